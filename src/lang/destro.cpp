@@ -1,0 +1,11 @@
+#include "lang/destro.h"
+
+#include "platform/scene.h"
+
+namespace cavetap {
+
+void Destro::Start() { scene().Destroy(object(), timesD); }
+
+void Destro::DestroyBt() { scene().Destroy(object()); }
+
+}  // namespace cavetap

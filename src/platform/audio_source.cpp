@@ -1,0 +1,14 @@
+#include "platform/audio_source.h"
+
+#include "platform/engine.h"
+#include "platform/game_object.h"
+
+namespace cavetap {
+
+void AudioSource::Play() {
+  // A one-shot sound is heard to its end; only a looping one stays "playing".
+  playing_ = loop;
+  engine().audio().Record(soundName_.empty() ? object().name() : soundName_);
+}
+
+}  // namespace cavetap

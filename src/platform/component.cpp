@@ -1,0 +1,15 @@
+#include "platform/component.h"
+
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/scene.h"
+
+namespace cavetap {
+
+Scene& Component::scene() const { return object_->scene(); }
+
+Engine& Component::engine() const { return object_->scene().engine(); }
+
+void Component::StartSequence(Task task) { sequences_.Start(std::move(task), engine().time()); }
+
+}  // namespace cavetap

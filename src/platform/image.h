@@ -1,0 +1,20 @@
+// Image: a picture widget, a sprite drawn with a tint colour.
+#pragma once
+
+#include <string>
+
+#include "platform/color.h"
+#include "platform/component.h"
+
+namespace cavetap {
+
+class Image : public Component {
+ public:
+  Image() = default;
+  explicit Image(std::string initialSprite) : sprite(std::move(initialSprite)) {}
+
+  std::string sprite;  // the picture's asset name
+  Color color{};
+};
+
+}  // namespace cavetap

@@ -1,0 +1,35 @@
+#include "platform/inspector.h"
+
+#include "platform/audio_source.h"
+
+namespace cavetap {
+
+Inspector::Target& Inspector::Target::Put(std::string_view member, Member value) {
+  inspector_.entries_.insert_or_assign(name_ + "." + std::string(member), Entry{std::move(value), owner_});
+  return *this;
+}
+
+Inspector::Target& Inspector::Target::Widget(std::string_view name, AudioSource* source) {
+  if (source != nullptr && source->soundName().empty()) source->SetSoundName(name_ + "." + std::string(name));
+  return Put(name, source);
+}
+
+Inspector::Target& Inspector::Target::Call(std::string_view name, std::function<void()> operation) {
+  return Put(name, Operation([operation = std::move(operation)](std::optional<std::string_view> argument)
+                                 -> std::optional<std::string> {
+    if (argument) return "this operation takes no argument";
+    operation();
+    return std::nullopt;
+  }));
+}
+
+const Inspector::Member* Inspector::Find(std::string_view path) const {
+  const auto found = entries_.find(path);
+  return found == entries_.end() ? nullptr : &found->second.member;
+}
+
+void Inspector::Forget(const Component& owner) {
+  std::erase_if(entries_, [&](const auto& entry) { return entry.second.owner == &owner; });
+}
+
+}  // namespace cavetap

@@ -1,0 +1,90 @@
+// Inspector: the table through which tools see into the live scene. Each
+// component names its fields, widgets and public operations under a target
+// name ("InstateManager", "Buildbutton[12]"); the console reads and calls them
+// as "Target.member". Entries go when the component that made them is destroyed.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace cavetap {
+
+class AudioSource;
+class Component;
+class GameObject;
+class Image;
+class Label;
+struct Template;
+
+class Inspector {
+ public:
+  using Plain = std::variant<bool*, std::int32_t*, std::int64_t*, float*, std::string*>;
+  // An operation as a control calls it; the argument is empty when none was given.
+  // Returns an error message when it refuses the call.
+  using Operation = std::function<std::optional<std::string>(std::optional<std::string_view> argument)>;
+  struct Property {
+    std::function<std::string()> read;
+    std::function<std::optional<std::string>(std::string_view text)> write;  // error message or nothing
+  };
+  using Member = std::variant<Plain, Label*, Image*, GameObject*, AudioSource*, const Template*,
+                              Operation, Property>;
+
+  class Target {
+   public:
+    Target& Field(std::string_view name, bool& value) { return Put(name, Plain{&value}); }
+    Target& Field(std::string_view name, std::int32_t& value) { return Put(name, Plain{&value}); }
+    Target& Field(std::string_view name, std::int64_t& value) { return Put(name, Plain{&value}); }
+    Target& Field(std::string_view name, float& value) { return Put(name, Plain{&value}); }
+    Target& Field(std::string_view name, std::string& value) { return Put(name, Plain{&value}); }
+    Target& Widget(std::string_view name, Label* label) { return Put(name, label); }
+    Target& Widget(std::string_view name, Image* image) { return Put(name, image); }
+    Target& Widget(std::string_view name, GameObject* object) { return Put(name, object); }
+    Target& Widget(std::string_view name, AudioSource* source);
+    Target& Widget(std::string_view name, const Template* source) { return Put(name, source); }
+    // The elements of an array field, as "name[0]", "name[1]", ...
+    template <typename T>
+    Target& Widgets(std::string_view name, std::span<T* const> elements) {
+      for (std::size_t i = 0; i < elements.size(); ++i) {
+        Widget(std::string(name) + "[" + std::to_string(i) + "]", elements[i]);
+      }
+      return *this;
+    }
+    Target& Call(std::string_view name, std::function<void()> operation);
+    Target& Call(std::string_view name, Operation operation) { return Put(name, std::move(operation)); }
+    Target& Value(std::string_view name, Property property) { return Put(name, std::move(property)); }
+
+   private:
+    friend class Inspector;
+    Target(Inspector& inspector, std::string name, const Component* owner)
+        : inspector_(inspector), name_(std::move(name)), owner_(owner) {}
+    Target& Put(std::string_view member, Member value);
+
+    Inspector& inspector_;
+    std::string name_;
+    const Component* owner_;
+  };
+
+  // Starts the entries of `owner` under the target name.
+  Target Expose(std::string targetName, const Component& owner) { return Target(*this, std::move(targetName), &owner); }
+
+  // "Target.member", or nothing.
+  const Member* Find(std::string_view path) const;
+
+  // Drops every entry made by `owner`.
+  void Forget(const Component& owner);
+
+ private:
+  struct Entry {
+    Member member;
+    const Component* owner;
+  };
+  std::map<std::string, Entry, std::less<>> entries_;
+};
+
+}  // namespace cavetap

@@ -1,0 +1,87 @@
+// KeyValueStore: the persistent store of the saved state, text keys mapped to
+// 32-bit integers, floats or texts. Reads are served from memory and see every
+// write at once. Writes become durable together when the frame ends (Commit):
+// one frame is one transaction, so a crash never keeps half of a purchase.
+//
+// This base class is the in-memory store; SqliteStore adds a file on disk.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace cavetap {
+
+using StoredValue = std::variant<std::int32_t, float, std::string>;
+
+// "int", "float" or "text".
+std::string_view KindName(const StoredValue& value);
+
+class KeyValueStore {
+ public:
+  KeyValueStore() = default;
+  KeyValueStore(const KeyValueStore&) = delete;
+  KeyValueStore& operator=(const KeyValueStore&) = delete;
+  virtual ~KeyValueStore() = default;
+
+  // A read of a missing key, or of a key that holds another kind, returns the fallback.
+  std::int32_t GetInt(std::string_view key, std::int32_t fallback) const;
+  float GetFloat(std::string_view key, float fallback) const;
+  std::string GetText(std::string_view key, std::string_view fallback) const;
+  const StoredValue* Find(std::string_view key) const;
+  bool HasKey(std::string_view key) const { return Find(key) != nullptr; }
+
+  void SetInt(std::string_view key, std::int32_t value) { Put(key, StoredValue{value}); }
+  void SetFloat(std::string_view key, float value) { Put(key, StoredValue{value}); }
+  void SetText(std::string_view key, std::string_view value) { Put(key, StoredValue{std::string(value)}); }
+  void Set(std::string_view key, StoredValue value) { Put(key, std::move(value)); }
+  void DeleteAll();
+
+  // Every key and value, sorted by key.
+  std::vector<std::pair<std::string, StoredValue>> Sorted() const;
+  std::size_t size() const { return values_.size(); }
+
+  // Ends the frame: every write since the last commit becomes durable in one
+  // transaction. If the device refuses, the writes stay pending for the next one.
+  void Commit();
+  bool hasPendingWrites() const { return wiped_ || !dirty_.empty(); }
+  // Pushes everything committed all the way to the device.
+  virtual void Sync() {}
+
+ protected:
+  struct Write {
+    const std::string* key;
+    const StoredValue* value;
+  };
+  // Makes one frame's writes durable, after removing every key first if `wiped`.
+  // Returns false if nothing of it was kept.
+  virtual bool Persist(bool wiped, const std::vector<Write>& writes);
+  // Fills the memory view without marking anything for writing.
+  void Preload(std::string key, StoredValue value);
+
+ private:
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+  };
+  struct Entry {
+    StoredValue value;
+    bool dirty = false;
+  };
+  void Put(std::string_view key, StoredValue value);
+
+  std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>> values_;
+  std::vector<std::pair<const std::string, Entry>*> dirty_;  // nodes of values_, which never move
+  std::vector<Write> writes_;              // reused by every commit
+  bool wiped_ = false;
+};
+
+// The store of tests and of the console's default game: nothing reaches a disk.
+using MemoryStore = KeyValueStore;
+
+}  // namespace cavetap

@@ -1,0 +1,150 @@
+#include "state/data_controller.h"
+
+#include <cmath>
+#include <limits>
+
+#include "field/instate_manager.h"
+#include "platform/decimal.h"
+#include "platform/engine.h"
+#include "platform/inspector.h"
+
+namespace cavetap {
+namespace {
+
+std::string Key(std::string_view prefix, std::string_view suffix) {
+  std::string key;
+  key.reserve(prefix.size() + suffix.size());
+  key.append(prefix).append(suffix);
+  return key;
+}
+
+std::int32_t TruncateToInt32(double seconds) {
+  // A truncation toward zero that stays inside the 32-bit range.
+  constexpr double kLowest = std::numeric_limits<std::int32_t>::min();
+  constexpr double kHighest = std::numeric_limits<std::int32_t>::max();
+  if (!(seconds > kLowest)) return std::numeric_limits<std::int32_t>::min();
+  if (!(seconds < kHighest)) return std::numeric_limits<std::int32_t>::max();
+  return static_cast<std::int32_t>(std::trunc(seconds));
+}
+
+}  // namespace
+
+const std::array<DataController::CarriedTimer, 6> DataController::kCarriedTimers = {{
+    {&DataController::TimeComtrolAdBlock, 60},
+    {&DataController::TimeComtrolShop, 60},
+    {&DataController::TimeComtrolFree, 120},
+    {&DataController::TimeControl, 1800},
+    {&DataController::TimeControl2, 3600},
+    {&DataController::ResettimeControl, 180},
+}};
+
+DataController::DataController(Engine& engine)
+    : SavedState(engine.store(), engine.log()), clock_(engine.deviceClock()) {}
+
+DataController::ProducerRecord DataController::LoadProducer(std::string_view prefix,
+                                                            std::int32_t defaultLevel) const {
+  return {store().GetInt(Key(prefix, "_level"), defaultLevel),
+          store().GetInt(Key(prefix, "_isPurchased"), 0) == 1};
+}
+
+void DataController::SaveProducer(std::string_view prefix, ProducerRecord record) {
+  store().SetInt(Key(prefix, "_level"), record.level);
+  store().SetInt(Key(prefix, "_isPurchased"), record.isPurchased ? 1 : 0);
+}
+
+bool DataController::LoadUnlocked(std::string_view prefix) const {
+  return store().GetInt(Key(prefix, "_isPurchased"), 0) == 1;
+}
+
+void DataController::SaveUnlocked(std::string_view prefix, bool unlocked) {
+  store().SetInt(Key(prefix, "_isPurchased"), unlocked ? 1 : 0);
+}
+
+void DataController::LoadDailyButton(InstateManager& dailly) const {
+  auto flag = [&](const std::string& key) { return store().GetInt(key, 0) == 1; };
+  dailly.isClick = flag("_isClick");
+  dailly.isPlaytime = flag(Key(dailly.dName, "_isplaytime"));
+  dailly.isResetSkill = flag(Key(dailly.dName, "_isResetSkill"));
+  dailly.isBoxOpen = flag(Key(dailly.dName, "_isboxOpen"));
+  dailly.isDailyClear = flag(Key(dailly.dName, "_isDailyClear"));
+  dailly.isWatchAd = flag(Key(dailly.dName, "_iswatchAd"));
+}
+
+void DataController::SaveDailyButton(const InstateManager& dailly) {
+  auto flag = [&](const std::string& key, bool value) { store().SetInt(key, value ? 1 : 0); };
+  flag("_isClick", dailly.isClick);
+  flag(Key(dailly.dName, "_isplaytime"), dailly.isPlaytime);
+  flag(Key(dailly.dName, "_isResetSkill"), dailly.isResetSkill);
+  flag(Key(dailly.dName, "_isboxOpen"), dailly.isBoxOpen);
+  flag(Key(dailly.dName, "_isDailyClear"), dailly.isDailyClear);
+  flag(Key(dailly.dName, "_iswatchAd"), dailly.isWatchAd);
+}
+
+void DataController::DeleteKey() { engine().WipeStoreAndReload(); }
+
+void DataController::UpdaeLastPlayeDate() {
+  store().SetText("Time", std::to_string(ToBinaryLocalDate(clock_.NowUtc())));
+}
+
+LocalDateTime DataController::GetLastPlayDate() const {
+  const StoredValue* stored = store().Find("Time");
+  if (stored == nullptr) return clock_.Now();
+  const auto* text = std::get_if<std::string>(stored);
+  const auto binary = text ? ParseInt64(*text) : std::nullopt;
+  const auto ticks = binary ? UtcTicksFromBinaryDate(*binary) : std::nullopt;
+  if (ticks) return ToLocal(*ticks);
+
+  const std::string seen = text ? *text : "a stored " + std::string(KindName(*stored));
+  if (seen != reportedBadStamp_) {
+    reportedBadStamp_ = seen;
+    log().Warning("The last-play stamp \"Time\" cannot be read (" + seen + "); the time away counts as 0.");
+  }
+  return clock_.Now();
+}
+
+std::int32_t DataController::TimeAfterLastPlay() const {
+  const Ticks away = clock_.Now().WallTicks() - GetLastPlayDate().WallTicks();
+  return TruncateToInt32(static_cast<double>(away) / static_cast<double>(kTicksPerSecond));
+}
+
+void DataController::Wake() {
+  const std::int32_t away = TimeAfterLastPlay();
+  log().Info("AFTER Data : " + std::to_string(away));
+  SaveTimeAfter = away;
+  for (const CarriedTimer& carried : kCarriedTimers) {
+    SavedFloat& timer = this->*carried.timer;
+    const float seconds = timer;
+    if (seconds > 0 && seconds < carried.limitSeconds) timer = seconds + static_cast<float>(SaveTimeAfter.Get());
+  }
+}
+
+void DataController::Start() {
+  UpdaeLastPlayeDate();
+  StartSequence(StampEveryFiveSeconds());
+}
+
+Task DataController::StampEveryFiveSeconds() {
+  for (;;) {
+    UpdaeLastPlayeDate();
+    co_await WaitSeconds(5);
+  }
+}
+
+void DataController::Quit() { UpdaeLastPlayeDate(); }
+
+void DataController::Expose(Inspector& inspector) {
+  auto target = inspector.Expose("DataController", *this);
+  target.Field("screencont", screencont);
+  for (Property* property : properties()) {
+    target.Value(property->name(), {[property] { return property->Text(); },
+                                    [property](std::string_view text) { return property->SetFromText(text); }});
+  }
+  target.Call("DeleteKey", [this] { DeleteKey(); });
+  target.Call("UpdaeLastPlayeDate", [this] { UpdaeLastPlayeDate(); });
+  target.Value("TimeAfterLastPlay", {[this] { return std::to_string(TimeAfterLastPlay()); },
+                                     [](std::string_view) -> std::optional<std::string> {
+                                       return "TimeAfterLastPlay is worked out from the clock and cannot be set";
+                                     }});
+}
+
+}  // namespace cavetap

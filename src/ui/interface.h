@@ -1,0 +1,35 @@
+// Interface: the interface shell, the panels that cover the play field. It
+// keeps the block flag `screencont` of DataController true while a panel
+// covers the field, so that taps on the field do not pay meanwhile.
+#pragma once
+
+#include "platform/component.h"
+
+namespace cavetap {
+
+class AudioSource;
+class DataController;
+class GameObject;
+
+class Interface : public Component {
+ public:
+  explicit Interface(DataController& data) : data_(data) {}
+
+  // Set when the scene is assembled.
+  GameObject* exitpn = nullptr;  // the exit panel, shown and hidden by activation
+  AudioSource* bong = nullptr;   // the click sound
+
+  // Opens the exit panel, or closes it when it is open.
+  void Exitpn();
+  // Works out whether a panel covers the play field and sets the block flag.
+  void ClickChekcing();
+  // Quits the application (the exit panel's confirm control).
+  void ExitFunxion();
+
+  void Expose(Inspector& inspector) override;
+
+ private:
+  DataController& data_;
+};
+
+}  // namespace cavetap
