@@ -124,7 +124,7 @@ Ticks DeviceClock::NowUtc() const {
 
 void DeviceClock::Advance(double seconds) {
   pendingSeconds_ += seconds * static_cast<double>(kTicksPerSecond);
-  const double whole = std::trunc(pendingSeconds_);
+  const double whole = std::round(pendingSeconds_);
   pendingSeconds_ -= whole;
   // Keep the reading inside the calendar whatever the caller asked for.
   const double target = static_cast<double>(base_) + whole;

@@ -80,7 +80,7 @@ class DeviceClock {
 
   bool simulated_;
   Ticks base_;  // simulated: the reading; system: the offset added to the system clock
-  double pendingSeconds_ = 0;  // sub-tick remainder of Advance, kept so frames add up exactly
+  double pendingSeconds_ = 0;  // sub-tick remainder of Advance (in ticks), so frames add up exactly
 };
 
 }  // namespace cavetap

@@ -1,0 +1,82 @@
+// Helpers shared by the tests: an engine on an in-memory store and a
+// simulated clock, with a scene made up by the test.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "platform/device_clock.h"
+#include "platform/engine.h"
+
+namespace cavetap::testing {
+
+// 2026-03-01 12:00:00 UTC.
+inline constexpr Ticks kSomeMoment = kUnixEpochTicks + Ticks{1'772'366'400} * kTicksPerSecond;
+
+inline std::unique_ptr<Engine> MakeEngine(std::function<void(Scene&)> build, EngineOptions options = {},
+                                          Ticks clock = kSomeMoment) {
+  auto engine = std::make_unique<Engine>([](Log&) { return std::make_unique<MemoryStore>(); },
+                                         DeviceClock::Simulated(clock), options);
+  engine->AddScene(std::move(build));
+  return engine;
+}
+
+}  // namespace cavetap::testing
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "console/console_driver.h"
+
+namespace cavetap::testing {
+
+// A console game on an in-memory store, with the device clock at a fixed local time.
+inline ConsoleOptions GameAt(std::string_view localTime) {
+  ConsoleOptions options;
+  options.clock = ParseLocalIso(localTime);
+  return options;
+}
+
+// Runs each line of `script`; returns everything printed, with a failed
+// command showing as its "error: ..." line.
+inline std::string Script(ConsoleDriver& game, std::string_view script) {
+  std::ostringstream out;
+  std::size_t at = 0;
+  while (at <= script.size()) {
+    const std::size_t end = std::min(script.find('\n', at), script.size());
+    game.Execute(script.substr(at, end - at), out);
+    at = end + 1;
+  }
+  return out.str();
+}
+
+// The one line a query prints, without its newline.
+inline std::string Ask(ConsoleDriver& game, std::string_view query) {
+  std::string answer = Script(game, query);
+  if (!answer.empty() && answer.back() == '\n') answer.pop_back();
+  return answer;
+}
+
+// Sets TZ for the life of the object, then puts it back.
+class TimeZone {
+ public:
+  explicit TimeZone(const char* zone) {
+    if (const char* old = std::getenv("TZ")) saved_ = old;
+    setenv("TZ", zone, 1);
+    tzset();
+  }
+  ~TimeZone() {
+    if (saved_.empty()) unsetenv("TZ");
+    else setenv("TZ", saved_.c_str(), 1);
+    tzset();
+  }
+
+ private:
+  std::string saved_;
+};
+
+}  // namespace cavetap::testing
