@@ -1,0 +1,158 @@
+#include "console/console_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "test_support.h"
+
+namespace cavetap {
+namespace {
+
+using testing::Ask;
+using testing::Script;
+
+class ConsoleDriverTest : public ::testing::Test {
+ protected:
+  testing::TimeZone utc{"UTC"};
+  ConsoleDriver game{testing::GameAt("2026-03-01T12:00:00")};
+  void SetUp() override { Script(game, "log"); }
+};
+
+TEST_F(ConsoleDriverTest, BadCommandsSayWhyAndChangeNothing) {
+  const std::string before = Script(game, "dump");
+  const std::pair<const char*, const char*> cases[] = {
+      {"jump", "error: unknown command: jump"},
+      {"frames", "error: usage: frames N"},
+      {"frames -1", "error: not a number of frames: -1"},
+      {"frames many", "error: not a number of frames: many"},
+      {"wait 1e9", "error: not a number of seconds (at most 30 days): 1e9"},
+      {"tap 10", "error: usage: tap X Y"},
+      {"tap ten 10", "error: not a screen position: ten"},
+      {"call Nobody.Nothing", "error: no such target or field: Nobody.Nothing"},
+      {"call InstateManager.x1", "error: InstateManager.x1 is not an operation"},
+      {"call InstateManager.ClickDate 5", "error: InstateManager.ClickDate: this operation takes no argument"},
+      {"putkey gold int 1.5", "error: not a 32-bit whole number: 1.5"},
+      {"putkey gold blob 1", "error: the kind must be int, float or text"},
+      {"setfield DataController.screencont maybe", "error: expected true or false, got maybe"},
+      {"setfield InstateManager.x1 left", "error: expected a decimal number, got left"},
+      {"field InstateManager.chainsd", "error: InstateManager.chainsd is not a plain field"},
+      {"text InstateManager.x1", "error: InstateManager.x1 is not a text label"},
+      {"count InstateManager.x1", "error: InstateManager.x1 is not a template"},
+      {"clock 2026-02-30T00:00:00", "error: not a local date-time such as 2026-12-22T18:30:00: 2026-02-30T00:00:00"},
+      {"start", "error: the game is already running (use quit first)"},
+      {"setfield InstateManager.goldLimit 5", "error: goldLimit is fixed"},
+  };
+  for (const auto& [command, answer] : cases) EXPECT_EQ(Ask(game, command), answer) << command;
+  EXPECT_EQ(Script(game, "dump"), before);
+  EXPECT_EQ(Ask(game, "field InstateManager.x1"), "0");
+}
+
+TEST_F(ConsoleDriverTest, ExitStatusIsOneIfAnyCommandFailed) {
+  std::istringstream good("# a comment\n\nframes 2\n  \nget Gold\n");
+  std::ostringstream out;
+  EXPECT_EQ(game.Run(good, out), 0);
+  EXPECT_EQ(out.str(), "15000\n");
+
+  std::istringstream bad("get Gold\nnonsense\nget Gem\n");
+  std::ostringstream out2;
+  EXPECT_EQ(game.Run(bad, out2), 1);
+  EXPECT_EQ(out2.str(), "15000\nerror: unknown command: nonsense\n500\n") << "the driver goes on after an error";
+}
+
+TEST_F(ConsoleDriverTest, RawKeysPrintWithTheirKind) {
+  EXPECT_EQ(Script(game, "putkey a int -5\nputkey b float 0.02\nputkey c text two words\\n\nkey a\nkey b\nkey c\nkey d"),
+            "int -5\nfloat 0.02\ntext two words\\\\n\nabsent\n");
+  const std::string dump = Script(game, "dump");
+  EXPECT_EQ(dump, "Time " + Ask(game, "key Time") + "\na int -5\naftertimes int 0\nb float 0.02\n"
+                  "c text two words\\\\n\nend\n");
+  EXPECT_EQ(dump.substr(dump.size() - 4), "end\n");
+}
+
+TEST_F(ConsoleDriverTest, QuitAndStartRelaunchOnTheSameStore) {
+  Script(game, "tap 1 1\nquit");
+  EXPECT_EQ(Ask(game, "frames 1"), "error: the game is not running (use start)");
+  EXPECT_EQ(Ask(game, "get Gold"), "error: the game is not running (use start)");
+  EXPECT_EQ(Ask(game, "key gold"), "text 15001");
+  EXPECT_EQ(Script(game, "away 90\nstart\nget Gold\nget SaveTimeAfter"), "15001\n90\n");
+  EXPECT_EQ(Script(game, "restart 30\nget SaveTimeAfter"), "30\n");
+}
+
+TEST_F(ConsoleDriverTest, ReloadBuildsTheSceneAgainFromTheStore) {
+  Script(game, "setfield InstateManager.x1 7\nwait 3");
+  EXPECT_EQ(Script(game, "reload\nfield InstateManager.x1\nlog"), "0\ninfo: AFTER Data : 3\nend\n");
+}
+
+TEST_F(ConsoleDriverTest, WaitRunsWholeFramesCoveringTheTime) {
+  Script(game, "wait 0.5");
+  EXPECT_EQ(game.engine().time().frameIndex(), 30u);
+  Script(game, "wait 0.01");
+  EXPECT_EQ(game.engine().time().frameIndex(), 31u);
+  Script(game, "frames 0\nwait 0");
+  EXPECT_EQ(game.engine().time().frameIndex(), 31u);
+}
+
+TEST(ConsoleOptions, ReadsEveryOptionAndRefusesNonsense) {
+  std::string error;
+  auto options = ConsoleOptions::Parse({"--seed", "7", "--screen", "1080x2340", "--store", "/tmp/x.db"}, error);
+  ASSERT_TRUE(options) << error;
+  EXPECT_EQ(options->seed, 7u);
+  EXPECT_EQ(options->screen.height, 2340);
+  EXPECT_EQ(options->store, std::filesystem::path("/tmp/x.db"));
+  for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+           {"--seed", "-1"}, {"--screen", "1080"}, {"--screen", "0x5"}, {"--clock", "yesterday"}, {"--fast", "1"},
+           {"--store"}}) {
+    EXPECT_FALSE(ConsoleOptions::Parse(bad, error)) << bad[0];
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+TEST(EscapeLine, ShowsNewlinesAndBackslashesOnOneLine) {
+  EXPECT_EQ(EscapeLine("a\nb\\c"), "a\\nb\\\\c");
+}
+
+// The game binary itself, as a script or a bot would use it.
+struct BinaryRun {
+  int status;
+  std::string output;
+};
+
+BinaryRun RunBinary(const std::string& arguments, const std::string& input) {
+  const auto folder = std::filesystem::temp_directory_path() / ("cavetap-console-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const auto script = folder / "input.txt";
+  std::ofstream(script) << input;
+  const std::string command = std::string(CAVETAP_BINARY) + " console " + arguments + " < " + script.string() + " 2>&1";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  std::string output;
+  std::array<char, 4096> buffer{};
+  while (std::size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), read);
+  const int status = ::pclose(pipe);
+  return {WEXITSTATUS(status), output};
+}
+
+TEST(ConsoleBinary, PlaysOnAStoreFileAcrossRuns) {
+  const auto folder = std::filesystem::temp_directory_path() / ("cavetap-binary-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  const std::string store = (folder / "nested" / "store.db").string();
+  const auto first = RunBinary("--store " + store, "tap 1 1\ntap 1 1\nget Gold\n");
+  EXPECT_EQ(first.status, 0);
+  EXPECT_EQ(first.output, "15002\n");
+  const auto second = RunBinary("--store " + store, "get Gold\nget ClickCounter\nbad\n");
+  EXPECT_EQ(second.status, 1);
+  EXPECT_EQ(second.output, "15002\n2\nerror: unknown command: bad\n");
+  std::filesystem::remove_all(folder);
+}
+
+TEST(ConsoleBinary, RefusesBadOptions) {
+  const auto run = RunBinary("--screen wide", "");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.output.find("--screen takes WIDTHxHEIGHT"), std::string::npos) << run.output;
+}
+
+}  // namespace
+}  // namespace cavetap
