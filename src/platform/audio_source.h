@@ -32,15 +32,20 @@ class AudioSource : public Component {
   bool playing_ = false;
 };
 
-// What the speakers got: the plays of every source, in order.
+// What the speakers got: the plays of every source, in order, and the global
+// listener volume (0 silent .. 1 full) that every source is heard at.
 class AudioOut {
  public:
+  float volume() const { return volume_; }
+  void SetVolume(float volume) { volume_ = volume; }
+
   void Record(std::string soundName) { plays_.push_back(std::move(soundName)); }
   // Every play since the last call.
   std::vector<std::string> TakePlays() { return std::exchange(plays_, {}); }
 
  private:
   std::vector<std::string> plays_;
+  float volume_ = 1;
 };
 
 }  // namespace cavetap

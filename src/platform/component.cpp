@@ -10,6 +10,12 @@ Scene& Component::scene() const { return object_->scene(); }
 
 Engine& Component::engine() const { return object_->scene().engine(); }
 
-void Component::StartSequence(Task task) { sequences_.Start(std::move(task), engine().time()); }
+void Component::StartSequence(Task task) {
+  sequences_.Start(std::move(task), engine().time());
+  if (!sequences_.empty() && !sequencing_) {
+    sequencing_ = true;
+    scene().sequencing_.push_back(this);
+  }
+}
 
 }  // namespace cavetap

@@ -59,6 +59,29 @@ std::optional<float> ParseFloat(std::string_view text) {
   return value;
 }
 
+std::string FormatN0(std::int64_t value) {
+  // Work on the magnitude as unsigned so that the smallest int64 has one too.
+  const bool negative = value < 0;
+  std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  char buffer[32];
+  char* at = buffer + sizeof buffer;
+  int digits = 0;
+  do {
+    if (digits > 0 && digits % 3 == 0) *--at = ',';
+    *--at = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+    ++digits;
+  } while (magnitude != 0);
+  if (negative) *--at = '-';
+  return std::string(at, buffer + sizeof buffer);
+}
+
+std::string FormatTwoDigits(std::int64_t value) {
+  std::string text = std::to_string(value);
+  if (value >= 0 && value < 10) text.insert(text.begin(), '0');
+  return text;
+}
+
 std::string FormatFloat(float value) {
   char buffer[64];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);

@@ -18,6 +18,12 @@ std::optional<std::int32_t> ParseInt32(std::string_view text);
 std::optional<float> ParseFloat(std::string_view text);
 std::optional<double> ParseDouble(std::string_view text);
 
+// "N0": group separators "," every three digits, no decimals ("-1,234,567").
+std::string FormatN0(std::int64_t value);
+
+// "00": at least two digits ("05", "123").
+std::string FormatTwoDigits(std::int64_t value);
+
 // The shortest text that reads back as exactly `value` ("59.5", "0.02", "3").
 std::string FormatFloat(float value);
 

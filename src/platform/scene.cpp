@@ -74,6 +74,8 @@ std::size_t Scene::CountFromTemplate(std::string_view templateName) const {
 
 void Scene::Adopt(Component& component) {
   components_.push_back(&component);
+  updating_.push_back(&component);
+  fixedUpdating_.push_back(&component);
   toWake_.push_back(&component);
 }
 
@@ -104,28 +106,44 @@ void Scene::StartPending() {
 }
 
 void Scene::FixedUpdate() {
-  for (std::size_t i = 0; i < components_.size(); ++i) {
-    Component* component = components_[i];
+  bool anyDropped = false;
+  for (std::size_t i = 0; i < fixedUpdating_.size(); ++i) {
+    Component* component = fixedUpdating_[i];
     if (component->started_ && !component->dying_ && component->object().activeInHierarchy()) {
       component->FixedUpdate();
+      anyDropped = anyDropped || !component->wantsFixedUpdate_;
     }
   }
+  if (anyDropped) std::erase_if(fixedUpdating_, [](const Component* c) { return !c->wantsFixedUpdate_; });
 }
 
 void Scene::Update() {
-  for (std::size_t i = 0; i < components_.size(); ++i) {
-    Component* component = components_[i];
+  bool anyDropped = false;
+  for (std::size_t i = 0; i < updating_.size(); ++i) {
+    Component* component = updating_[i];
     if (component->started_ && !component->dying_ && component->object().activeInHierarchy()) {
       component->Update();
+      anyDropped = anyDropped || !component->wantsUpdate_;
     }
   }
+  if (anyDropped) std::erase_if(updating_, [](const Component* c) { return !c->wantsUpdate_; });
 }
 
 void Scene::ResumeSequences(Sequences::Phase phase) {
   const FrameClock& clock = engine_.time();
-  for (std::size_t i = 0; i < components_.size(); ++i) {
-    Component* component = components_[i];
-    if (!component->dying_) component->sequences_.Resume(phase, clock);
+  bool anyIdle = false;
+  for (std::size_t i = 0; i < sequencing_.size(); ++i) {
+    Component* component = sequencing_[i];
+    if (component->dying_) continue;
+    component->sequences_.Resume(phase, clock);
+    anyIdle = anyIdle || component->sequences_.empty();
+  }
+  if (anyIdle) {
+    std::erase_if(sequencing_, [](Component* c) {
+      if (!c->sequences_.empty()) return false;
+      c->sequencing_ = false;
+      return true;
+    });
   }
 }
 
@@ -164,7 +182,9 @@ void Scene::DestroyMarked() {
   };
   for (const auto& root : roots_) farewell(*root);
 
-  std::erase_if(components_, [](const Component* c) { return c->dying_; });
+  for (auto* list : {&components_, &updating_, &fixedUpdating_, &sequencing_}) {
+    std::erase_if(*list, [](const Component* c) { return c->dying_; });
+  }
   std::erase_if(toWake_, [](const Component* c) { return c->dying_; });
   std::erase_if(toStart_, [](const Component* c) { return c->dying_; });
   std::erase_if(timedDestroys_, [](const TimedDestroy& t) { return t.object->destroying_; });

@@ -73,6 +73,10 @@ class Scene {
   Inspector inspector_;
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<Component*> components_;  // every live component, in creation order
+  // The components that still want per-frame or per-step calls, or run sequences; in creation order.
+  std::vector<Component*> updating_;
+  std::vector<Component*> fixedUpdating_;
+  std::vector<Component*> sequencing_;
   std::vector<Component*> toWake_;
   std::vector<Component*> toStart_;
   struct TimedDestroy {

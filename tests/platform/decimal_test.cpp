@@ -29,5 +29,16 @@ TEST(Decimal, FloatsPrintInTheirShortestExactForm) {
   EXPECT_EQ(ParseFloat("1e5"), std::nullopt);
 }
 
+TEST(Decimal, N0GroupsThousandsWithCommas) {
+  const std::pair<std::int64_t, const char*> cases[] = {
+      {0, "0"},           {999, "999"},         {1000, "1,000"},
+      {-1234567, "-1,234,567"}, {9000000000000000000, "9,000,000,000,000,000,000"},
+      {INT64_MIN, "-9,223,372,036,854,775,808"},
+  };
+  for (const auto& [value, text] : cases) EXPECT_EQ(FormatN0(value), text);
+  EXPECT_EQ(FormatTwoDigits(5), "05");
+  EXPECT_EQ(FormatTwoDigits(60), "60");
+}
+
 }  // namespace
 }  // namespace cavetap
