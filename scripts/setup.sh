@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config libsqlite3-dev libgtest-dev libgmock-dev
-          libbenchmark-dev tzdata)
+          libbenchmark-dev nlohmann-json3-dev tzdata)
 
 missing=()
 for package in "${packages[@]}"; do
