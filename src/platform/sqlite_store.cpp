@@ -22,7 +22,8 @@ std::string SetAsideName(const std::filesystem::path& path) {
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
   std::filesystem::path aside = path;
   aside += std::string(".corrupt-") + stamp;
-  for (int n = 2; std::filesystem::exists(aside); ++n) {
+  std::error_code error;  // a name the system cannot even look up is taken as free; the rename then says why
+  for (int n = 2; std::filesystem::exists(aside, error); ++n) {
     aside = path;
     aside += std::string(".corrupt-") + stamp + "-" + std::to_string(n);
   }
@@ -46,6 +47,23 @@ bool SetAside(const std::filesystem::path& path, Log& log, std::string& asideNam
   return true;
 }
 
+// True when opening failed for a reason outside the file: another program holds
+// it or the device refused. Such a file may be a perfectly good saved game.
+bool NotTheFilesFault(int code) {
+  switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_NOMEM:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& path, Log& log) {
@@ -56,6 +74,7 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& path
     sqlite3* db = nullptr;
     const int opened = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     std::string problem;
+    int code = opened;
     std::unique_ptr<SqliteStore> store;
     if (opened != SQLITE_OK) {
       problem = ErrorOf(db);
@@ -64,11 +83,17 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& path
       store.reset(new SqliteStore(db, log));
       problem = store->Prepare();
       if (problem.empty()) return store;
+      code = sqlite3_errcode(db);
       store.reset();
     }
     if (attempt == 1) break;
+    if (NotTheFilesFault(code)) {
+      log.Warning("The saved game " + path.string() + " cannot be opened now (" + problem + "); it is left as it is.");
+      return nullptr;
+    }
     std::string aside;
-    if (!std::filesystem::exists(path) || !SetAside(path, log, aside)) {
+    std::error_code lookup;
+    if (!std::filesystem::exists(path, lookup) || !SetAside(path, log, aside)) {
       log.Warning("The saved game " + path.string() + " cannot be used (" + problem + ").");
       return nullptr;
     }
