@@ -2,6 +2,7 @@
 // an end-to-end test pays for a long session.
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
 #include "console/console_driver.h"
 
 namespace cavetap {
@@ -13,7 +14,7 @@ constexpr int kFramesBetweenTaps = 30;
 void BM_SimulatedHour(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    ConsoleDriver game(ConsoleOptions{});
+    ConsoleDriver game(ConsoleOptions{}, bench::Data());
     Engine& engine = game.engine();
     state.ResumeTiming();
     for (int frame = 0; frame < kFramesPerHour; ++frame) {

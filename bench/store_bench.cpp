@@ -11,6 +11,7 @@
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/sqlite_store.h"
+#include "bench_support.h"
 #include "scene/game_scene.h"
 #include "state/data_controller.h"
 
@@ -23,7 +24,7 @@ constexpr Ticks kSomeMoment = kUnixEpochTicks + Ticks{1'772'366'400} * kTicksPer
 // The game scene on an in-memory store, launched as the console launches it.
 struct LaunchedGame {
   LaunchedGame() : engine([](Log&) { return std::make_unique<MemoryStore>(); }, DeviceClock::Simulated(kSomeMoment), {}) {
-    engine.AddScene(BuildGameScene);
+    engine.AddScene([](Scene& scene) { BuildGameScene(scene, bench::Data()); });
     engine.Launch();
   }
   DataController& data() { return *engine.scene().Find("DataController")->Get<DataController>(); }

@@ -31,8 +31,23 @@ inline std::unique_ptr<Engine> MakeEngine(std::function<void(Scene&)> build, Eng
 #include <gtest/gtest.h>
 
 #include "console/console_driver.h"
+#include "scene/game_data.h"
 
 namespace cavetap::testing {
+
+// The game's own data, read once for all the tests of a run.
+inline const GameData& Data() {
+  static const GameData data = [] {
+    std::string error;
+    auto loaded = GameData::Load(GameData::DefaultFolder(), error);
+    if (!loaded) {
+      ADD_FAILURE() << "the game's data cannot be read: " << error;
+      std::abort();
+    }
+    return std::move(*loaded);
+  }();
+  return data;
+}
 
 // A console game on an in-memory store, with the device clock at a fixed local time.
 inline ConsoleOptions GameAt(std::string_view localTime) {

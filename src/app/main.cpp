@@ -1,25 +1,41 @@
 // cavetap: the game's command line.
 //   cavetap                 play on the saved game in the default place
 //   cavetap console [...]   the console driver, on simulated time
+//   cavetap check-texts     list every text missing in some language
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "console/console_driver.h"
+#include "lang/local_manage.h"
 #include "platform/store_location.h"
+#include "scene/game_data.h"
 
 namespace {
 
 int Usage() {
   std::cerr << "usage: cavetap [console] [--store PATH] [--seed N] [--clock YYYY-MM-DDTHH:MM:SS] "
-               "[--screen WxH]\n";
+               "[--screen WxH]\n"
+               "       cavetap check-texts\n"
+               "The game's data is read from $CAVETAP_DATA_DIR, else from "
+            << cavetap::GameData::DefaultFolder().string() << ".\n";
   return 2;
+}
+
+int CheckTexts() {
+  const auto folder = cavetap::GameData::DefaultFolder() / "lang";
+  const auto texts = cavetap::TextTables::Load(folder);
+  const auto problems = texts.Problems(cavetap::LocalManage::NeededTextNames());
+  for (const std::string& problem : problems) std::cout << problem << '\n';
+  if (problems.empty()) std::cout << "All texts are there in every language.\n";
+  return problems.empty() ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (!arguments.empty() && arguments.front() == "check-texts") return arguments.size() == 1 ? CheckTexts() : Usage();
   bool playing = true;
   if (!arguments.empty() && arguments.front() == "console") {
     playing = false;
@@ -33,9 +49,14 @@ int main(int argc, char** argv) {
     std::cerr << "cavetap: " << error << '\n';
     return Usage();
   }
+  const auto data = cavetap::GameData::Load(cavetap::GameData::DefaultFolder(), error);
+  if (!data) {
+    std::cerr << "cavetap: the game's data cannot be read: " << error << '\n';
+    return 1;
+  }
   // Until the window arrives, playing means the console on the player's own saved game.
   if (playing && !options->store) options->store = cavetap::DefaultStorePath();
 
-  cavetap::ConsoleDriver driver(*options);
+  cavetap::ConsoleDriver driver(*options, *data);
   return driver.Run(std::cin, std::cout);
 }

@@ -11,6 +11,7 @@
 #include "platform/image.h"
 #include "platform/label.h"
 #include "platform/sqlite_store.h"
+#include "scene/game_data.h"
 #include "scene/game_scene.h"
 
 namespace cavetap {
@@ -177,12 +178,12 @@ std::optional<ConsoleOptions> ConsoleOptions::Parse(const std::vector<std::strin
   return options;
 }
 
-ConsoleDriver::ConsoleDriver(const ConsoleOptions& options)
+ConsoleDriver::ConsoleDriver(const ConsoleOptions& options, const GameData& data)
     : engine_([&](Log& log) { return OpenStore(options.store, log); },
               options.clock ? DeviceClock::Simulated(*options.clock)
                             : DeviceClock::Simulated(DeviceClock::FollowingSystem().NowUtc()),
               EngineOptions{.seed = options.seed, .screen = options.screen}) {
-  engine_.AddScene(BuildGameScene);
+  engine_.AddScene([&data](Scene& scene) { BuildGameScene(scene, data); });
   engine_.Launch();
 }
 

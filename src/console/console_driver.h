@@ -30,9 +30,12 @@ struct ConsoleOptions {
   static std::optional<ConsoleOptions> Parse(const std::vector<std::string>& arguments, std::string& error);
 };
 
+struct GameData;
+
 class ConsoleDriver {
  public:
-  explicit ConsoleDriver(const ConsoleOptions& options);
+  // `data` must outlive the driver: every load of the scene reads it.
+  ConsoleDriver(const ConsoleOptions& options, const GameData& data);
 
   // Runs one line; false if it was a bad command.
   bool Execute(std::string_view line, std::ostream& out);

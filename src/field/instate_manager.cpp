@@ -2,20 +2,57 @@
 
 #include <cmath>
 
+#include "lang/local_manage.h"
 #include "platform/audio_source.h"
 #include "platform/camera.h"
+#include "platform/decimal.h"
 #include "platform/engine.h"
+#include "platform/image.h"
 #include "platform/inspector.h"
+#include "platform/label.h"
+#include "producers/buildbutton.h"
 #include "state/data_controller.h"
 #include "state/gold.h"
 #include "ui/interface.h"
 
 namespace cavetap {
 namespace {
+
 void PlayIfSet(AudioSource* sound) {
   if (sound != nullptr) sound->Play();
 }
+
+void ShowIfSet(GameObject* object, bool shown) {
+  if (object != nullptr) object->SetActive(shown);
+}
+
+void SetText(Label* label, std::string text) {
+  if (label != nullptr) label->text = std::move(text);
+}
+
+// The colour of the unlock panel over each locked stage.
+constexpr std::array<Color, kStageCount> kLockedPanel = {{
+    {115, 90, 50, 175}, {150, 130, 85, 175}, {45, 105, 40, 175}, {0, 80, 105, 175}, {105, 105, 105, 175},
+    {0, 120, 75, 175},  {120, 20, 0, 175},   {40, 150, 180, 175}, {50, 40, 100, 175},
+}};
+
+// A new game can be carried far past the ceiling only by a wrapped sum; such a
+// balance comes back as the ceiling.
+constexpr std::int64_t kWrappedBalance = -9'000'000'000'000'000'001;
+
 }  // namespace
+
+void InstateManager::Start() {
+  StageinstateSwitch();
+  data_.LoadDailyButton(*this);
+  ResetDailly();
+  StartSequence(Cooltime5Min30sec());
+  StartSequence(PersecUi());
+  if (data_.SaveTimeAfter > 60 && data_.GetGoldPerSec2 > 0 && interfaces != nullptr) interfaces->StartGetgem();
+  if (data_.Gold <= kWrappedBalance) data_.Gold = goldLimit;
+}
+
+// ---- Taps and swipes ----
 
 void InstateManager::Update() {
   Input& input = engine().input();
@@ -37,12 +74,14 @@ void InstateManager::Swipe() {
   // A swipe works even while a panel covers the field: it is one way off a locked stage.
   const std::int32_t stage = data_.Stagemode;
   if (x1 > x2 && stage <= kLastStage - 1) {
-    data_.Stagemode = stage + 1;
+    ChangeStage(stage + 1);
   } else if (x1 < x2 && stage >= 1) {
-    data_.Stagemode = stage - 1;
-  } else {
-    return;
+    ChangeStage(stage - 1);
   }
+}
+
+void InstateManager::ChangeStage(std::int32_t stage) {
+  data_.Stagemode = stage;
   StageinstateSwitch();
   PlayIfSet(stagesd);
 }
@@ -73,13 +112,238 @@ void InstateManager::ParticleManager() {
   if (particleInst != nullptr && particleParent != nullptr) scene().Instantiate(*particleInst, *particleParent);
 }
 
+// ---- Stages and caves ----
+
 void InstateManager::StageinstateSwitch() {
-  // The stages and their producers are placed here once the field knows them.
+  const std::int32_t stage = data_.Stagemode;
+  if (stage >= 0 && stage < kStageCount) Stageinstate(stage + 1);
 }
 
+void InstateManager::Stageinstate(int stage) {
+  if (stage < 1 || stage > kStageCount) return;
+  const int index = stage - 1;
+  const std::string level = "Lv." + std::to_string(stage) + " ";
+  const std::string name = loacalmanage ? *loacalmanage->StageName(index) : std::string();
+  const std::string caveWord = loacalmanage ? loacalmanage->caveFN : std::string();
+  SetText(stageInfo, level + name);
+
+  if (data_.GroundLevel < stage) {
+    StageSimpleData();
+    if (stagepanel != nullptr) {
+      if (auto* image = stagepanel->Get<Image>()) image->color = kLockedPanel[index];
+    }
+    ShowIfSet(stagebt[index], true);
+    SetText(caveTitle, "<size=55>" + level + caveWord + "</size>\n<size=40>+ " + name + " +</size>");
+    if (stage == 1) {
+      SetText(caveReq, "");
+      SetText(stageCostTx, "");
+    } else {
+      const std::string needs = loacalmanage ? loacalmanage->needsFN : std::string();
+      SetText(caveReq, "<size=35>" + needs + "</size>\n<size=45>[" + caveWord + " LV." + std::to_string(stage - 1) +
+                           "]</size>");
+      SetText(stageCostTx, FormatN0(caveCost[index]));
+    }
+  } else {
+    data_.screencont = false;
+    ShowIfSet(stagepanel, false);
+  }
+
+  if (instateParent == nullptr) return;
+  for (const auto& child : instateParent->children()) scene().Destroy(*child);
+
+  const std::vector<const Template*>& figures = characters[index];
+  for (std::int32_t k = kFirstCharacter[index]; k < kFirstCharacter[index + 1]; ++k) {
+    const std::size_t i = static_cast<std::size_t>(k - kFirstCharacter[index]);
+    if (!data_.LoadPurchased(std::to_string(k)) || i >= figures.size() || figures[i] == nullptr) continue;
+    GameObject& figure = scene().Instantiate(*figures[i], *instateParent);
+    if (secPrefab != nullptr) {
+      const Vec3 at = figure.WorldPosition();
+      scene().Instantiate(*secPrefab, *instateParent).SetWorldPosition({at.x + 0.2f, at.y + 0.45f, 0});
+    }
+  }
+
+  const std::vector<const Template*>& buildings = building[index];
+  for (std::size_t entry = 0; entry < 2 && entry < buildings.size(); ++entry) {
+    if (buildings[entry] != nullptr) scene().Instantiate(*buildings[entry], *instateParent);
+  }
+  for (int j = 0; j < kBuildingsPerStage; ++j) {
+    const std::size_t entry = static_cast<std::size_t>(2 + j);
+    const std::int32_t number = kBuildingsPerStage * index + j;
+    if (!data_.LoadPurchased(Buildbutton::KeyPrefix(number)) || entry >= buildings.size() ||
+        buildings[entry] == nullptr) {
+      continue;
+    }
+    scene().Instantiate(*buildings[entry], *instateParent);
+  }
+}
+
+void InstateManager::LeftButton() {
+  const std::int32_t stage = data_.Stagemode;
+  if (stage > 0) ChangeStage(stage - 1);
+}
+
+void InstateManager::RightButton() {
+  const std::int32_t stage = data_.Stagemode;
+  if (stage <= kLastStage - 1) ChangeStage(stage + 1);
+}
+
+void InstateManager::GroundUnlock(int cave) {
+  if (cave < 1 || cave > kStageCount) return;
+  const std::int64_t cost = caveCost[cave - 1];
+  if (data_.GroundLevel != cave - 1 || data_.Gold < cost) {
+    PlayIfSet(nopesd);
+    return;
+  }
+  data_.Gold = SaturatingSub(data_.Gold, cost);
+  data_.GroundLevel = cave;
+  GroundSimpleData();
+  if (cave == 1 && data_.TutoArrow == 0) {
+    ShowIfSet(startbutton0, true);
+    ShowIfSet(startbutton1, false);
+    data_.TutoArrow = 1;
+  }
+}
+
+void InstateManager::StageSimpleData() {
+  data_.screencont = true;
+  ShowIfSet(stagepanel, true);
+  for (GameObject* button : stagebt) ShowIfSet(button, false);
+}
+
+void InstateManager::GroundSimpleData() {
+  data_.screencont = false;
+  ShowIfSet(stagepanel, false);
+  PlayIfSet(newcoinsd);
+  PlayIfSet(popsd);
+  if (instateUnlockPn != nullptr && instateUnlockParent != nullptr) {
+    scene().Instantiate(*instateUnlockPn, *instateUnlockParent);
+  }
+  ParticleManager();
+}
+
+// ---- Daily missions ----
+
+void InstateManager::ClaimMission(bool& claimed, std::int32_t count, std::int32_t target, std::int64_t factor,
+                                  int button) {
+  if (claimed) return;
+  if (count < target) {
+    PlayIfSet(nopesd);
+    return;
+  }
+  PlayIfSet(newcoinsd);
+  data_.Gold = SaturatingAdd(data_.Gold, SaturatingMul(factor, data_.GoldPerClick));
+  claimed = true;
+  data_.SaveDailyButton(*this);
+  ShowIfSet(bt[button], false);
+}
+
+void InstateManager::Click() { ClaimMission(isClick, data_.Click24hour, kDailyTaps, 200, 0); }
+void InstateManager::PlayTIme() { ClaimMission(isPlaytime, data_.Play24hour, 1800, 200, 1); }
+void InstateManager::ResetSkill() { ClaimMission(isResetSkill, data_.Reset24hour, 5, 250, 2); }
+void InstateManager::BoxOpen() { ClaimMission(isBoxOpen, data_.Box24hour, 5, 250, 3); }
+void InstateManager::WatchedAd() { ClaimMission(isWatchAd, data_.WatchAD24hour, 15, 250, 4); }
+
+void InstateManager::DailyClear() {
+  if (isDailyClear) return;
+  if (!isClick || !isPlaytime || !isBoxOpen || !isResetSkill) {
+    PlayIfSet(nopesd);
+    return;
+  }
+  PlayIfSet(newcoinsd);
+  data_.Gem = data_.Gem + 150;
+  isDailyClear = true;
+  data_.SaveDailyButton(*this);
+  ShowIfSet(bt[5], false);
+}
+
+void InstateManager::ResetDailly() {
+  const LocalDateTime today = engine().deviceClock().Now();
+  if (data_.TimeDays == today.day && data_.TimeMonth == today.month && data_.TimeYears == today.year) {
+    BTCheck();
+  } else {
+    ResetDaillyInfo();
+  }
+}
+
+void InstateManager::ResetDaillyInfo() {
+  const LocalDateTime today = engine().deviceClock().Now();
+  data_.TimeYears = today.year;
+  data_.TimeMonth = today.month;
+  data_.TimeDays = today.day;
+  isClick = isPlaytime = isResetSkill = isBoxOpen = isDailyClear = isWatchAd = false;
+  data_.SaveDailyButton(*this);
+  data_.Click24hour = 0;
+  data_.Play24hour = 0;
+  data_.Reset24hour = 0;
+  data_.Box24hour = 0;
+  data_.WatchAD24hour = 0;
+  for (GameObject* button : bt) ShowIfSet(button, true);
+}
+
+void InstateManager::BTCheck() {
+  const std::array<bool, 6> claimed = {isClick, isPlaytime, isResetSkill, isBoxOpen, isWatchAd, isDailyClear};
+  for (std::size_t i = 0; i < bt.size(); ++i) ShowIfSet(bt[i], !claimed[i]);
+}
+
+// ---- The income tick and the found gem ----
+
+Task InstateManager::PersecUi() {
+  for (;;) {
+    co_await WaitSeconds(1);
+    if (data_.Gold < goldLimit) data_.Gold = SaturatingAdd(data_.Gold, data_.GetGoldPerSec2);
+    if (data_.Play24hour <= kDailyPlaySeconds - 1) data_.Play24hour = data_.Play24hour + 1;
+    WriteStatusPanel();
+    WriteMissionRows();
+    ResetDailly();
+  }
+}
+
+void InstateManager::WriteStatusPanel() {
+  if (totalTx == nullptr || loacalmanage == nullptr) return;
+  totalTx->text = "<size=24>       " + FormatN0(data_.Gold) + "\n       " + FormatN0(data_.Gem) +
+                  "</size>\n<size=20>" + FormatN0(data_.GoldPerClick) + loacalmanage->perclickFN + "\n" +
+                  FormatN0(data_.GetGoldPerSec2) + loacalmanage->persecFN + "</size>";
+}
+
+void InstateManager::WriteMissionRows() {
+  if (loacalmanage != nullptr) {
+    const LocalManage& t = *loacalmanage;
+    auto task = [](const std::string& line) { return "</size>\n<color=#FFDC00><size=20>" + line + "</size></color>"; };
+    // At its cap of an hour the play time reads 60:00.
+    const std::int32_t played = data_.Play24hour;
+    const std::int32_t minutes = played >= kDailyPlaySeconds ? 60 : played / 60;
+    const std::int32_t seconds = played >= kDailyPlaySeconds ? 0 : played % 60;
+    SetText(rewtx[0], "<size=25>" + t.clicktxssFN + "\n" + FormatN0(data_.Click24hour) + " / 2500" + task(t.clickqsFN));
+    SetText(rewtx[1], "<size=25>" + t.playtimesFN + "\n" + FormatTwoDigits(minutes) + ":" + FormatTwoDigits(seconds) +
+                          " / 30:00" + task(t.playqsFN));
+    SetText(rewtx[2], "<size=25>" + t.rechargesFN + "\n" + std::to_string(data_.Reset24hour) + " / 5" + task(t.resetqsFN));
+    SetText(rewtx[3], "<size=25>" + t.randomFN + "\n" + std::to_string(data_.Box24hour) + " / 5" + task(t.boxqsFN));
+    SetText(rewtx[4], "<size=25>" + t.watchsFN + "\n" + std::to_string(data_.WatchAD24hour) + " / 15" + task(t.watchqsFN));
+    SetText(rewtx[5], "<size=25>" + t.clearsFN + task(t.clearqsFN));
+  }
+  const LocalDateTime now = engine().deviceClock().Now();
+  SetText(rewtx[6], now.HH() + ":" + now.mm() + ":" + now.ss());
+}
+
+Task InstateManager::Cooltime5Min30sec() {
+  for (;;) {
+    co_await WaitSeconds(360);
+    if (startgem == nullptr) continue;
+    if (!startgem->activeInHierarchy()) {
+      startgem->SetActive(true);
+      co_await WaitSeconds(60);
+      if (startgem->activeInHierarchy()) startgem->SetActive(false);
+    } else {
+      startgem->SetActive(false);
+    }
+  }
+}
+
+// ---- The console's view ----
+
 void InstateManager::Expose(Inspector& inspector) {
-  inspector.Expose("InstateManager", *this)
-      .Field("x1", x1)
+  auto target = inspector.Expose("InstateManager", *this);
+  target.Field("x1", x1)
       .Field("x2", x2)
       .Field("dName", dName)
       .Field("isClick", isClick)
@@ -90,14 +354,53 @@ void InstateManager::Expose(Inspector& inspector) {
       .Field("isWatchAd", isWatchAd)
       .Widget("chainsd", chainsd)
       .Widget("stagesd", stagesd)
+      .Widget("newcoinsd", newcoinsd)
+      .Widget("popsd", popsd)
+      .Widget("nopesd", nopesd)
       .Widget("gemprefab", gemprefab)
       .Widget("particleInst", particleInst)
       .Widget("particleParent", particleParent)
-      .Call("ClickDate", [this] { ClickDate(); })
-      .Call("ParticleManager", [this] { ParticleManager(); })
-      .Call("StageinstateSwitch", [this] { StageinstateSwitch(); })
+      .Widget("totalTx", totalTx)
+      .Widgets("rewtx", std::span<Label* const>(rewtx))
+      .Widget("startgem", startgem)
+      .Widget("instateParent", instateParent)
+      .Widget("secPrefab", secPrefab)
+      .Widget("stageInfo", stageInfo)
+      .Widget("stagepanel", stagepanel)
+      .Widget("caveTitle", caveTitle)
+      .Widget("caveReq", caveReq)
+      .Widget("stageCostTx", stageCostTx)
+      .Widget("instateUnlockPn", instateUnlockPn)
+      .Widget("instateUnlockParent", instateUnlockParent)
+      .Widget("startbutton0", startbutton0)
+      .Widget("startbutton1", startbutton1)
       .Value("goldLimit", {[this] { return std::to_string(goldLimit); },
                            [](std::string_view) -> std::optional<std::string> { return "goldLimit is fixed"; }});
+  for (int s = 0; s < kStageCount; ++s) {
+    const std::string n = std::to_string(s + 1);
+    target.Widgets("characters" + n, std::span<const Template* const>(characters[s]))
+        .Widgets("building" + n, std::span<const Template* const>(building[s]))
+        .Widget("stagebt" + n, stagebt[s])
+        .Field("Cave" + n + "Cost", caveCost[s])
+        .Call("Stageinstate" + n, [this, s] { Stageinstate(s + 1); })
+        .Call("GroundUnlock" + n, [this, s] { GroundUnlock(s + 1); });
+  }
+  for (int i = 0; i < 6; ++i) target.Widget("bt" + std::to_string(i + 1), bt[i]);
+  target.Call("ClickDate", [this] { ClickDate(); })
+      .Call("ParticleManager", [this] { ParticleManager(); })
+      .Call("StageinstateSwitch", [this] { StageinstateSwitch(); })
+      .Call("LeftButton", [this] { LeftButton(); })
+      .Call("RightButton", [this] { RightButton(); })
+      .Call("StageSimpleData", [this] { StageSimpleData(); })
+      .Call("GroundSimpleData", [this] { GroundSimpleData(); })
+      .Call("Click", [this] { Click(); })
+      .Call("PlayTIme", [this] { PlayTIme(); })
+      .Call("ResetSkill", [this] { ResetSkill(); })
+      .Call("BoxOpen", [this] { BoxOpen(); })
+      .Call("WatchedAd", [this] { WatchedAd(); })
+      .Call("DailyClear", [this] { DailyClear(); })
+      .Call("ResetDailly", [this] { ResetDailly(); })
+      .Call("BTCheck", [this] { BTCheck(); });
 }
 
 }  // namespace cavetap

@@ -2,12 +2,18 @@
 // and the pointer: a long horizontal swipe moves to the neighbouring stage, any
 // other press and release is a tap that pays gold, counts towards the
 // statistics and the daily tap mission, and leaves a small effect where the
-// finger was. It also places the celebration burst of unlocks and first buys.
+// finger was. Every second its income tick pays the gold per second and
+// rewrites the status panel and the daily missions. It builds the stage on
+// show from what was bought, unlocks the caves in order, pays the six daily
+// missions and starts them afresh each day, and shows the found gem in its cycle.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "field/stages.h"
 #include "platform/component.h"
 
 namespace cavetap {
@@ -17,6 +23,8 @@ class Camera;
 class DataController;
 class GameObject;
 class Interface;
+class Label;
+class LocalManage;
 struct Template;
 
 class InstateManager : public Component {
@@ -25,12 +33,44 @@ class InstateManager : public Component {
 
   // Set when the scene is assembled.
   Interface* interfaces = nullptr;
+  LocalManage* loacalmanage = nullptr;
   Camera* camerapos = nullptr;
   const Template* gemprefab = nullptr;     // the tap effect
   AudioSource* chainsd = nullptr;          // the tap sound
   AudioSource* stagesd = nullptr;          // the stage-change sound
+  AudioSource* newcoinsd = nullptr;        // a paid unlock or claim
+  AudioSource* popsd = nullptr;            // an unlock
+  AudioSource* nopesd = nullptr;           // a refusal
   const Template* particleInst = nullptr;  // the celebration burst
   GameObject* particleParent = nullptr;
+
+  // The status panel, the mission rows (six missions and the clock) and the found gem.
+  Label* totalTx = nullptr;
+  std::array<Label*, 7> rewtx{};
+  GameObject* startgem = nullptr;
+
+  // The field and what can stand on it, per stage: the characters in number
+  // order; the buildings' entries 0 and 1 are scenery, 2..6 the five buildings.
+  GameObject* instateParent = nullptr;
+  std::array<std::vector<const Template*>, kStageCount> characters;
+  std::array<std::vector<const Template*>, kStageCount> building;
+  const Template* secPrefab = nullptr;  // the marker beside each character
+
+  // The stage label and the unlock panel that covers a locked stage.
+  Label* stageInfo = nullptr;
+  GameObject* stagepanel = nullptr;
+  std::array<GameObject*, kStageCount> stagebt{};
+  Label* caveTitle = nullptr;
+  Label* caveReq = nullptr;
+  Label* stageCostTx = nullptr;
+  std::array<std::int64_t, kStageCount> caveCost{};  // Cave1Cost ... Cave9Cost
+  const Template* instateUnlockPn = nullptr;
+  GameObject* instateUnlockParent = nullptr;
+  GameObject* startbutton0 = nullptr;
+  GameObject* startbutton1 = nullptr;
+
+  // The claim buttons of the six daily missions.
+  std::array<GameObject*, 6> bt{};
 
   // The gesture in progress: the pointer's horizontal screen position at the
   // press and at the release; 0 when there is none.
@@ -49,26 +89,51 @@ class InstateManager : public Component {
   bool isDailyClear = false;
   bool isWatchAd = false;
 
-  // Pays one tap: gold per tap, twice that on a critical tap, nothing at the ceiling.
+  // Taps.
   void ClickDate();
-  // Places one celebration burst under `particleParent`.
   void ParticleManager();
-  // Rebuilds the field for the current stage index.
-  void StageinstateSwitch();
 
-  // The frame handler.
-  void Update() override;
+  // Stages and caves.
+  void StageinstateSwitch();
+  void Stageinstate(int stage);  // Stageinstate1 ... Stageinstate9: stage 1..9
+  void LeftButton();
+  void RightButton();
+  void GroundUnlock(int cave);  // GroundUnlock1 ... GroundUnlock9: cave 1..9
+  void StageSimpleData();
+  void GroundSimpleData();
+
+  // Daily missions.
+  void Click();
+  void PlayTIme();
+  void ResetSkill();
+  void BoxOpen();
+  void WatchedAd();
+  void DailyClear();
+  void ResetDailly();
+  void BTCheck();
+
+  // The income tick and the found-gem cycle, both endless.
+  Task PersecUi();
+  Task Cooltime5Min30sec();
+
+  void Start() override;
+  void Update() override;  // the frame handler
   void Expose(Inspector& inspector) override;
 
   // A horizontal movement longer than this many screen pixels is a swipe.
   static constexpr float kSwipePixels = 500;
-  // The daily tap mission counts up to this many taps.
   static constexpr std::int32_t kDailyTaps = 2500;
-  static constexpr std::int32_t kLastStage = 8;
+  static constexpr std::int32_t kDailyPlaySeconds = 3600;
+  static constexpr std::int32_t kLastStage = kStageCount - 1;
 
  private:
   void Swipe();
   void Tap();
+  void ChangeStage(std::int32_t stage);
+  void ClaimMission(bool& claimed, std::int32_t count, std::int32_t target, std::int64_t factor, int button);
+  void ResetDaillyInfo();
+  void WriteStatusPanel();
+  void WriteMissionRows();
 
   DataController& data_;
 };

@@ -15,6 +15,7 @@ class Image : public Component {
 
   std::string sprite;  // the picture's asset name
   Color color{};
+  int sortingOrder = 0;  // higher draws on top
 };
 
 }  // namespace cavetap

@@ -1,12 +1,22 @@
 #include "scene/game_scene.h"
 
+#include <string>
+
 #include "field/instate_manager.h"
+#include "field/stages.h"
 #include "lang/destro.h"
+#include "lang/local_manage.h"
+#include "platform/animator.h"
 #include "platform/audio_source.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/image.h"
+#include "platform/label.h"
 #include "platform/scene.h"
+#include "producers/buildbutton.h"
+#include "producers/lockunit.h"
+#include "producers/unitbutton.h"
+#include "scene/game_data.h"
 #include "state/data_controller.h"
 #include "ui/interface.h"
 
@@ -17,54 +27,287 @@ namespace {
 constexpr float kTapEffectSeconds = 0.6f;
 constexpr float kCelebrationSeconds = 2.0f;
 
-AudioSource& AddSound(GameObject& parent, const char* name, const char* clip) {
-  return parent.AddChild(name).Add<AudioSource>(clip);
+// Where things stand on the field, in world units (the camera sees 10.8 x 19.2).
+Vec3 CharacterPlace(int indexOnStage) {
+  const int column = indexOnStage % 5;
+  const int row = indexOnStage / 5;
+  return {-4.0f + 2.0f * static_cast<float>(column) + (row % 2 == 0 ? 0.0f : 0.5f),
+          4.5f - 1.7f * static_cast<float>(row), 0};
+}
+Vec3 BuildingPlace(int indexOnStage) { return {-4.0f + 2.0f * static_cast<float>(indexOnStage), -6.5f, 0}; }
+
+// The sounds the scene plays, one object each.
+struct Sounds {
+  AudioSource* tap;
+  AudioSource* stage;
+  AudioSource* click;
+  AudioSource* newCoin;
+  AudioSource* pop;
+  AudioSource* nope;
+  AudioSource* buy;
+  AudioSource* firstBuy;
+  AudioSource* page;
+};
+
+Sounds AddSounds(Scene& scene) {
+  GameObject& parent = scene.CreateObject("Sounds");
+  auto sound = [&](const char* name, const char* clip) { return &parent.AddChild(name).Add<AudioSource>(clip); };
+  return {sound("Tap", "chain"),     sound("StageChange", "stage"), sound("Click", "bong"),
+          sound("NewCoin", "newcoin"), sound("Pop", "pop"),          sound("Nope", "nope"),
+          sound("Buy", "buy"),        sound("FirstBuy", "firstbuy"), sound("Page", "page")};
+}
+
+Label* AddLabel(GameObject& parent, const char* name, float fontSize = 30) {
+  auto& label = parent.AddChild(name).Add<Label>();
+  label.fontSize = fontSize;
+  return &label;
+}
+
+GameObject& AddPanel(GameObject& parent, const char* name, bool shown) {
+  GameObject& panel = parent.AddChild(name);
+  panel.SetActive(shown);
+  return panel;
+}
+
+// The templates of what stands on the field: characters, buildings and scenery.
+struct FieldTemplates {
+  std::array<const Template*, kCharacterCount> characters{};
+  std::array<const Template*, kBuildingCount> buildings{};
+  std::array<std::array<const Template*, 2>, kStageCount> scenery{};
+};
+
+FieldTemplates DefineFieldTemplates(TemplateLibrary& templates) {
+  FieldTemplates field;
+  for (int stage = 0; stage < kStageCount; ++stage) {
+    for (int k = kFirstCharacter[stage]; k < kFirstCharacter[stage + 1]; ++k) {
+      const Vec3 place = CharacterPlace(k - kFirstCharacter[stage]);
+      field.characters[k] = &templates.Define("Character[" + std::to_string(k) + "]", [k, place](GameObject& root) {
+        root.localPosition = place;
+        root.Add<Image>("character_" + std::to_string(k));
+      });
+    }
+    for (int j = 0; j < kBuildingsPerStage; ++j) {
+      const int b = stage * kBuildingsPerStage + j;
+      const Vec3 place = BuildingPlace(j);
+      field.buildings[b] = &templates.Define("Building[" + std::to_string(b) + "]", [b, place](GameObject& root) {
+        root.localPosition = place;
+        root.Add<Image>("building_" + std::to_string(b));
+      });
+    }
+    for (int part = 0; part < 2; ++part) {
+      const std::string sprite = std::string(part == 0 ? "backdrop_" : "floor_") + std::to_string(stage);
+      field.scenery[stage][part] = &templates.Define(
+          "Scenery[" + std::to_string(stage) + "][" + std::to_string(part) + "]", [part, sprite](GameObject& root) {
+            root.localPosition = {0, part == 0 ? 0.0f : -8.5f, 1};
+            root.Add<Image>(sprite);
+          });
+    }
+  }
+  return field;
 }
 
 }  // namespace
 
-void BuildGameScene(Scene& scene) {
-  // The saved state wakes first, so every other wake and start finds the away time ready.
-  auto& data = scene.CreateObject("DataController").Add<DataController>(scene.engine());
+void BuildGameScene(Scene& scene, const GameData& game) {
+  Engine& engine = scene.engine();
+  const Tuning& tuning = game.tuning;
+
+  // The saved state wakes first and the texts second, so that every other wake
+  // and start finds the away time and the current language ready.
+  auto& data = scene.CreateObject("DataController").Add<DataController>(engine);
+  auto& texts = scene.CreateObject("LocalManage").Add<LocalManage>(data, game.texts);
 
   auto& cameraObject = scene.CreateObject("Main Camera");
   cameraObject.localPosition = {0, 0, -10};
   auto& camera = cameraObject.Add<Camera>();
+  const Sounds sounds = AddSounds(scene);
 
-  auto& sounds = scene.CreateObject("Sounds");
-  auto& tapSound = AddSound(sounds, "Tap", "chain");
-  auto& stageSound = AddSound(sounds, "StageChange", "stage");
-  auto& clickSound = AddSound(sounds, "Click", "bong");
-
-  auto& canvas = scene.CreateObject("Canvas");
-  auto& exitPanel = canvas.AddChild("ExitPanel");
-  exitPanel.SetActive(false);
-
-  auto& shell = scene.CreateObject("Interface").Add<Interface>(data);
-  shell.exitpn = &exitPanel;
-  shell.bong = &clickSound;
-
-  auto& field = scene.CreateObject("Field");
-  auto& particles = field.AddChild("Particles");
-  particles.localPosition = {0, 2, 0};
-
-  const Template& tapEffect = scene.templates().Define("TapEffect", [](GameObject& root) {
+  // Templates.
+  TemplateLibrary& templates = scene.templates();
+  const Template& tapEffect = templates.Define("TapEffect", [](GameObject& root) {
     root.Add<Image>("tap_effect");
     root.Add<Destro>(kTapEffectSeconds);
   });
-  const Template& celebration = scene.templates().Define("Celebration", [](GameObject& root) {
+  const Template& celebration = templates.Define("Celebration", [](GameObject& root) {
     root.Add<Image>("celebration");
     root.Add<Destro>(kCelebrationSeconds);
   });
+  const Template& marker = templates.Define("Marker", [](GameObject& root) { root.Add<Image>("marker"); });
+  const Template& unlockCelebration = templates.Define("UnlockCelebration", [](GameObject& root) {
+    root.Add<Image>("unlock_glow");
+  });
+  const FieldTemplates field = DefineFieldTemplates(templates);
+
+  // The interface.
+  GameObject& canvas = scene.CreateObject("Canvas");
+  GameObject& poster = AddPanel(canvas, "MainPoster", false);
+  GameObject& languagePanel = AddPanel(canvas, "LoadingLang", false);
+  Label* statusText = AddLabel(canvas.AddChild("StatusPanel"), "Totals", 24);
+  Label* stageLabel = AddLabel(canvas, "StageInfo");
+  GameObject& stagePanel = AddPanel(canvas, "StagePanel", false);
+  stagePanel.Add<Image>("stage_panel");
+  GameObject& foundGem = AddPanel(canvas, "FoundGem", false);
+  foundGem.Add<Image>("found_gem");
+
+  GameObject& arrows = canvas.AddChild("TutorialArrows");
+  std::array<GameObject*, 6> arrow{};
+  for (int i = 0; i < 6; ++i) arrow[i] = &AddPanel(arrows, ("Arrow" + std::to_string(i)).c_str(), false);
+
+  GameObject& dailyPanel = canvas.AddChild("DailyPanel");
+  dailyPanel.Add<Animator>();
+  GameObject& buildPanel = canvas.AddChild("BuildPanel");
+  buildPanel.Add<Animator>();
+  GameObject& cavePage = AddPanel(buildPanel, "CavePage", true);
+  GameObject& characterPage = AddPanel(buildPanel, "CharacterPage", false);
+  AddPanel(buildPanel, "SkillPage", false);
+
+  GameObject& detailPanel = canvas.AddChild("DetailPanel");
+  detailPanel.Add<Animator>();
+  Label* detailName = AddLabel(detailPanel, "ChaName");
+  Label* detailInfo = AddLabel(detailPanel, "ChaInfo", 20);
+  auto& detailShine = detailPanel.AddChild("Shine").Add<Image>("shine");
+  GameObject& figureHolder = detailPanel.AddChild("FigureHolder");
+  figureHolder.Add<Animator>();
+
+  GameObject& exitPanel = AddPanel(canvas, "ExitPanel", false);
+  GameObject& unlockParent = canvas.AddChild("UnlockParent");
+  GameObject& introParent = canvas.AddChild("IntroParent");
+
+  auto& shell = scene.CreateObject("InterfaceManager").Add<Interface>(data);
+  shell.exitpn = &exitPanel;
+  shell.bong = sounds.click;
+  shell.InstatParent = &introParent;
+
+  texts.loadingLang = &languagePanel;
+  texts.Mainposter = &poster;
+  texts.interfaces = &shell;
+
+  // The play field.
+  GameObject& fieldRoot = scene.CreateObject("Field");
+  GameObject& figures = fieldRoot.AddChild("Figures");
+  GameObject& particles = fieldRoot.AddChild("Particles");
+  particles.localPosition = {0, 2, 0};
 
   auto& instate = scene.CreateObject("InstateManager").Add<InstateManager>(data);
   instate.interfaces = &shell;
+  instate.loacalmanage = &texts;
   instate.camerapos = &camera;
   instate.gemprefab = &tapEffect;
-  instate.chainsd = &tapSound;
-  instate.stagesd = &stageSound;
+  instate.chainsd = sounds.tap;
+  instate.stagesd = sounds.stage;
+  instate.newcoinsd = sounds.newCoin;
+  instate.popsd = sounds.pop;
+  instate.nopesd = sounds.nope;
   instate.particleInst = &celebration;
   instate.particleParent = &particles;
+  instate.totalTx = statusText;
+  for (int i = 0; i < 7; ++i) instate.rewtx[i] = AddLabel(dailyPanel, ("Row" + std::to_string(i)).c_str(), 25);
+  for (int i = 0; i < 6; ++i) instate.bt[i] = &dailyPanel.AddChild("Claim" + std::to_string(i + 1));
+  instate.startgem = &foundGem;
+  instate.instateParent = &figures;
+  instate.secPrefab = &marker;
+  instate.stageInfo = stageLabel;
+  instate.stagepanel = &stagePanel;
+  instate.caveTitle = AddLabel(stagePanel, "CaveTitle", 55);
+  instate.caveReq = AddLabel(stagePanel, "CaveReq", 35);
+  instate.stageCostTx = AddLabel(stagePanel, "StageCost", 40);
+  instate.caveCost = tuning.caveCost;
+  instate.instateUnlockPn = &unlockCelebration;
+  instate.instateUnlockParent = &unlockParent;
+  // The cave unlock moves the tutorial from its first arrow to its second.
+  instate.startbutton0 = arrow[1];
+  instate.startbutton1 = arrow[0];
+  for (int stage = 0; stage < kStageCount; ++stage) {
+    instate.stagebt[stage] = &AddPanel(stagePanel, ("UnlockButton" + std::to_string(stage + 1)).c_str(), false);
+    for (int k = kFirstCharacter[stage]; k < kFirstCharacter[stage + 1]; ++k) {
+      instate.characters[stage].push_back(field.characters[k]);
+    }
+    instate.building[stage] = {field.scenery[stage][0], field.scenery[stage][1]};
+    for (int j = 0; j < kBuildingsPerStage; ++j) {
+      instate.building[stage].push_back(field.buildings[stage * kBuildingsPerStage + j]);
+    }
+  }
+
+  // The shop rows.
+  for (int b = 0; b < kBuildingCount; ++b) {
+    GameObject& rowObject = cavePage.AddChild("Building" + std::to_string(b));
+    auto& row = rowObject.Add<Buildbutton>(data, b);
+    const BuildingTuning& tune = tuning.buildings[b];
+    row.instateManager = &instate;
+    row.localManage = &texts;
+    row.buySd = sounds.buy;
+    row.nopeSd = sounds.nope;
+    row.firstbuySd = sounds.firstBuy;
+    row.countMap = b / kBuildingsPerStage;
+    row.thumnail = &rowObject.AddChild("Picture").Add<Image>("building_" + std::to_string(b));
+    row.button = &rowObject.AddChild("Buy");
+    row.buttontx = AddLabel(*row.button, "Label", 60);
+    row.infotx = AddLabel(rowObject, "Info", 23);
+    row.instBuild = field.buildings[b];
+    row.instateParent = &figures;
+    row.startPerclick = tune.startPerclick;
+    row.startCost = tune.startCost;
+    row.levelLimit = tune.levelLimit;
+    row.startbutton = arrow[3];
+    row.startbutton1 = arrow[4];
+  }
+
+  std::array<Unitbutton*, kCharacterCount> units{};
+  for (int k = 0; k < kCharacterCount; ++k) {
+    GameObject& rowObject = characterPage.AddChild("Character" + std::to_string(k));
+    auto& row = rowObject.Add<Unitbutton>(data, k);
+    units[k] = &row;
+    const CharacterTuning& tune = tuning.characters[k];
+    // Each character asks for the one before it; the first asks it of itself, at level 0.
+    row.precharacter = k == 0 ? &row : units[k - 1];
+    row.instateManager = &instate;
+    row.localManage = &texts;
+    row.buySd = sounds.buy;
+    row.nopeSd = sounds.nope;
+    row.firstbuySd = sounds.firstBuy;
+    row.pagesd = sounds.page;
+    row.expanel = &detailPanel;
+    row.expanelParent = &figureHolder;
+    row.chaname = detailName;
+    row.chainfo = detailInfo;
+    row.shineR = &detailShine;
+    row.instCharacter = field.characters[k];
+    row.secPrefab = &marker;
+    row.instateParent = &figures;
+    row.countMap = StageOfCharacter(k);
+    row.thumnails = &rowObject.AddChild("Picture").Add<Image>("character_" + std::to_string(k));
+    row.button = &rowObject.AddChild("Buy");
+    row.buttontx = AddLabel(*row.button, "Label", 60);
+    row.infotx = AddLabel(rowObject, "Info", 23);
+    row.detail = AddLabel(rowObject.AddChild("Detail"), "Label", 20);
+    row.startPerclick = tune.startPerclick;
+    row.startCost = tune.startCost;
+    row.needlevel = tune.needlevel;
+    row.buildLimitNumb = tune.buildLimitNumb;
+    row.hidden = tune.hidden;
+    row.levelLimit = tune.levelLimit;
+    row.startbutton = arrow[5];
+  }
+
+  GameObject& eventPage = characterPage.AddChild("EventCharacters");
+  for (const EventCharacterTuning& tune : tuning.eventCharacters) {
+    GameObject& rowObject = eventPage.AddChild(tune.monsName);
+    rowObject.AddChild("Picture").Add<Image>("event_" + tune.monsName);
+    auto& lock = rowObject.Add<Lockunit>(data, tune.monsName);
+    lock.localmanager = &texts;
+    lock.selfs = &rowObject.AddChild("Cover");
+    lock.redlockText = AddLabel(*lock.selfs, "Price", 25);
+    lock.infotx = AddLabel(*lock.selfs, "Milestone", 20);
+    lock.warinningTx = AddLabel(*lock.selfs, "Warning", 18);
+    lock.uiselect = tune.uiselect;
+    lock.clicklimit = tune.clicklimit;
+    lock.adslimit = tune.adslimit;
+    lock.resetlimit = tune.resetlimit;
+    lock.boxlimit = tune.boxlimit;
+    lock.redGemLimit = tune.redGemLimit;
+    lock.bongsd = sounds.click;
+    lock.nopesd = sounds.nope;
+  }
 }
 
 }  // namespace cavetap

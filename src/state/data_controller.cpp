@@ -52,11 +52,11 @@ void DataController::SaveProducer(std::string_view prefix, ProducerRecord record
   store().SetInt(Key(prefix, "_isPurchased"), record.isPurchased ? 1 : 0);
 }
 
-bool DataController::LoadUnlocked(std::string_view prefix) const {
+bool DataController::LoadPurchased(std::string_view prefix) const {
   return store().GetInt(Key(prefix, "_isPurchased"), 0) == 1;
 }
 
-void DataController::SaveUnlocked(std::string_view prefix, bool unlocked) {
+void DataController::SavePurchased(std::string_view prefix, bool unlocked) {
   store().SetInt(Key(prefix, "_isPurchased"), unlocked ? 1 : 0);
 }
 

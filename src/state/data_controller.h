@@ -78,9 +78,10 @@ class DataController : public Component, public SavedState {
   // Buildings load level 1 by default, characters level 0.
   ProducerRecord LoadProducer(std::string_view prefix, std::int32_t defaultLevel) const;
   void SaveProducer(std::string_view prefix, ProducerRecord record);
-  // An event character keeps only its unlocked flag.
-  bool LoadUnlocked(std::string_view prefix) const;
-  void SaveUnlocked(std::string_view prefix, bool unlocked);
+  // Whether prefix + "_isPurchased" holds 1: how an event character keeps its
+  // unlock, and how the field tells which producers to show.
+  bool LoadPurchased(std::string_view prefix) const;
+  void SavePurchased(std::string_view prefix, bool unlocked);
 
   void LoadDailyButton(InstateManager& dailly) const;
   void SaveDailyButton(const InstateManager& dailly);

@@ -17,6 +17,12 @@ constexpr std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
   return b > 0 ? kInt64Max : kInt64Min;
 }
 
+constexpr std::int64_t SaturatingSub(std::int64_t a, std::int64_t b) {
+  std::int64_t difference;
+  if (!__builtin_sub_overflow(a, b, &difference)) return difference;
+  return b < 0 ? kInt64Max : kInt64Min;
+}
+
 constexpr std::int64_t SaturatingMul(std::int64_t a, std::int64_t b) {
   std::int64_t product;
   if (!__builtin_mul_overflow(a, b, &product)) return product;

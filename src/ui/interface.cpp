@@ -4,6 +4,7 @@
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/inspector.h"
+#include "platform/scene.h"
 #include "state/data_controller.h"
 
 namespace cavetap {
@@ -22,13 +23,22 @@ void Interface::ClickChekcing() {
 
 void Interface::ExitFunxion() { engine().RequestQuit(); }
 
+void Interface::IntroButton() {
+  if (InstatIntro != nullptr && InstatParent != nullptr) scene().Instantiate(*InstatIntro, *InstatParent);
+}
+
+void Interface::StartGetgem() { ++startGetgemCalls; }
+
 void Interface::Expose(Inspector& inspector) {
   inspector.Expose("Interface", *this)
       .Widget("exitpn", exitpn)
       .Widget("bong", bong)
       .Call("Exitpn", [this] { Exitpn(); })
       .Call("ClickChekcing", [this] { ClickChekcing(); })
-      .Call("ExitFunxion", [this] { ExitFunxion(); });
+      .Field("startGetgemCalls", startGetgemCalls)
+      .Call("ExitFunxion", [this] { ExitFunxion(); })
+      .Call("IntroButton", [this] { IntroButton(); })
+      .Call("StartGetgem", [this] { StartGetgem(); });
 }
 
 }  // namespace cavetap

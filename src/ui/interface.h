@@ -3,6 +3,8 @@
 // covers the field, so that taps on the field do not pay meanwhile.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/component.h"
 
 namespace cavetap {
@@ -10,6 +12,7 @@ namespace cavetap {
 class AudioSource;
 class DataController;
 class GameObject;
+struct Template;
 
 class Interface : public Component {
  public:
@@ -18,6 +21,11 @@ class Interface : public Component {
   // Set when the scene is assembled.
   GameObject* exitpn = nullptr;  // the exit panel, shown and hidden by activation
   AudioSource* bong = nullptr;   // the click sound
+  const Template* InstatIntro = nullptr;  // the intro pages
+  GameObject* InstatParent = nullptr;     // where an intro is placed
+
+  // How often the welcome-back offer was opened; its panel comes with the rewards.
+  std::int32_t startGetgemCalls = 0;
 
   // Opens the exit panel, or closes it when it is open.
   void Exitpn();
@@ -25,6 +33,10 @@ class Interface : public Component {
   void ClickChekcing();
   // Quits the application (the exit panel's confirm control).
   void ExitFunxion();
+  // Places a new copy of the intro.
+  void IntroButton();
+  // Opens the welcome-back offer.
+  void StartGetgem();
 
   void Expose(Inspector& inspector) override;
 

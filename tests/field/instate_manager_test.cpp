@@ -12,8 +12,9 @@ using testing::Script;
 
 class InstateManagerTest : public ::testing::Test {
  protected:
-  ConsoleDriver game{testing::GameAt("2026-03-01T12:00:00")};
-  void SetUp() override { Script(game, "sounds\nlog"); }
+  ConsoleDriver game{testing::GameAt("2026-03-01T12:00:00"), testing::Data()};
+  // The first cave is open, so that nothing covers the field.
+  void SetUp() override { Script(game, "set GroundLevel 1\nreload\nsounds\nlog"); }
 };
 
 TEST_F(InstateManagerTest, TapPaysCountsSoundsAndLeavesAnEffectWhereTheFingerWas) {
@@ -24,6 +25,7 @@ TEST_F(InstateManagerTest, TapPaysCountsSoundsAndLeavesAnEffectWhereTheFingerWas
 }
 
 TEST_F(InstateManagerTest, OnlyAHorizontalMoveOfMoreThan500PixelsIsASwipe) {
+  Script(game, "set GroundLevel 9\nreload");  // every stage open, so taps pay wherever the swipes lead
   struct Case {
     const char* gesture;
     const char* stage;

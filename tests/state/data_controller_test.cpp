@@ -14,7 +14,7 @@ using testing::Script;
 class DataControllerTest : public ::testing::Test {
  protected:
   testing::TimeZone utc{"UTC"};
-  ConsoleDriver game{testing::GameAt("2026-03-01T12:00:00")};
+  ConsoleDriver game{testing::GameAt("2026-03-01T12:00:00"), testing::Data()};
 
   DataController& data() { return *game.engine().scene().Find("DataController")->Get<DataController>(); }
 };
@@ -76,9 +76,9 @@ TEST_F(DataControllerTest, ProducerRowsUseTheirPrefixAndOnlyOneMeansBought) {
 
   Script(game, "putkey 5_isPurchased int 2");
   EXPECT_FALSE(saved.LoadProducer("5", 0).isPurchased);
-  saved.SaveUnlocked("Moo", true);
-  EXPECT_TRUE(saved.LoadUnlocked("Moo"));
-  EXPECT_FALSE(saved.LoadUnlocked("Golden"));
+  saved.SavePurchased("Moo", true);
+  EXPECT_TRUE(saved.LoadPurchased("Moo"));
+  EXPECT_FALSE(saved.LoadPurchased("Golden"));
 }
 
 TEST_F(DataControllerTest, DailyFlagsCarryThePrefixExceptTheTapOne) {

@@ -13,7 +13,7 @@ using testing::Script;
 class PlayClockTest : public ::testing::Test {
  protected:
   testing::TimeZone utc{"UTC"};
-  ConsoleDriver game{testing::GameAt("2020-01-01T00:00:00")};
+  ConsoleDriver game{testing::GameAt("2020-01-01T00:00:00"), testing::Data()};
 };
 
 TEST_F(PlayClockTest, FirstStartIsAwayForNothing) {
@@ -81,7 +81,7 @@ TEST_F(PlayClockTest, AStampPastTheLastDateCountsAsNoAbsence) {
 TEST(PlayClock, AbsenceAcrossADaylightSavingChangeCountsTheWallClock) {
   testing::TimeZone berlin("Europe/Berlin");
   // At 02:00 on 29 March 2026 Berlin's clocks jump to 03:00.
-  ConsoleDriver game(testing::GameAt("2026-03-29T01:30:00"));
+  ConsoleDriver game(testing::GameAt("2026-03-29T01:30:00"), testing::Data());
   Script(game, "restart 3600");
   EXPECT_EQ(Ask(game, "get SaveTimeAfter"), "7200");
 }

@@ -1,0 +1,192 @@
+#include "lang/local_manage.h"
+
+#include "lang/text_tables.h"
+#include "platform/engine.h"
+#include "platform/inspector.h"
+#include "state/data_controller.h"
+#include "ui/interface.h"
+
+namespace cavetap {
+
+const std::array<LocalManage::TableField, 80> LocalManage::kTables = {{
+    {"persec", "persecFN", &LocalManage::persecFN},
+    {"perclick", "perclickFN", &LocalManage::perclickFN},
+    {"random", "randomFN", &LocalManage::randomFN},
+    {"playtimes", "playtimesFN", &LocalManage::playtimesFN},
+    {"watchs", "watchsFN", &LocalManage::watchsFN},
+    {"clickqs", "clickqsFN", &LocalManage::clickqsFN},
+    {"playqs", "playqsFN", &LocalManage::playqsFN},
+    {"resetqs", "resetqsFN", &LocalManage::resetqsFN},
+    {"boxqs", "boxqsFN", &LocalManage::boxqsFN},
+    {"watchqs", "watchqsFN", &LocalManage::watchqsFN},
+    {"clearqs", "clearqsFN", &LocalManage::clearqsFN},
+    {"clears", "clearsFN", &LocalManage::clearsFN},
+    {"clicktxss", "clicktxssFN", &LocalManage::clicktxssFN},
+    {"recharges", "rechargesFN", &LocalManage::rechargesFN},
+    {"cave", "caveFN", &LocalManage::caveFN},
+    {"needs", "needsFN", &LocalManage::needsFN},
+    {"huLg", "huLgFN", &LocalManage::huLgFN},
+    {"deLg", "deLgFN", &LocalManage::deLgFN},
+    {"foLg", "foLgFN", &LocalManage::foLgFN},
+    {"waLg", "waLgFN", &LocalManage::waLgFN},
+    {"stLg", "stLgFN", &LocalManage::stLgFN},
+    {"ncLg", "ncLgFN", &LocalManage::ncLgFN},
+    {"heLg", "heLgFN", &LocalManage::heLgFN},
+    {"skLg", "skLgFN", &LocalManage::skLgFN},
+    {"abLg", "abLgFN", &LocalManage::abLgFN},
+    {"structure", "structureFN", &LocalManage::structureFN},
+    {"cost", "costFN", &LocalManage::costFN},
+    {"viewdetail", "viewdetailFN", &LocalManage::viewdetailFN},
+    {"warningHidden", "warningHiddenFn", &LocalManage::warningHiddenFn},
+    {"timess", "timessFN", &LocalManage::timessFN},
+    {"random2s", "random2sFN", &LocalManage::random2sFN},
+    {"gets", "getsFN", &LocalManage::getsFN},
+    {"raninfos", "raninfosFN", &LocalManage::raninfosFN},
+    {"rechargeskill", "rechargeskillFN", &LocalManage::rechargeskillFN},
+    {"skillsecF", "skillsecFfn", &LocalManage::skillsecFfn},
+    {"skillclickF", "skillclickFfn", &LocalManage::skillclickFfn},
+    {"skillcriticalF", "skillcriticalFfn", &LocalManage::skillcriticalFfn},
+    {"skillcriticalB", "skillcriticalBfn", &LocalManage::skillcriticalBfn},
+    {"btclick", "btclickFN", &LocalManage::btclickFN},
+    {"dailyM", "dailyMFN", &LocalManage::dailyMFN},
+    {"totalgem", "totalgemFn", &LocalManage::totalgemFn},
+    {"settingCounter", "settingCounterFn", &LocalManage::settingCounterFn},
+    {"unlockCave", "unlockCaveFn", &LocalManage::unlockCaveFn},
+    {"dragTx", "dragTxFn", &LocalManage::dragTxFn},
+    {"createSCS", "createSCSFn", &LocalManage::createSCSFn},
+    {"shopMenu", "shopMenuFn", &LocalManage::shopMenuFn},
+    {"hideShow", "hideShowFn", &LocalManage::hideShowFn},
+    {"startq", "startqFN", &LocalManage::startqFN},
+    {"findgema", "findgemaFN", &LocalManage::findgemaFN},
+    {"creates", "createsFN", &LocalManage::createsFN},
+    {"skill", "skillFN", &LocalManage::skillFN},
+    {"shop", "shopFN", &LocalManage::shopFN},
+    {"character", "characterFN", &LocalManage::characterFN},
+    {"buys", "buysFN", &LocalManage::buysFN},
+    {"quits", "quitsFN", &LocalManage::quitsFN},
+    {"quitqs", "quitqsFN", &LocalManage::quitqsFN},
+    {"nowsts", "nowstsFN", &LocalManage::nowstsFN},
+    {"saveqst", "saveqstFN", &LocalManage::saveqstFN},
+    {"savewn", "savewnFN", &LocalManage::savewnFN},
+    {"loadqst", "loadqstFN", &LocalManage::loadqstFN},
+    {"loadwn", "loadwnFN", &LocalManage::loadwnFN},
+    {"cancels", "cancelsFN", &LocalManage::cancelsFN},
+    {"savess", "savessFN", &LocalManage::savessFN},
+    {"loadss", "loadssFN", &LocalManage::loadssFN},
+    {"menuals", "menualsFN", &LocalManage::menualsFN},
+    {"exchanges", "exchangesFN", &LocalManage::exchangesFN},
+    {"bgmsd", "bgmsdFN", &LocalManage::bgmsdFN},
+    {"fxsd", "fxsdFN", &LocalManage::fxsdFN},
+    {"datawn", "datawnFN", &LocalManage::datawnFN},
+    {"dataqst", "dataqstFN", &LocalManage::dataqstFN},
+    {"resetgame", "resetgameFN", &LocalManage::resetgameFN},
+    {"tutoTx1", "tutoTx1Fn", &LocalManage::tutoTx1Fn},
+    {"tutoTx2", "tutoTx2Fn", &LocalManage::tutoTx2Fn},
+    {"tutoTx3", "tutoTx3Fn", &LocalManage::tutoTx3Fn},
+    {"tutoTx4", "tutoTx4Fn", &LocalManage::tutoTx4Fn},
+    {"tutoTx5", "tutoTx5Fn", &LocalManage::tutoTx5Fn},
+    {"tutoTx6", "tutoTx6Fn", &LocalManage::tutoTx6Fn},
+    {"cloudsaveload", "cloudsaveloadFn", &LocalManage::cloudsaveloadFn},
+    {"notYetLocal", "notYetLocalFn", &LocalManage::notYetLocalFn},
+    {"savedLocal", "savedLocalFn", &LocalManage::savedLocalFn},
+}};
+
+std::vector<std::string> LocalManage::NeededTextNames() {
+  std::vector<std::string> names;
+  for (const TableField& table : kTables) names.emplace_back(table.table);
+  for (int k = 1; k <= kCharacterCount; ++k) names.push_back("mon" + std::to_string(k));
+  for (int k = 1; k <= kCharacterCount; ++k) names.push_back("minfo" + std::to_string(k));
+  for (const char* other : {"explain0", "explain1", "explain2", "failtx", "red3", "red8", "red38", "red71"}) {
+    names.emplace_back(other);
+  }
+  return names;
+}
+
+const std::string* LocalManage::StageName(int stageIndex) const {
+  const std::array<const std::string*, 9> names = {&huLgFN, &deLgFN, &foLgFN, &waLgFN, &stLgFN,
+                                                   &ncLgFN, &heLgFN, &skLgFN, &abLgFN};
+  return stageIndex >= 0 && stageIndex < 9 ? names[stageIndex] : nullptr;
+}
+
+int LocalManage::LanguageIndex() const {
+  const int language = data_.Unusystems;
+  if (language >= 0 && language < kLanguageCount) return language;
+  engine().log().Warning("The saved language index " + std::to_string(language) +
+                         " is not one of the ten languages; English is shown.");
+  return 0;
+}
+
+void LocalManage::LocalFuntion() {
+  const int language = LanguageIndex();
+  for (const TableField& table : kTables) this->*table.field = tables_[table.table][language];
+  for (int k = 0; k < kCharacterCount; ++k) {
+    monF[k] = tables_["mon" + std::to_string(k + 1)][language];
+    minfoF[k] = tables_["minfo" + std::to_string(k + 1)][language];
+  }
+}
+
+void LocalManage::Wake() {
+  LocalFuntion();
+  if (Mainposter != nullptr) Mainposter->SetActive(true);
+  // Nothing is heard on the first start until the intro begins.
+  if (data_.FirstlangsChecks == 1) engine().audio().SetVolume(0);
+}
+
+void LocalManage::Start() {
+  const int state = data_.FirstlangsChecks;
+  if (state == 3) {
+    StartSequence(IntroCoru());
+    return;
+  }
+  if (Mainposter != nullptr) Mainposter->SetActive(true);
+  if (state == 1) {
+    if (loadingLang != nullptr) loadingLang->SetActive(true);
+  } else if (loadingLang != nullptr) {
+    scene().Destroy(*loadingLang);
+    loadingLang = nullptr;
+  }
+}
+
+Task LocalManage::IntroCoru() {
+  co_await WaitSeconds(1.5);
+  FirstIntro();
+  co_await WaitSeconds(0.6);
+  engine().audio().SetVolume(1);
+}
+
+void LocalManage::FirstIntro() {
+  if (interfaces != nullptr) interfaces->IntroButton();
+  if (loadingLang != nullptr) {
+    scene().Destroy(*loadingLang);
+    loadingLang = nullptr;
+  }
+}
+
+void LocalManage::ChooseFirstLanguage(int language) {
+  data_.Unusystems = language;
+  data_.FirstlangsChecks = 3;
+  engine().LoadScene(0);
+}
+
+void LocalManage::Expose(Inspector& inspector) {
+  auto target = inspector.Expose("LocalManage", *this);
+  for (const TableField& table : kTables) target.Field(table.fieldName, this->*table.field);
+  for (int k = 0; k < kCharacterCount; ++k) {
+    target.Field("monF[" + std::to_string(k) + "]", monF[k]).Field("minfoF[" + std::to_string(k) + "]", minfoF[k]);
+  }
+  target.Widget("loadingLang", loadingLang).Widget("Mainposter", Mainposter);
+  target.Call("LocalFuntion", [this] { LocalFuntion(); })
+      .Call("FirstIntro", [this] { FirstIntro(); })
+      .Call("LanguageEn", [this] { LanguageEn(); })
+      .Call("LanguageKr", [this] { LanguageKr(); })
+      .Call("LanguageJp", [this] { LanguageJp(); })
+      .Call("LanguageFr", [this] { LanguageFr(); })
+      .Call("LanguageEs", [this] { LanguageEs(); })
+      .Call("LanguageDe", [this] { LanguageDe(); })
+      .Call("LanguagePo", [this] { LanguagePo(); })
+      .Call("LanguageRu", [this] { LanguageRu(); })
+      .Call("LanguageCht", [this] { LanguageCht(); })
+      .Call("LanguageId", [this] { LanguageId(); });
+}
+
+}  // namespace cavetap

@@ -1,0 +1,104 @@
+// LocalManage: the game's texts in the current language. At wake it copies the
+// current language's entry of every text table into that table's current-text
+// field, which is all that other components read when they write a label. It
+// also runs the first start: silent until a language is chosen, the language
+// panel, and the start of the first intro once one is.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lang/languages.h"
+#include "platform/component.h"
+
+namespace cavetap {
+
+class DataController;
+class GameObject;
+class Interface;
+class TextTables;
+
+class LocalManage : public Component {
+ public:
+  LocalManage(DataController& data, const TextTables& tables) : data_(data), tables_(tables) {}
+
+  // Set when the scene is assembled.
+  GameObject* loadingLang = nullptr;  // the first-start language panel
+  GameObject* Mainposter = nullptr;   // the title poster
+  Interface* interfaces = nullptr;
+
+  // The current texts, one per table.
+  // The status panel and the daily missions.
+  std::string persecFN, perclickFN, randomFN, playtimesFN, watchsFN, clickqsFN, playqsFN;
+  std::string resetqsFN, boxqsFN, watchqsFN, clearqsFN, clearsFN, clicktxssFN, rechargesFN;
+  // Stages and caves.
+  std::string caveFN, needsFN, huLgFN, deLgFN, foLgFN, waLgFN, stLgFN, ncLgFN, heLgFN, skLgFN;
+  std::string abLgFN;
+  // Shop rows.
+  std::string structureFN, costFN, viewdetailFN, warningHiddenFn, timessFN, random2sFN;
+  // Skills and timers.
+  std::string getsFN, raninfosFN, rechargeskillFN, skillsecFfn, skillclickFfn, skillcriticalFfn;
+  std::string skillcriticalBfn, btclickFN;
+  // Panels, the manual and rewards.
+  std::string dailyMFN, totalgemFn, settingCounterFn, unlockCaveFn, dragTxFn, createSCSFn;
+  std::string shopMenuFn, hideShowFn, startqFN, findgemaFN;
+  // Settings and labels.
+  std::string createsFN, skillFN, shopFN, characterFN, buysFN, quitsFN, quitqsFN, nowstsFN;
+  std::string saveqstFN, savewnFN, loadqstFN, loadwnFN, cancelsFN, savessFN, loadssFN, menualsFN;
+  std::string exchangesFN, bgmsdFN, fxsdFN, datawnFN, dataqstFN, resetgameFN, tutoTx1Fn, tutoTx2Fn;
+  std::string tutoTx3Fn, tutoTx4Fn, tutoTx5Fn, tutoTx6Fn, cloudsaveloadFn, notYetLocalFn;
+  std::string savedLocalFn;
+
+  // Character names and descriptions: monF[k] and minfoF[k] belong to character k.
+  std::array<std::string, kCharacterCount> monF;
+  std::array<std::string, kCharacterCount> minfoF;
+
+  // The stage name of stage index 0..8 (huLgFN ... abLgFN), or nullptr for any other.
+  const std::string* StageName(int stageIndex) const;
+
+  // Fills every current text from the tables in the current language.
+  void LocalFuntion();
+
+  // The first start's language choices: store the index, mark the intro due, reload.
+  void LanguageEn() { ChooseFirstLanguage(0); }
+  void LanguageKr() { ChooseFirstLanguage(1); }
+  void LanguageJp() { ChooseFirstLanguage(2); }
+  void LanguageFr() { ChooseFirstLanguage(3); }
+  void LanguageEs() { ChooseFirstLanguage(4); }
+  void LanguageDe() { ChooseFirstLanguage(5); }
+  void LanguagePo() { ChooseFirstLanguage(6); }
+  void LanguageRu() { ChooseFirstLanguage(7); }
+  void LanguageCht() { ChooseFirstLanguage(8); }
+  void LanguageId() { ChooseFirstLanguage(9); }
+
+  // Places the first intro and removes the language panel.
+  void FirstIntro();
+
+  // The language index in force: `Unusystems`, or English for a stored index outside 0..9.
+  int LanguageIndex() const;
+
+  // Every table this component copies, by name.
+  struct TableField {
+    const char* table;
+    const char* fieldName;
+    std::string LocalManage::*field;
+  };
+  static const std::array<TableField, 80> kTables;
+  // The names of every per-language text the game needs.
+  static std::vector<std::string> NeededTextNames();
+
+  void Wake() override;
+  void Start() override;
+  void Expose(Inspector& inspector) override;
+
+ private:
+  void ChooseFirstLanguage(int language);
+  Task IntroCoru();
+
+  DataController& data_;
+  const TextTables& tables_;
+};
+
+}  // namespace cavetap

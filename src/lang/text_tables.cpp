@@ -1,0 +1,92 @@
+#include "lang/text_tables.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace cavetap {
+namespace {
+
+// The texts of one language file, or an error message.
+std::map<std::string, std::string> ReadLanguage(const std::filesystem::path& file, std::string& problem) {
+  std::map<std::string, std::string> texts;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    problem = "cannot be read";
+    return texts;
+  }
+  std::stringstream content;
+  content << in.rdbuf();
+  const nlohmann::json json = nlohmann::json::parse(content.str(), nullptr, false);
+  if (json.is_discarded() || !json.is_object()) {
+    problem = "is not a JSON object of texts";
+    return texts;
+  }
+  for (const auto& [name, value] : json.items()) {
+    if (value.is_string()) {
+      texts.emplace(name, value.get<std::string>());
+    } else {
+      problem = "holds a value that is not a text (" + name + ")";
+    }
+  }
+  return texts;
+}
+
+}  // namespace
+
+TextTables TextTables::Load(const std::filesystem::path& folder) {
+  TextTables tables;
+  std::array<std::map<std::string, std::string>, kLanguageCount> languages;
+  for (int language = 0; language < kLanguageCount; ++language) {
+    const auto file = folder / (std::string(kLanguageCodes[language]) + ".json");
+    std::string problem;
+    languages[language] = ReadLanguage(file, problem);
+    if (!problem.empty()) tables.fileProblems_.push_back(file.string() + " " + problem);
+  }
+  // English names every table; the others fill them in.
+  for (const auto& [name, english] : languages[0]) {
+    Table& table = tables.tables_[name];
+    for (int language = 0; language < kLanguageCount; ++language) {
+      const auto found = languages[language].find(name);
+      if (found != languages[language].end() && !found->second.empty()) {
+        table[language] = found->second;
+      } else {
+        table[language] = english;
+        tables.fallbacks_[language][name] = found == languages[language].end() ? "is missing" : "is empty";
+      }
+    }
+  }
+  return tables;
+}
+
+const TextTables::Table& TextTables::operator[](std::string_view name) const {
+  static const Table kNone{};
+  const auto found = tables_.find(name);
+  return found == tables_.end() ? kNone : found->second;
+}
+
+void TextTables::Set(std::string_view name, int language, std::string text) {
+  auto found = tables_.find(name);
+  if (found == tables_.end()) found = tables_.emplace(std::string(name), Table{}).first;
+  found->second[language] = std::move(text);
+  fallbacks_[language].erase(std::string(name));
+}
+
+std::vector<std::string> TextTables::Problems(const std::vector<std::string>& neededNames) const {
+  std::vector<std::string> problems = fileProblems_;
+  for (int language = 0; language < kLanguageCount; ++language) {
+    const std::string code(kLanguageCodes[language]);
+    for (const std::string& name : neededNames) {
+      if (!tables_.contains(name)) {
+        if (language == 0) problems.push_back(code + ": " + name + " is missing");
+        continue;
+      }
+      const auto fallback = fallbacks_[language].find(name);
+      if (fallback != fallbacks_[language].end()) problems.push_back(code + ": " + name + " " + fallback->second);
+      else if (tables_.find(name)->second[language].empty()) problems.push_back(code + ": " + name + " is empty");
+    }
+  }
+  return problems;
+}
+
+}  // namespace cavetap

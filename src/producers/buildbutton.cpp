@@ -1,0 +1,143 @@
+#include "producers/buildbutton.h"
+
+#include "field/instate_manager.h"
+#include "lang/local_manage.h"
+#include "platform/audio_source.h"
+#include "platform/decimal.h"
+#include "platform/game_object.h"
+#include "platform/image.h"
+#include "platform/inspector.h"
+#include "platform/label.h"
+#include "platform/scene.h"
+#include "producers/price.h"
+#include "state/data_controller.h"
+#include "state/gold.h"
+
+namespace cavetap {
+namespace {
+void PlayIfSet(AudioSource* sound) {
+  if (sound != nullptr) sound->Play();
+}
+}  // namespace
+
+std::string Buildbutton::KeyPrefix(std::int32_t number) {
+  const std::string digits = std::to_string(number);
+  return digits + digits + "build";
+}
+
+void Buildbutton::Start() {
+  buildName = KeyPrefix(buildNumb);
+  const auto saved = data_.LoadProducer(buildName, 1);
+  level = saved.level;
+  isPurchased = saved.isPurchased;
+  UpdateCost();
+  Uiupdate();
+}
+
+void Buildbutton::UpdateCost() {
+  if (!isPurchased) {
+    buildPerClick = startPerclick;
+    buildCost = startCost;
+    return;
+  }
+  buildPerClick = SaturatingMul(startPerclick, level);
+  buildCost = BuildingLevelCost(startPerclick, level);
+}
+
+void Buildbutton::PurchaseBuild() {
+  if (data_.TutoArrow == 3) {
+    if (startbutton != nullptr) startbutton->SetActive(false);
+    if (startbutton1 != nullptr) startbutton1->SetActive(true);
+    data_.TutoArrow = 4;
+  }
+  if (data_.GroundLevel < countMap + 1 || data_.BuildLevelData < buildNumb || data_.Gold < buildCost ||
+      level >= levelLimit) {
+    PlayIfSet(nopeSd);
+    return;
+  }
+
+  if (isPurchased) {
+    data_.Gold = SaturatingSub(data_.Gold, buildCost);
+    data_.GoldPerClick = SaturatingSub(data_.GoldPerClick, buildPerClick);
+    PlayIfSet(buySd);
+    level += 1;
+    UpdateCost();
+    data_.GoldPerClick = SaturatingAdd(data_.GoldPerClick, buildPerClick);
+  } else {
+    isPurchased = true;
+    data_.BuildLevelData = data_.BuildLevelData + 1;
+    PlayIfSet(firstbuySd);
+    if (data_.Stagemode == countMap && instBuild != nullptr && instateParent != nullptr) {
+      scene().Instantiate(*instBuild, *instateParent);
+    }
+    level = 1;
+    data_.Gold = SaturatingSub(data_.Gold, buildCost);
+    data_.GoldPerClick = SaturatingAdd(data_.GoldPerClick, buildPerClick);
+    UpdateCost();
+    if (instateManager != nullptr) instateManager->ParticleManager();
+  }
+  Uiupdate();
+  data_.SaveProducer(buildName, {level, isPurchased});
+}
+
+void Buildbutton::Uiupdate() {
+  const std::string number = buildNumb < 1 ? std::string() : std::to_string(buildNumb);
+  const LocalManage* texts = localManage;
+  if (texts != nullptr) {
+    if (const std::string* stage = texts->StageName(countMap)) needCave = *stage;
+  }
+  const bool atLimit = level >= levelLimit;
+
+  if (thumnail != nullptr) thumnail->color = isPurchased ? Color{255, 255, 255, 255} : Color{190, 190, 190, 80};
+  if (buttontx != nullptr) {
+    buttontx->fontSize = isPurchased ? 20.0f : 60.0f;
+    buttontx->text = !isPurchased ? "+" : atLimit ? "MAX" : "Lv." + std::to_string(level);
+  }
+  if (infotx == nullptr || texts == nullptr) return;
+
+  std::string info = "<color=#F8EF00><b><size=23>" + needCave + " " + texts->structureFN + " " +
+                     std::to_string(static_cast<std::int64_t>(buildNumb) + 1) + "</size></b></color>\n         UP " +
+                     texts->costFN;
+  if (!isPurchased) {
+    info += " : " + FormatN0(buildCost) + "\n         NEXT    + " + FormatN0(buildPerClick) + texts->perclickFN +
+            "\n         <size=16><color=#85D900>" + texts->needsFN + "\n         ";
+  } else if (!atLimit) {
+    info += " : " + FormatN0(buildCost) + "\n         NOW    + " + FormatN0(buildPerClick) + texts->perclickFN +
+            "\n         <size=16><color=#5A4B1C>" + texts->needsFN + "\n         -";
+  } else {
+    info += " : MAX\n         NOW    + " + FormatN0(buildPerClick) + texts->perclickFN +
+            "\n         <size=16><color=#5A4B1C>" + texts->needsFN + "\n         -";
+  }
+  info += needCave + " / " + needCave + " " + texts->structureFN + " " + number + "</color></size>";
+  infotx->text = std::move(info);
+}
+
+void Buildbutton::Expose(Inspector& inspector) {
+  inspector.Expose("Buildbutton[" + std::to_string(buildNumb) + "]", *this)
+      .Field("buildName", buildName)
+      .Field("countMap", countMap)
+      .Field("buildNumb", buildNumb)
+      .Field("isPurchased", isPurchased)
+      .Field("level", level)
+      .Field("startPerclick", startPerclick)
+      .Field("startCost", startCost)
+      .Field("buildCost", buildCost)
+      .Field("buildPerClick", buildPerClick)
+      .Field("levelLimit", levelLimit)
+      .Field("needCave", needCave)
+      .Widget("buttontx", buttontx)
+      .Widget("infotx", infotx)
+      .Widget("thumnail", thumnail)
+      .Widget("button", button)
+      .Widget("instBuild", instBuild)
+      .Widget("startbutton", startbutton)
+      .Widget("startbutton1", startbutton1)
+      .Widget("buySd", buySd)
+      .Widget("nopeSd", nopeSd)
+      .Widget("firstbuySd", firstbuySd)
+      .Call("PurchaseBuild", [this] { PurchaseBuild(); })
+      .Call("UpdateCost", [this] { UpdateCost(); })
+      .Call("Uiupdate", [this] { Uiupdate(); });
+}
+
+}  // namespace cavetap

@@ -1,0 +1,42 @@
+#include "producers/price.h"
+
+#include <cmath>
+
+#include "state/gold.h"
+
+namespace cavetap {
+namespace {
+// Rounded amounts past the 64-bit range stand at the gold ceiling.
+constexpr std::int64_t kCeiling = 9'000'000'000'000'000'000;
+}  // namespace
+
+float SinglePower(float base, std::int32_t exponent) {
+  return static_cast<float>(std::pow(static_cast<double>(base), static_cast<double>(static_cast<float>(exponent))));
+}
+
+std::int64_t RoundGold(float amount, std::int64_t outOfRange) {
+  // Round half to even, as the default rounding mode does.
+  const double rounded = std::nearbyint(static_cast<double>(amount));
+  constexpr double kTwoTo63 = 9223372036854775808.0;
+  if (!(rounded >= -kTwoTo63 && rounded < kTwoTo63)) return outOfRange;
+  return static_cast<std::int64_t>(rounded);
+}
+
+std::int64_t BuildingLevelCost(std::int64_t startPerclick, std::int32_t level) {
+  const float perLevel = static_cast<float>(SaturatingMul(startPerclick, 100));
+  return RoundGold(SinglePower(1.0133f, level) * perLevel, kCeiling);
+}
+
+std::int64_t CharacterYield(std::int64_t startPerclick, std::int32_t level) {
+  return RoundGold(SinglePower(1.1f, level) * static_cast<float>(startPerclick), kCeiling);
+}
+
+std::int64_t CharacterCost(std::int64_t startCost, std::int32_t level) {
+  return RoundGold(SinglePower(1.04f, level) * static_cast<float>(startCost), kCeiling);
+}
+
+std::int64_t HiddenCharacterYield(std::int64_t startPerclick) {
+  return RoundGold(static_cast<float>(startPerclick) * 1.4641001f, kCeiling);
+}
+
+}  // namespace cavetap

@@ -1,0 +1,27 @@
+// Prices and yields of the shop rows. They are worked out in single precision,
+// as the game always has: a power of a single-precision base times a value
+// converted to single precision, then rounded to the nearest whole number (a
+// half to the even neighbour).
+#pragma once
+
+#include <cstdint>
+
+namespace cavetap {
+
+// base ^ exponent, the exponent taken as a single-precision number.
+float SinglePower(float base, std::int32_t exponent);
+
+// A single-precision amount rounded to whole gold; beyond the signed 64-bit
+// range it is `outOfRange`.
+std::int64_t RoundGold(float amount, std::int64_t outOfRange);
+
+// Building prices, per level: 1.0133^level x (startPerclick x 100).
+std::int64_t BuildingLevelCost(std::int64_t startPerclick, std::int32_t level);
+
+// Characters: 1.1^level x startPerclick gold per second for 1.04^level x startCost;
+// a hidden character yields startPerclick x 1.4641001 at any level.
+std::int64_t CharacterYield(std::int64_t startPerclick, std::int32_t level);
+std::int64_t CharacterCost(std::int64_t startCost, std::int32_t level);
+std::int64_t HiddenCharacterYield(std::int64_t startPerclick);
+
+}  // namespace cavetap

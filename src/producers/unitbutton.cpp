@@ -1,0 +1,220 @@
+#include "producers/unitbutton.h"
+
+#include <array>
+
+#include "field/instate_manager.h"
+#include "lang/local_manage.h"
+#include "platform/animator.h"
+#include "platform/audio_source.h"
+#include "platform/decimal.h"
+#include "platform/game_object.h"
+#include "platform/image.h"
+#include "platform/inspector.h"
+#include "platform/label.h"
+#include "platform/scene.h"
+#include "producers/price.h"
+#include "state/data_controller.h"
+#include "state/gold.h"
+
+namespace cavetap {
+namespace {
+
+void PlayIfSet(AudioSource* sound) {
+  if (sound != nullptr) sound->Play();
+}
+
+void FlipOpen(GameObject* panel) {
+  if (panel == nullptr) return;
+  if (auto* animator = panel->Get<Animator>()) animator->SetBool("open", !animator->GetBool("open"));
+}
+
+// The glow behind the figure in the detail panel, by cave.
+constexpr std::array<Color, 9> kShineByCave = {{
+    {255, 160, 95, 71}, {255, 225, 95, 71}, {120, 255, 95, 71}, {95, 185, 230, 71}, {255, 255, 255, 71},
+    {95, 255, 170, 71}, {255, 110, 60, 71}, {140, 175, 255, 71}, {255, 140, 240, 71},
+}};
+
+}  // namespace
+
+void Unitbutton::Start() {
+  mostername = std::to_string(characternumb);
+  const auto saved = data_.LoadProducer(mostername, 0);
+  level = saved.level;
+  isPurchased = saved.isPurchased;
+  backCha = std::to_string(characternumb > 0 ? characternumb - 1 : 0);
+  UpdateCost();
+  Uiupdate();
+  if (detail != nullptr && localManage != nullptr) detail->text = localManage->viewdetailFN;
+}
+
+void Unitbutton::UpdateCost() {
+  if (hidden) {
+    unitPersec = HiddenCharacterYield(startPerclick);
+    unitCost = 0;
+    return;
+  }
+  unitPersec = CharacterYield(startPerclick, level);
+  unitCost = CharacterCost(startCost, level);
+}
+
+void Unitbutton::PurchaseCha() {
+  backChalv = precharacter != nullptr ? precharacter->level : 0;
+  const bool allowed = data_.BuildLevelData >= buildLimitNumb && data_.GroundLevel >= countMap + 1 &&
+                       data_.Gold >= unitCost && level < levelLimit && backChalv >= needlevel;
+  if (!allowed) {
+    PlayIfSet(nopeSd);
+  } else if (isPurchased) {
+    data_.Gold = SaturatingSub(data_.Gold, unitCost);
+    data_.GetGoldPerSec2 = SaturatingSub(data_.GetGoldPerSec2, unitPersec);
+    PlayIfSet(buySd);
+    level += 1;
+    UpdateCost();
+    data_.GetGoldPerSec2 = SaturatingAdd(data_.GetGoldPerSec2, unitPersec);
+  } else {
+    isPurchased = true;
+    Expanel();
+    PlayIfSet(firstbuySd);
+    if (data_.Stagemode == countMap && instCharacter != nullptr && instateParent != nullptr) {
+      GameObject& figure = scene().Instantiate(*instCharacter, *instateParent);
+      if (secPrefab != nullptr) {
+        const Vec3 at = figure.WorldPosition();
+        GameObject& marker = scene().Instantiate(*secPrefab, *instateParent);
+        marker.SetWorldPosition({at.x + 0.2f, at.y + 0.45f, 0});
+      }
+    }
+    level = 1;
+    data_.Gold = SaturatingSub(data_.Gold, unitCost);
+    // The yield added is the one the row holds from now on (level 1), so that
+    // the gold per second always equals the sum of the yields the rows show.
+    UpdateCost();
+    data_.GetGoldPerSec2 = SaturatingAdd(data_.GetGoldPerSec2, unitPersec);
+    if (instateManager != nullptr) instateManager->ParticleManager();
+  }
+  if (allowed) {
+    Uiupdate();
+    data_.SaveProducer(mostername, {level, isPurchased});
+  }
+  if (data_.TutoArrow == 5 && isPurchased) {
+    if (startbutton != nullptr) startbutton->SetActive(false);
+    data_.TutoArrow = 6;
+  }
+}
+
+void Unitbutton::Expanel() {
+  if (expanelParent != nullptr) {
+    for (const auto& child : expanelParent->children()) scene().Destroy(*child);
+    instantClone = nullptr;
+    if (instCharacter != nullptr) {
+      GameObject& figure = scene().Instantiate(*instCharacter, *expanelParent);
+      figure.localPosition = {0, 1, 0};
+      figure.localScale = {sizexy, sizexy, 1};
+      instantClone = &figure;
+      if (auto* sprite = figure.Get<Image>()) {
+        sprite->sortingOrder = 12;
+        sprite->color = isPurchased ? Color{255, 255, 255, 255} : Color{0, 0, 0, 255};
+      }
+    }
+  }
+  const bool known = isPurchased && localManage != nullptr;
+  if (chaname != nullptr) chaname->text = known ? localManage->monF[characternumb] : "???";
+  if (chainfo != nullptr) chainfo->text = known ? localManage->minfoF[characternumb] : "?????";
+
+  if (expanel != nullptr) {
+    PlayIfSet(pagesd);
+    if (expanel->Get<Animator>() != nullptr) {
+      FlipOpen(expanel);
+      FlipOpen(expanelParent);
+    }
+  }
+  if (shineR != nullptr && countMap >= 0 && countMap < 9) shineR->color = kShineByCave[countMap];
+}
+
+void Unitbutton::Uiupdate() {
+  const LocalManage* texts = localManage;
+  if (texts != nullptr) {
+    if (const std::string* stage = texts->StageName(countMap)) needCave = *stage;
+  }
+  const bool atLimit = level >= levelLimit;
+
+  if (thumnails != nullptr) thumnails->color = isPurchased ? Color{255, 255, 255, 255} : Color{0, 0, 0, 255};
+  if (buttontx != nullptr && !(hidden && !isPurchased)) {
+    buttontx->fontSize = isPurchased ? 20.0f : 60.0f;
+    buttontx->text = !isPurchased ? "+" : (hidden || atLimit) ? "MAX" : "Lv." + std::to_string(level);
+  }
+  if (infotx == nullptr || texts == nullptr) return;
+
+  const std::string previous =
+      characternumb == 0 ? std::string()
+                         : texts->monF[characternumb - 1] + " Lv." + std::to_string(needlevel);
+  const std::string& name = texts->monF[characternumb];
+  const std::string buildings = " " + texts->structureFN + " " + std::to_string(buildLimitNumb);
+  std::string info;
+  if (hidden && isPurchased) {
+    info = "<color=#65F800><b><size=23>" + name + "</size></b></color><color=#F1FF96>\n         U P    " +
+           texts->costFN + " : MAX\n         NOW    +" + FormatN0(unitPersec) + texts->persecFN +
+           "\n</color><color=#5A4B1C><size=16>         " + texts->needsFN + "\n         - " + needCave +
+           "</size></color>\n ";
+  } else if (hidden) {
+    info = "<color=#65F800><b><size=23>" + name + "</size></b></color><color=#F1FF96>\n         U  P    " +
+           texts->costFN + " : 0\n         NEXT    +" + FormatN0(unitPersec) + texts->persecFN +
+           "\n</color><color=#85D900><size=16>         " + texts->needsFN + "\n         - " + needCave +
+           "</size></color>\n ";
+  } else if (isPurchased) {
+    info = "<color=#F8EF00><b><size=23>" + name + "  Lv." + std::to_string(level) +
+           "</size></b></color><color=#F8B100>\n         U P    " + texts->costFN + " : " +
+           (atLimit ? std::string("MAX") : FormatN0(unitCost)) + "\n         NOW    +" + FormatN0(unitPersec) +
+           texts->persecFN + "\n</color><color=#5A4B1C><size=16>         " + texts->needsFN + "\n         - " +
+           needCave + buildings + "\n         - " + previous + "</size></color>";
+  } else {
+    info = "<color=#F8EF00><b><size=23>?????" "</size></b></color><color=#F8B100>\n         U  P    " + texts->costFN +
+           " : " + FormatN0(unitCost) + "\n         NEXT    +" + FormatN0(unitPersec) + texts->persecFN +
+           "\n</color><color=#85D900><size=16>         " + texts->needsFN + "\n         - " + needCave + buildings +
+           "\n         - " + previous + "</size></color>";
+  }
+  infotx->text = std::move(info);
+}
+
+void Unitbutton::Expose(Inspector& inspector) {
+  inspector.Expose("Unitbutton[" + std::to_string(characternumb) + "]", *this)
+      .Field("mostername", mostername)
+      .Field("characternumb", characternumb)
+      .Field("countMap", countMap)
+      .Field("buildLimitNumb", buildLimitNumb)
+      .Field("levelLimit", levelLimit)
+      .Field("needlevel", needlevel)
+      .Field("isPurchased", isPurchased)
+      .Field("level", level)
+      .Field("startPerclick", startPerclick)
+      .Field("startCost", startCost)
+      .Field("unitCost", unitCost)
+      .Field("unitPersec", unitPersec)
+      .Field("hidden", hidden)
+      .Field("needCave", needCave)
+      .Field("backCha", backCha)
+      .Field("backChalv", backChalv)
+      .Field("sizexy", sizexy)
+      .Widget("thumnails", thumnails)
+      .Widget("chaname", chaname)
+      .Widget("chainfo", chainfo)
+      .Widget("detail", detail)
+      .Widget("buttontx", buttontx)
+      .Widget("infotx", infotx)
+      .Widget("button", button)
+      .Widget("shineR", shineR)
+      .Widget("expanel", expanel)
+      .Widget("expanelParent", expanelParent)
+      .Widget("instantClone", instantClone)
+      .Widget("instCharacter", instCharacter)
+      .Widget("secPrefab", secPrefab)
+      .Widget("startbutton", startbutton)
+      .Widget("buySd", buySd)
+      .Widget("nopeSd", nopeSd)
+      .Widget("firstbuySd", firstbuySd)
+      .Widget("pagesd", pagesd)
+      .Call("PurchaseCha", [this] { PurchaseCha(); })
+      .Call("Expanel", [this] { Expanel(); })
+      .Call("UpdateCost", [this] { UpdateCost(); })
+      .Call("Uiupdate", [this] { Uiupdate(); });
+}
+
+}  // namespace cavetap

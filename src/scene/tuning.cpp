@@ -1,0 +1,130 @@
+#include "scene/tuning.h"
+
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "lang/languages.h"
+
+namespace cavetap {
+namespace {
+
+using Json = nlohmann::json;
+
+struct Fault {
+  std::string message;
+};
+
+template <typename T>
+T Whole(const Json& value, const std::string& where) {
+  if (!value.is_number_integer()) throw Fault{where + " is not a whole number"};
+  if (value.is_number_unsigned()) {
+    const auto number = value.get<std::uint64_t>();
+    if (number > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) throw Fault{where + " is too large"};
+    return static_cast<T>(number);
+  }
+  const auto number = value.get<std::int64_t>();
+  if (number < std::numeric_limits<T>::min() || number > std::numeric_limits<T>::max()) {
+    throw Fault{where + " is out of range"};
+  }
+  return static_cast<T>(number);
+}
+
+const Json& Array(const Json& json, const char* name, std::size_t size) {
+  const auto found = json.find(name);
+  if (found == json.end() || !found->is_array()) throw Fault{std::string(name) + " must be a list"};
+  if (found->size() != size) {
+    throw Fault{std::string(name) + " must have " + std::to_string(size) + " entries, not " +
+                std::to_string(found->size())};
+  }
+  return *found;
+}
+
+Tuning Read(const Json& json) {
+  if (!json.is_object()) throw Fault{"the file is not a JSON object"};
+  Tuning tuning;
+  const Json& caves = Array(json, "caveCost", kStageCount);
+  for (int i = 0; i < kStageCount; ++i) {
+    tuning.caveCost[i] = Whole<std::int64_t>(caves[i], "caveCost[" + std::to_string(i) + "]");
+  }
+
+  const Json& buildings = Array(json, "buildings", kBuildingCount);
+  for (std::size_t b = 0; b < buildings.size(); ++b) {
+    const std::string where = "buildings[" + std::to_string(b) + "]";
+    const Json& row = buildings[b];
+    if (!row.is_array() || row.size() != 3) throw Fault{where + " must be [startPerclick, startCost, levelLimit]"};
+    tuning.buildings.push_back({Whole<std::int64_t>(row[0], where + " startPerclick"),
+                                Whole<std::int64_t>(row[1], where + " startCost"),
+                                Whole<std::int32_t>(row[2], where + " levelLimit")});
+  }
+
+  const Json& characters = Array(json, "characters", kCharacterCount);
+  for (std::size_t k = 0; k < characters.size(); ++k) {
+    const std::string where = "characters[" + std::to_string(k) + "]";
+    const Json& row = characters[k];
+    if (!row.is_array() || row.size() != 6 || !row[4].is_boolean()) {
+      throw Fault{where + " must be [startPerclick, startCost, needlevel, buildLimitNumb, hidden, levelLimit]"};
+    }
+    tuning.characters.push_back({Whole<std::int64_t>(row[0], where + " startPerclick"),
+                                 Whole<std::int64_t>(row[1], where + " startCost"),
+                                 Whole<std::int32_t>(row[2], where + " needlevel"),
+                                 Whole<std::int32_t>(row[3], where + " buildLimitNumb"), row[4].get<bool>(),
+                                 Whole<std::int32_t>(row[5], where + " levelLimit")});
+  }
+
+  const auto events = json.find("eventCharacters");
+  if (events == json.end() || !events->is_array()) throw Fault{"eventCharacters must be a list"};
+  for (std::size_t e = 0; e < events->size(); ++e) {
+    const std::string where = "eventCharacters[" + std::to_string(e) + "]";
+    const Json& row = (*events)[e];
+    if (!row.is_object() || !row.contains("monsName") || !row["monsName"].is_string()) {
+      throw Fault{where + " needs a monsName"};
+    }
+    EventCharacterTuning lock;
+    lock.monsName = row["monsName"].get<std::string>();
+    auto whole = [&](const char* name) { return row.contains(name) ? Whole<std::int32_t>(row[name], where + " " + name) : 0; };
+    lock.uiselect = whole("uiselect");
+    lock.clicklimit = whole("clicklimit");
+    lock.adslimit = whole("adslimit");
+    lock.resetlimit = whole("resetlimit");
+    lock.boxlimit = whole("boxlimit");
+    lock.redGemLimit = whole("redGemLimit");
+    tuning.eventCharacters.push_back(std::move(lock));
+  }
+  return tuning;
+}
+
+}  // namespace
+
+std::optional<Tuning> Tuning::Parse(const std::string& text, std::string& error) {
+  const Json json = Json::parse(text, nullptr, false, /*ignore_comments=*/true);
+  if (json.is_discarded()) {
+    error = "not valid JSON";
+    return std::nullopt;
+  }
+  try {
+    return Read(json);
+  } catch (const Fault& fault) {
+    error = fault.message;
+    return std::nullopt;
+  } catch (const Json::exception& fault) {
+    error = fault.what();
+    return std::nullopt;
+  }
+}
+
+std::optional<Tuning> Tuning::Load(const std::filesystem::path& file, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = file.string() + " cannot be read";
+    return std::nullopt;
+  }
+  std::stringstream content;
+  content << in.rdbuf();
+  auto tuning = Parse(content.str(), error);
+  if (!tuning) error = file.string() + ": " + error;
+  return tuning;
+}
+
+}  // namespace cavetap

@@ -1,0 +1,53 @@
+// Tuning: the numbers that make the game's economy, read from data/tuning.jsonc
+// when the game starts: what each cave costs, and per building, character and
+// event character its yield, price and requirements.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "field/stages.h"
+
+namespace cavetap {
+
+struct BuildingTuning {
+  std::int64_t startPerclick = 0;
+  std::int64_t startCost = 0;
+  std::int32_t levelLimit = 1500;
+};
+
+struct CharacterTuning {
+  std::int64_t startPerclick = 0;
+  std::int64_t startCost = 0;
+  std::int32_t needlevel = 0;
+  std::int32_t buildLimitNumb = 0;
+  bool hidden = false;
+  std::int32_t levelLimit = 10;
+};
+
+struct EventCharacterTuning {
+  std::string monsName;
+  std::int32_t uiselect = 0;
+  std::int32_t clicklimit = 0;
+  std::int32_t adslimit = 0;
+  std::int32_t resetlimit = 0;
+  std::int32_t boxlimit = 0;
+  std::int32_t redGemLimit = 0;
+};
+
+struct Tuning {
+  std::array<std::int64_t, kStageCount> caveCost{};
+  std::vector<BuildingTuning> buildings;       // 45, by building number
+  std::vector<CharacterTuning> characters;     // 188, by character number
+  std::vector<EventCharacterTuning> eventCharacters;  // 18
+
+  // Reads the tuning file; on any fault, nothing and a message saying where.
+  static std::optional<Tuning> Load(const std::filesystem::path& file, std::string& error);
+  static std::optional<Tuning> Parse(const std::string& text, std::string& error);
+};
+
+}  // namespace cavetap
