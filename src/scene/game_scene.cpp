@@ -36,7 +36,8 @@ Vec3 CharacterPlace(int indexOnStage) {
 }
 Vec3 BuildingPlace(int indexOnStage) { return {-4.0f + 2.0f * static_cast<float>(indexOnStage), -6.5f, 0}; }
 
-// The sounds the scene plays, one object each.
+// The sounds the scene plays. Each kind of component has sources of its own,
+// so that what was heard tells who played it.
 struct Sounds {
   AudioSource* tap;
   AudioSource* stage;
@@ -44,17 +45,25 @@ struct Sounds {
   AudioSource* newCoin;
   AudioSource* pop;
   AudioSource* nope;
-  AudioSource* buy;
-  AudioSource* firstBuy;
+  AudioSource* buildBuy;
+  AudioSource* buildFirstBuy;
+  AudioSource* buildNope;
+  AudioSource* unitBuy;
+  AudioSource* unitFirstBuy;
+  AudioSource* unitNope;
   AudioSource* page;
+  AudioSource* unlock;
+  AudioSource* lockNope;
 };
 
 Sounds AddSounds(Scene& scene) {
   GameObject& parent = scene.CreateObject("Sounds");
   auto sound = [&](const char* name, const char* clip) { return &parent.AddChild(name).Add<AudioSource>(clip); };
-  return {sound("Tap", "chain"),     sound("StageChange", "stage"), sound("Click", "bong"),
-          sound("NewCoin", "newcoin"), sound("Pop", "pop"),          sound("Nope", "nope"),
-          sound("Buy", "buy"),        sound("FirstBuy", "firstbuy"), sound("Page", "page")};
+  return {sound("Tap", "chain"),          sound("StageChange", "stage"),     sound("Click", "bong"),
+          sound("NewCoin", "newcoin"),    sound("Pop", "pop"),               sound("Nope", "nope"),
+          sound("BuildBuy", "buy"),       sound("BuildFirstBuy", "firstbuy"), sound("BuildNope", "nope"),
+          sound("UnitBuy", "buy"),        sound("UnitFirstBuy", "firstbuy"),  sound("UnitNope", "nope"),
+          sound("Page", "page"),          sound("Unlock", "bong"),           sound("LockNope", "nope")};
 }
 
 Label* AddLabel(GameObject& parent, const char* name, float fontSize = 30) {
@@ -235,9 +244,9 @@ void BuildGameScene(Scene& scene, const GameData& game) {
     const BuildingTuning& tune = tuning.buildings[b];
     row.instateManager = &instate;
     row.localManage = &texts;
-    row.buySd = sounds.buy;
-    row.nopeSd = sounds.nope;
-    row.firstbuySd = sounds.firstBuy;
+    row.buySd = sounds.buildBuy;
+    row.nopeSd = sounds.buildNope;
+    row.firstbuySd = sounds.buildFirstBuy;
     row.countMap = b / kBuildingsPerStage;
     row.thumnail = &rowObject.AddChild("Picture").Add<Image>("building_" + std::to_string(b));
     row.button = &rowObject.AddChild("Buy");
@@ -262,9 +271,9 @@ void BuildGameScene(Scene& scene, const GameData& game) {
     row.precharacter = k == 0 ? &row : units[k - 1];
     row.instateManager = &instate;
     row.localManage = &texts;
-    row.buySd = sounds.buy;
-    row.nopeSd = sounds.nope;
-    row.firstbuySd = sounds.firstBuy;
+    row.buySd = sounds.unitBuy;
+    row.nopeSd = sounds.unitNope;
+    row.firstbuySd = sounds.unitFirstBuy;
     row.pagesd = sounds.page;
     row.expanel = &detailPanel;
     row.expanelParent = &figureHolder;
@@ -305,8 +314,8 @@ void BuildGameScene(Scene& scene, const GameData& game) {
     lock.resetlimit = tune.resetlimit;
     lock.boxlimit = tune.boxlimit;
     lock.redGemLimit = tune.redGemLimit;
-    lock.bongsd = sounds.click;
-    lock.nopesd = sounds.nope;
+    lock.bongsd = sounds.unlock;
+    lock.nopesd = sounds.lockNope;
   }
 }
 
