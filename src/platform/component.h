@@ -27,10 +27,10 @@ class Component {
 
   virtual void Wake() {}
   virtual void Start() {}
-  // A component that does not override these is dropped from the scene's
-  // update lists the first time they run, so idle widgets cost nothing per frame.
-  virtual void Update() { wantsUpdate_ = false; }
-  virtual void FixedUpdate() { wantsFixedUpdate_ = false; }
+  // Only components whose class overrides these are called for them, so idle
+  // widgets cost nothing per frame.
+  virtual void Update() {}
+  virtual void FixedUpdate() {}
   virtual void Quit() {}
   virtual void OnDestroy() {}
 
@@ -54,8 +54,6 @@ class Component {
   bool woken_ = false;
   bool started_ = false;
   bool dying_ = false;
-  bool wantsUpdate_ = true;
-  bool wantsFixedUpdate_ = true;
   bool sequencing_ = false;  // listed with the scene's components that run sequences
 };
 

@@ -47,9 +47,9 @@ GameObject* GameObject::FindChild(std::string_view name) const {
   return nullptr;
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(std::unique_ptr<Component> component, bool updates, bool fixedUpdates) {
   component->object_ = this;
-  scene_.Adopt(*component);
+  scene_.Adopt(*component, updates, fixedUpdates);
   components_.push_back(std::move(component));
 }
 

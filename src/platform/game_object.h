@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -44,9 +45,13 @@ class GameObject {
 
   template <typename T, typename... Args>
   T& Add(Args&&... args) {
+    // A class that overrides a step names it as its own; one that does not
+    // names Component's, and needs no call for it.
+    constexpr bool updates = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    constexpr bool fixedUpdates = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& added = *component;
-    Attach(std::move(component));
+    Attach(std::move(component), updates, fixedUpdates);
     return added;
   }
 
@@ -68,7 +73,7 @@ class GameObject {
  private:
   friend class Scene;
 
-  void Attach(std::unique_ptr<Component> component);
+  void Attach(std::unique_ptr<Component> component, bool updates, bool fixedUpdates);
 
   Scene& scene_;
   std::string name_;

@@ -72,10 +72,10 @@ std::size_t Scene::CountFromTemplate(std::string_view templateName) const {
   return count;
 }
 
-void Scene::Adopt(Component& component) {
+void Scene::Adopt(Component& component, bool updates, bool fixedUpdates) {
   components_.push_back(&component);
-  updating_.push_back(&component);
-  fixedUpdating_.push_back(&component);
+  if (updates) updating_.push_back(&component);
+  if (fixedUpdates) fixedUpdating_.push_back(&component);
   toWake_.push_back(&component);
 }
 
@@ -106,27 +106,21 @@ void Scene::StartPending() {
 }
 
 void Scene::FixedUpdate() {
-  bool anyDropped = false;
   for (std::size_t i = 0; i < fixedUpdating_.size(); ++i) {
     Component* component = fixedUpdating_[i];
     if (component->started_ && !component->dying_ && component->object().activeInHierarchy()) {
       component->FixedUpdate();
-      anyDropped = anyDropped || !component->wantsFixedUpdate_;
     }
   }
-  if (anyDropped) std::erase_if(fixedUpdating_, [](const Component* c) { return !c->wantsFixedUpdate_; });
 }
 
 void Scene::Update() {
-  bool anyDropped = false;
   for (std::size_t i = 0; i < updating_.size(); ++i) {
     Component* component = updating_[i];
     if (component->started_ && !component->dying_ && component->object().activeInHierarchy()) {
       component->Update();
-      anyDropped = anyDropped || !component->wantsUpdate_;
     }
   }
-  if (anyDropped) std::erase_if(updating_, [](const Component* c) { return !c->wantsUpdate_; });
 }
 
 void Scene::ResumeSequences(Sequences::Phase phase) {

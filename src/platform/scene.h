@@ -63,7 +63,7 @@ class Scene {
   friend class GameObject;
   friend class Component;
 
-  void Adopt(Component& component);
+  void Adopt(Component& component, bool updates, bool fixedUpdates);
   void MarkDestroying(GameObject& object);
   void DestroyMarked();
   GameObject& Place(const Template& source, GameObject* parent);
@@ -73,7 +73,7 @@ class Scene {
   Inspector inspector_;
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<Component*> components_;  // every live component, in creation order
-  // The components that still want per-frame or per-step calls, or run sequences; in creation order.
+  // The components that take per-frame or per-step calls, or run sequences.
   std::vector<Component*> updating_;
   std::vector<Component*> fixedUpdating_;
   std::vector<Component*> sequencing_;

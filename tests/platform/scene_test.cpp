@@ -150,6 +150,7 @@ TEST(Scene, QuitRunsQuitStepsThenDestroysEverything) {
 
 TEST(Scene, WipeAndReloadKeepsNothingTheOldSceneWroteInItsLastFrame) {
   class LateWriter : public Component {
+   public:
     void Update() override { engine().store().SetInt("late", 1); }
   };
   auto engine = testing::MakeEngine([](Scene& scene) { scene.CreateObject("w").Add<LateWriter>(); });
