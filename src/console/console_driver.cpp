@@ -343,9 +343,18 @@ void ConsoleDriver::Dispatch(std::string_view command, const Args& args, std::st
   } else if (command == "color") {
     Expect(args, 1, "color TARGET.WIDGET");
     const auto& member = Member(args[0]);
-    if (const auto* image = std::get_if<Image*>(&member); image && *image) out << FormatColor((*image)->color) << '\n';
-    else if (const auto* label = std::get_if<Label*>(&member); label && *label) out << FormatColor((*label)->color) << '\n';
-    else Fail(std::string(args[0]) + " is not an image or a label");
+    // An image, a label, or an object that carries one.
+    const Image* image = nullptr;
+    const Label* label = nullptr;
+    if (const auto* held = std::get_if<Image*>(&member)) image = *held;
+    if (const auto* held = std::get_if<Label*>(&member)) label = *held;
+    if (const auto* held = std::get_if<GameObject*>(&member); held && *held) {
+      image = (*held)->Get<Image>();
+      label = image ? nullptr : (*held)->Get<Label>();
+    }
+    if (image != nullptr) out << FormatColor(image->color) << '\n';
+    else if (label != nullptr) out << FormatColor(label->color) << '\n';
+    else Fail(std::string(args[0]) + " has no image or label");
   } else if (command == "sounds") {
     Expect(args, 0, "sounds");
     const auto plays = engine_.audio().TakePlays();

@@ -41,6 +41,7 @@ TEST_F(ConsoleDriverTest, BadCommandsSayWhyAndChangeNothing) {
       {"setfield DataController.screencont maybe", "error: expected true or false, got maybe"},
       {"setfield InstateManager.x1 left", "error: expected a decimal number, got left"},
       {"field InstateManager.chainsd", "error: InstateManager.chainsd is not a plain field"},
+      {"color InstateManager.chainsd", "error: InstateManager.chainsd has no image or label"},
       {"text InstateManager.x1", "error: InstateManager.x1 is not a text label"},
       {"count InstateManager.x1", "error: InstateManager.x1 is not a template"},
       {"clock 2026-02-30T00:00:00", "error: not a local date-time such as 2026-12-22T18:30:00: 2026-02-30T00:00:00"},
