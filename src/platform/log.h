@@ -1,11 +1,13 @@
 // Log: the game's debug log. Two levels, ordinary lines and warnings. Lines are
 // kept for read-back (tests and the console read what was written since they
-// last looked) and can be echoed to a stream as they come.
+// last looked) and can be echoed to a stream as they come. Outside services
+// write to it from their own threads, so it is safe to use from any thread.
 #pragma once
 
 #include <cstddef>
 #include <deque>
 #include <iosfwd>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,12 +33,13 @@ class Log {
   bool Contains(std::string_view fragment) const;
 
   // Echo every new line to `out` ("info: ..." / "warning: ..."), or stop with nullptr.
-  void EchoTo(std::ostream* out) { echo_ = out; }
+  void EchoTo(std::ostream* out);
 
   // Only this many unread lines are kept; older ones are dropped first.
   static constexpr std::size_t kKeptLines = 10000;
 
  private:
+  mutable std::mutex mutex_;
   std::deque<Line> unread_;
   std::ostream* echo_ = nullptr;
 };

@@ -8,6 +8,8 @@
 #include "lang/local_manage.h"
 #include "platform/animator.h"
 #include "platform/audio_source.h"
+#include "platform/button.h"
+#include "platform/canvas_group.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/image.h"
@@ -17,6 +19,7 @@
 #include "producers/lockunit.h"
 #include "producers/unitbutton.h"
 #include "scene/game_data.h"
+#include "skills/skill_manager.h"
 #include "state/data_controller.h"
 #include "ui/interface.h"
 
@@ -54,6 +57,13 @@ struct Sounds {
   AudioSource* page;
   AudioSource* unlock;
   AudioSource* lockNope;
+  AudioSource* skillTap;
+  AudioSource* skillTime;
+  AudioSource* skillBong;
+  AudioSource* skillNope;
+  AudioSource* skillCoin;
+  AudioSource* shellNope;
+  AudioSource* shellCoin;
 };
 
 Sounds AddSounds(Scene& scene) {
@@ -63,13 +73,24 @@ Sounds AddSounds(Scene& scene) {
           sound("NewCoin", "newcoin"),    sound("Pop", "pop"),               sound("Nope", "nope"),
           sound("BuildBuy", "buy"),       sound("BuildFirstBuy", "firstbuy"), sound("BuildNope", "nope"),
           sound("UnitBuy", "buy"),        sound("UnitFirstBuy", "firstbuy"),  sound("UnitNope", "nope"),
-          sound("Page", "page"),          sound("Unlock", "bong"),           sound("LockNope", "nope")};
+          sound("Page", "page"),          sound("Unlock", "bong"),           sound("LockNope", "nope"),
+          sound("SkillTap", "skillclick"), sound("SkillTime", "skilltime"), sound("SkillBong", "bong"),
+          sound("SkillNope", "nope"),     sound("SkillCoin", "newcoin"),     sound("ShellNope", "nope"),
+          sound("ShellCoin", "newcoin")};
 }
 
 Label* AddLabel(GameObject& parent, const char* name, float fontSize = 30) {
   auto& label = parent.AddChild(name).Add<Label>();
   label.fontSize = fontSize;
   return &label;
+}
+
+// A control with its picture.
+GameObject& AddButton(GameObject& parent, const std::string& name, const std::string& sprite) {
+  GameObject& button = parent.AddChild(name);
+  button.Add<Button>();
+  button.Add<Image>(sprite);
+  return button;
 }
 
 GameObject& AddPanel(GameObject& parent, const char* name, bool shown) {
@@ -168,7 +189,9 @@ void BuildGameScene(Scene& scene, const GameData& game) {
   buildPanel.Add<Animator>();
   GameObject& cavePage = AddPanel(buildPanel, "CavePage", true);
   GameObject& characterPage = AddPanel(buildPanel, "CharacterPage", false);
-  AddPanel(buildPanel, "SkillPage", false);
+  GameObject& skillPage = AddPanel(buildPanel, "SkillPage", false);
+  GameObject& shopPanel = canvas.AddChild("ShopPanel");
+  shopPanel.Add<Animator>();
 
   GameObject& detailPanel = canvas.AddChild("DetailPanel");
   detailPanel.Add<Animator>();
@@ -185,7 +208,95 @@ void BuildGameScene(Scene& scene, const GameData& game) {
   auto& shell = scene.CreateObject("InterfaceManager").Add<Interface>(data);
   shell.exitpn = &exitPanel;
   shell.bong = sounds.click;
+  shell.nopesd = sounds.shellNope;
+  shell.newcoinsd = sounds.shellCoin;
   shell.InstatParent = &introParent;
+  shell.localManage = &texts;
+  shell.findGem = &foundGem;
+
+  // The reward panel.
+  GameObject& rewardPanel = AddPanel(canvas, "RewardPanel", false);
+  shell.getGempanel = &rewardPanel;
+  shell.startpanelTitle = AddLabel(rewardPanel, "Title", 28);
+  shell.startpanelInfo = AddLabel(rewardPanel, "Amount", 40);
+  shell.greengem = &rewardPanel.AddChild("GoldIcon");
+  shell.redgem = &rewardPanel.AddChild("GemIcon");
+  shell.startBt1 = &AddButton(rewardPanel, "Take", "button_take");
+  GameObject& doubleOffer = AddButton(rewardPanel, "WatchForDouble", "button_video");
+  shell.startBt2 = &doubleOffer;
+  shell.startAd = AddLabel(doubleOffer, "Label", 22);
+  GameObject& foundOffer = AddButton(rewardPanel, "WatchForGem", "button_video");
+  shell.findBt = &foundOffer;
+  shell.findAd = AddLabel(foundOffer, "Label", 22);
+  shell.okBt = &AddButton(rewardPanel, "Ok", "button_ok");
+  shell.startcloseBt = &AddButton(rewardPanel, "Close", "button_close");
+
+  // The skill panel, the shop's video offers and every cool-down.
+  auto& skills = skillPage.Add<SkillManager>(data);
+  shell.skillManger = &skills;
+  skills.loacalmanage = &texts;
+  skills.interfases = &shell;
+  skills.skillClicksd = sounds.skillTap;
+  skills.skillTimesd = sounds.skillTime;
+  skills.bongsd = sounds.skillBong;
+  skills.nopesd = sounds.skillNope;
+  skills.newcoinsd = sounds.skillCoin;
+  skills.instParent = &canvas.AddChild("SkillEffects");
+  skills.instSecFx = &templates.Define("TimeSkillEffect", [](GameObject& root) {
+    root.Add<Image>("skill_time_fx");
+    root.Add<Destro>(4.0f);
+  });
+  skills.instClickFx = &templates.Define("TapSkillEffect", [](GameObject& root) {
+    root.Add<Image>("skill_tap_fx");
+    root.Add<Destro>(4.0f);
+  });
+  // A skill's row: its use button (the critical skill has none, it is passive), text and purchase cover.
+  auto skillRow = [&](const char* name, GameObject** use, GameObject*& cover, Label*& coverText, Label*& info) {
+    GameObject& row = skillPage.AddChild(name);
+    if (use != nullptr) *use = &AddButton(row, "Use", "button_skill");
+    info = AddLabel(row, "Info", 20);
+    cover = &row.AddChild("Cover");
+    coverText = AddLabel(*cover, "Info", 20);
+  };
+  skillRow("TimeSkill", &skills.skillTime, skills.purchase1pn, skills.purInfoTx1, skills.skilltimeInfo);
+  skillRow("TapSkill", &skills.skillClick, skills.purchase2pn, skills.purInfoTx2, skills.skillclickInfo);
+  skillRow("CriticalSkill", nullptr, skills.purchase3pn, skills.purInfoTx3, skills.skillCriInfo);
+  skills.timeTimeTx = AddLabel(*skills.skillTime, "Countdown", 24);
+  skills.timeClickTx = AddLabel(*skills.skillClick, "Countdown", 24);
+  skills.upTime = AddLabel(*skills.skillTime->parent(), "Upgrade", 18);
+  skills.upClick = AddLabel(*skills.skillClick->parent(), "Upgrade", 18);
+
+  // The five video offers, each under a canvas group that the ad cool-down fades.
+  auto offer = [&](GameObject& parent, const char* name) -> CanvasGroup& {
+    return parent.AddChild(name).Add<CanvasGroup>();
+  };
+  CanvasGroup& rechargeOffer = offer(skillPage, "RechargeOffer");
+  skills.rechaCan = &rechargeOffer;
+  skills.skillRecharge = &AddButton(rechargeOffer.object(), "Recharge", "button_recharge");
+  skills.timeRechargeTx = AddLabel(*skills.skillRecharge, "Countdown", 24);
+  CanvasGroup& boxOffer = offer(skillPage, "BoxOffer");
+  skills.skillCan = &boxOffer;
+  skills.skillFree = &AddButton(boxOffer.object(), "RandomBox", "button_box");
+  skills.timeFreeTx = AddLabel(*skills.skillFree, "Countdown", 24);
+  skills.skillFreeInfo = AddLabel(boxOffer.object(), "Info", 20);
+  skills.rateClickTx = AddLabel(boxOffer.object(), "Rate", 20);
+  skills.freeWatchAd = AddLabel(boxOffer.object(), "Watch", 20);
+  CanvasGroup& shopOffer = offer(shopPanel, "ShopOffer");
+  skills.shopCan = &shopOffer;
+  skills.shopGet = &AddButton(shopOffer.object(), "GoldBonus", "button_shop");
+  skills.shopGetTx = AddLabel(*skills.shopGet, "Label", 24);
+  skills.watchAdTx = AddLabel(shopOffer.object(), "Watch", 20);
+  skills.startCan = &doubleOffer.Add<CanvasGroup>();
+  skills.findCan = &foundOffer.Add<CanvasGroup>();
+  skills.getx2dark = &AddPanel(doubleOffer, "Dark", false);
+  skills.getFinddark = &AddPanel(foundOffer, "Dark", false);
+  GameObject* countdownHolders[] = {&rechargeOffer.object(), &doubleOffer, &boxOffer.object(), &shopOffer.object(),
+                                    &foundOffer};
+  for (int i = 0; i < 5; ++i) {
+    GameObject& holder = AddPanel(*countdownHolders[i], ("AdCountdown" + std::to_string(i + 1)).c_str(), false);
+    holder.Add<Label>().fontSize = 22;
+    skills.timeTx[i] = &holder;
+  }
 
   texts.loadingLang = &languagePanel;
   texts.Mainposter = &poster;

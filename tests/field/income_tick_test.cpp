@@ -90,9 +90,9 @@ TEST_F(IncomeTickTest, WelcomeBackIsOfferedAfterMoreThanAMinuteAwayWithIncome) {
     const char* away;
     const char* offers;
   };
-  for (const Case& c : {Case{"10", "60", "0"}, Case{"10", "61", "1"}, Case{"0", "5000", "0"}}) {
+  for (const Case& c : {Case{"10", "60", "false"}, Case{"10", "61", "true"}, Case{"0", "5000", "false"}}) {
     Script(game, std::string("set GetGoldPerSec2 ") + c.income + "\nrestart " + c.away);
-    EXPECT_EQ(Ask(game, "field Interface.startGetgemCalls"), c.offers) << c.income << " away " << c.away;
+    EXPECT_EQ(Ask(game, "shown Interface.getGempanel"), c.offers) << c.income << " away " << c.away;
   }
 }
 

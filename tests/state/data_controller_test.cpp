@@ -61,7 +61,7 @@ TEST_F(DataControllerTest, BadTypedValuesChangeNothing) {
   EXPECT_EQ(Ask(game, "set Gold 9223372036854775808").substr(0, 6), "error:");
   EXPECT_EQ(Ask(game, "set TimeControl 1e9").substr(0, 6), "error:");
   EXPECT_EQ(Ask(game, "set NoSuchThing 1"), "error: no such target or field: DataController.NoSuchThing");
-  EXPECT_EQ(Script(game, "key gem\nkey gold\nkey timeControl"), "absent\nabsent\nabsent\n");
+  EXPECT_EQ(Script(game, "key gem\nkey gold\nget TimeControl"), "absent\nabsent\n0\n");
 }
 
 TEST_F(DataControllerTest, ProducerRowsUseTheirPrefixAndOnlyOneMeansBought) {

@@ -33,9 +33,11 @@ TEST_F(PlayClockTest, StampIsTheBinaryDateTextAndIsRenewedEveryFiveSeconds) {
 }
 
 TEST_F(PlayClockTest, AwayTimeCarriesRunningTimersForward) {
-  Script(game, "set TimeControl 100\nrestart 3725\nlog");
-  EXPECT_EQ(Ask(game, "get SaveTimeAfter"), "3725");
-  EXPECT_EQ(Ask(game, "get TimeControl"), "3825");
+  Script(game, "set TimeControl 100\nset TimeControl2 100\nrestart 1000");
+  EXPECT_EQ(Script(game, "get SaveTimeAfter\nget TimeControl\nget TimeControl2"), "1000\n1100\n1100\n");
+  // Carried past its length, a cool-down is over as soon as the game starts.
+  Script(game, "restart 3725");
+  EXPECT_EQ(Script(game, "get SaveTimeAfter\nget TimeControl\ntext SkillManager.timeTimeTx"), "3725\n0\n\n");
 }
 
 TEST_F(PlayClockTest, OnlyTimersStrictlyBetweenZeroAndTheirLimitMove) {
@@ -44,13 +46,15 @@ TEST_F(PlayClockTest, OnlyTimersStrictlyBetweenZeroAndTheirLimitMove) {
     const char* before;
     const char* after;
   };
+  // Ten seconds away; every carried value stays within its length, so the cool-downs resume from it.
   const Case cases[] = {
-      {"TimeComtrolShop", "60", "60"},        {"TimeComtrolShop", "59.5", "69.5"},
-      {"TimeComtrolAdBlock", "59", "69"},     {"TimeComtrolFree", "120", "120"},
-      {"TimeComtrolFree", "0.5", "10.5"},     {"TimeControl", "1799", "1809"},
+      {"TimeComtrolShop", "60", "60"},        {"TimeComtrolShop", "49.5", "59.5"},
+      {"TimeComtrolAdBlock", "45", "55"},     {"TimeComtrolFree", "120", "120"},
+      {"TimeComtrolFree", "0.5", "10.5"},     {"TimeControl", "1789", "1799"},
       {"TimeControl2", "3600", "3600"},       {"TimeControl2", "0", "0"},
-      {"ResettimeControl", "179.5", "189.5"}, {"ResettimeControl", "-3", "-3"},
+      {"ResettimeControl", "169.5", "179.5"}, {"ResettimeControl", "-3", "0"},  // ended by its cool-down
   };
+
   for (const Case& c : cases) {
     Script(game, std::string("set ") + c.timer + " " + c.before + "\nrestart 10");
     EXPECT_EQ(Ask(game, std::string("get ") + c.timer), c.after) << c.timer << " at " << c.before;
@@ -58,10 +62,9 @@ TEST_F(PlayClockTest, OnlyTimersStrictlyBetweenZeroAndTheirLimitMove) {
   }
 }
 
-TEST_F(PlayClockTest, AClockSetBackGivesANegativeAbsenceAndLowersTimers) {
+TEST_F(PlayClockTest, AClockSetBackGivesANegativeAbsenceAndEndsTheTimersItPullsBelowZero) {
   Script(game, "set TimeControl2 100\nquit\nclock 2019-12-31T23:00:00\nstart");
-  EXPECT_EQ(Ask(game, "get SaveTimeAfter"), "-3600");
-  EXPECT_EQ(Ask(game, "get TimeControl2"), "-3500");
+  EXPECT_EQ(Script(game, "get SaveTimeAfter\nget TimeControl2"), "-3600\n0\n");
 }
 
 TEST_F(PlayClockTest, AnUnreadableStampCountsAsNoAbsence) {

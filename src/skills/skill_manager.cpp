@@ -1,0 +1,493 @@
+#include "skills/skill_manager.h"
+
+#include <cmath>
+
+#include "lang/local_manage.h"
+#include "platform/audio_source.h"
+#include "platform/button.h"
+#include "platform/canvas_group.h"
+#include "platform/decimal.h"
+#include "platform/engine.h"
+#include "platform/image.h"
+#include "platform/inspector.h"
+#include "platform/label.h"
+#include "state/data_controller.h"
+#include "state/gold.h"
+#include "ui/interface.h"
+
+namespace cavetap {
+namespace {
+
+constexpr Color kDimmedButton{80, 80, 80, 255};
+constexpr Color kSkillButton{255, 255, 255, 255};
+constexpr Color kShopButton{255, 164, 0, 255};
+constexpr Color kRechargeLit{50, 210, 0, 255};
+constexpr Color kRechargeDimmed{100, 100, 100, 110};
+constexpr Color kRechargeTextLit{230, 255, 103, 255};
+constexpr Color kRechargeTextDimmed{160, 160, 160, 80};
+
+void PlayIfSet(AudioSource* sound) {
+  if (sound != nullptr) sound->Play();
+}
+
+void ShowIfSet(GameObject* object, bool shown) {
+  if (object != nullptr) object->SetActive(shown);
+}
+
+void SetText(Label* label, std::string text) {
+  if (label != nullptr) label->text = std::move(text);
+}
+
+}  // namespace
+
+// One cool-down: its timer and length, where its countdown shows, and what it
+// does when it starts, starts afresh, resumes and finishes.
+struct SkillManager::Cooldown {
+  SavedFloat DataController::*timer;
+  std::int32_t length;
+  std::vector<Label*> labels;
+  std::function<void()> entry;
+  std::function<void()> freshStart;
+  std::function<void()> resume;
+  std::function<void()> finish;
+};
+
+// ---- Start-up ----
+
+void SkillManager::Start() {
+  for (std::size_t i = 0; i < timeTx.size(); ++i) {
+    if (timeTx[i] == nullptr) continue;
+    txs[i] = timeTx[i]->Get<Label>();
+    if (txs[i] == nullptr) {
+      for (const auto& child : timeTx[i]->children()) {
+        if ((txs[i] = child->Get<Label>()) != nullptr) break;
+      }
+    }
+  }
+  SikillUi();
+  SkillLocal();
+
+  if (data_.TimeComtrolAdBlock != 0) {
+    StartSequence(CooldownAllAds());
+  } else {
+    SetAdOffers(true);
+    for (GameObject* holder : timeTx) ShowIfSet(holder, false);
+    data_.TimeComtrolAdBlock = 0;
+  }
+  if (data_.TimeComtrolShop != 0) {
+    StartSequence(CooldownShop());
+  } else {
+    SetText(shopGetTx, loacalmanage ? loacalmanage->getsFN : std::string());
+    SetButton(shopGet, true, kShopButton);
+    data_.TimeComtrolShop = 0;
+  }
+  if (data_.TimeComtrolFree != 0) {
+    StartSequence(Cooldown0());
+  } else {
+    SetText(timeFreeTx, "");
+    SetButton(skillFree, true, kSkillButton);
+    data_.TimeComtrolFree = 0;
+  }
+  if (data_.TimeControl != 0) {
+    StartSequence(Cooldown1());
+  } else {
+    SetText(timeTimeTx, "");
+    SetButton(skillTime, true, kSkillButton);
+    data_.TimeControl = 0;
+  }
+  if (data_.TimeControl2 != 0) {
+    StartSequence(Cooldown2());
+  } else {
+    SetText(timeClickTx, "");
+    SetButton(skillClick, true, kSkillButton);
+    data_.TimeControl2 = 0;
+  }
+  if (data_.ResettimeControl != 0) {
+    StartSequence(RechargeCooldown());
+  } else {
+    SetText(timeRechargeTx, loacalmanage ? loacalmanage->rechargeskillFN : std::string());
+    data_.ResettimeControl = 0;
+    LightRecharge(data_.TimeControl != 0 || data_.TimeControl2 != 0);
+  }
+}
+
+void SkillManager::SikillUi() {
+  ShowIfSet(purchase1pn, data_.PurchaseSkilltime == 0);
+  ShowIfSet(purchase2pn, data_.PurchaseSkillclick == 0);
+  ShowIfSet(purchase3pn, data_.PurchaseSkillcritical == 0);
+}
+
+void SkillManager::SkillLocal() {
+  if (loacalmanage == nullptr) return;
+  const LocalManage& t = *loacalmanage;
+  SetText(purInfoTx1, t.skillsecFfn + " 1500" + t.timessFN);
+  SetText(purInfoTx2, t.skillclickFfn + " 1000" + t.timessFN);
+  SetText(purInfoTx3, t.skillcriticalFfn + " 10" + t.skillcriticalBfn);
+  SetText(skillFreeInfo, t.raninfosFN);
+  SetText(skilltimeInfo, t.skillsecFfn + " " + std::to_string(std::int64_t{data_.SkillUp1} * 100) + t.timessFN);
+  SetText(skillclickInfo, t.skillclickFfn + " " + std::to_string(std::int64_t{data_.SkillUp2} + 1000) + t.timessFN);
+  SetText(skillCriInfo, t.skillcriticalFfn + " " + std::to_string(data_.Criticalclick) + t.skillcriticalBfn);
+  SetText(upTime, "+100\n" + t.timessFN);
+  SetText(upClick, "+75\n" + t.btclickFN);
+  SetText(rateClickTx, "<color=#FFE000><size=23>80</size><size=16>%</size></color>\n400~650\nx " + t.clicktxssFN);
+  SetText(watchAdTx, t.watchsFN);
+  SetText(freeWatchAd, t.watchsFN);
+}
+
+// ---- Buying and upgrading ----
+
+void SkillManager::SkillPurchaseTime() {
+  if (data_.Gold < purchasCost1) return PlayIfSet(nopesd);
+  data_.PurchaseSkilltime = 1;
+  data_.Gold = SaturatingSub(data_.Gold, purchasCost1);
+  ShowIfSet(purchase1pn, false);
+  PlayIfSet(newcoinsd);
+  SkillLocal();
+}
+
+void SkillManager::SkillPurchaseClick() {
+  if (data_.Gold < purchasCost2) return PlayIfSet(nopesd);
+  data_.PurchaseSkillclick = 1;
+  data_.Gold = SaturatingSub(data_.Gold, purchasCost2);
+  ShowIfSet(purchase2pn, false);
+  PlayIfSet(newcoinsd);
+  SkillLocal();
+}
+
+void SkillManager::SkillPurchaseCritical() {
+  if (data_.Gold < purchasCost3) return PlayIfSet(nopesd);
+  data_.PurchaseSkillcritical = 1;
+  data_.Criticalclick = 10;
+  data_.Gold = SaturatingSub(data_.Gold, purchasCost3);
+  ShowIfSet(purchase3pn, false);
+  PlayIfSet(newcoinsd);
+  SkillLocal();
+}
+
+void SkillManager::UpgradeTime() {
+  if (data_.Gem < upgradeCost1) {
+    PlayIfSet(nopesd);
+  } else {
+    data_.SkillUp1 = data_.SkillUp1 + 1;
+    data_.Gem = data_.Gem - upgradeCost1;
+    PlayIfSet(newcoinsd);
+    SkillLocal();
+  }
+  engine().log().Info("SkillUp1");
+}
+
+void SkillManager::UpgradeClick() {
+  if (data_.Gem < upgradeCost2) return PlayIfSet(nopesd);
+  data_.SkillUp2 = data_.SkillUp2 + 75;
+  data_.Gem = data_.Gem - upgradeCost2;
+  PlayIfSet(newcoinsd);
+  SkillLocal();
+}
+
+void SkillManager::UpgradeCritical() {
+  if (data_.Gem < upgradeCost3 || data_.Criticalclick == 100) return PlayIfSet(nopesd);
+  data_.Criticalclick = data_.Criticalclick + 2;
+  data_.Gem = data_.Gem - upgradeCost3;
+  PlayIfSet(newcoinsd);
+  SkillLocal();
+}
+
+// ---- Using the skills ----
+
+void SkillManager::SkillTimeBt() {
+  PlayIfSet(newcoinsd);
+  PlayIfSet(skillTimesd);
+  if (instSecFx != nullptr && instParent != nullptr) scene().Instantiate(*instSecFx, *instParent);
+  StartSequence(Cooldown1());
+}
+
+void SkillManager::SkillClickBt() {
+  PlayIfSet(newcoinsd);
+  PlayIfSet(skillClicksd);
+  if (instClickFx != nullptr && instParent != nullptr) scene().Instantiate(*instClickFx, *instParent);
+  StartSequence(Cooldown2());
+}
+
+Task SkillManager::Sec300() {
+  const std::int64_t rate = data_.SkillUp1;
+  for (int payment = 0; payment < 100; ++payment) {
+    co_await WaitSeconds(0.04);
+    data_.Gold = SaturatingAdd(data_.Gold, SaturatingMul(data_.GetGoldPerSec2, rate));
+  }
+}
+
+Task SkillManager::Click1000() {
+  const std::int64_t perTap = data_.GoldPerClick;
+  const std::int64_t high1 = SaturatingMul(20, perTap), low1 = SaturatingMul(10, perTap);
+  const std::int64_t high2 = SaturatingMul(6, perTap), low2 = SaturatingMul(3, perTap);
+  const std::int64_t rate = data_.SkillUp2 / 75;
+  Random& random = engine().random();
+  for (int tap = 0; tap < 100; ++tap) {
+    co_await WaitSeconds(0.03);
+    if (data_.Gold <= goldLimit) {
+      const bool critical = random.Range(1, 100) <= data_.Criticalclick;
+      data_.Gold = SaturatingAdd(data_.Gold, critical ? high1 : low1);
+    }
+  }
+  for (int tap = 0; tap < 15; ++tap) {
+    co_await WaitSeconds(0.05);
+    if (data_.Gold <= goldLimit) {
+      const bool critical = random.Range(1, 100) <= data_.Criticalclick;
+      data_.Gold = SaturatingAdd(data_.Gold, SaturatingMul(critical ? high2 : low2, rate));
+    }
+  }
+}
+
+// ---- Video rewards ----
+
+void SkillManager::RechargeSkill() {
+  if (data_.TimeControl != 0) data_.TimeControl = static_cast<float>(coolCount1);
+  if (data_.TimeControl2 != 0) data_.TimeControl2 = static_cast<float>(coolCount2);
+  StartSequence(RechargeCooldown());
+  StartSequence(CooldownAllAds());
+}
+
+void SkillManager::GetAd() {
+  StartSequence(CooldownShop());
+  StartSequence(CooldownAllAds());
+  if (data_.TimeComtrolShop == 0) PlayIfSet(newcoinsd);
+}
+
+void SkillManager::SkillAd() {
+  StartSequence(Cooldown0());
+  StartSequence(CooldownAllAds());
+  if (data_.TimeComtrolFree == 0) PlayIfSet(newcoinsd);
+}
+
+void SkillManager::cennectCoolAll() { StartSequence(CooldownAllAds()); }
+
+void SkillManager::AdblockTx() {
+  const std::int32_t code = data_.Adnumb;
+  const bool welcomeBack = code == 3 && data_.TimeComtrolAdBlock != 0;
+  const bool foundGem = code == 4 && data_.TimeComtrolAdBlock != 0;
+  ShowIfSet(timeTx[1], welcomeBack);
+  ShowIfSet(getx2dark, welcomeBack);
+  ShowIfSet(timeTx[4], foundGem);
+  ShowIfSet(getFinddark, foundGem);
+}
+
+void SkillManager::CountVideo() {
+  data_.AdsCounter = data_.AdsCounter + 1;
+  if (data_.WatchAD24hour <= 14) data_.WatchAD24hour = data_.WatchAD24hour + 1;
+}
+
+void SkillManager::CountRecharge() {
+  data_.ResetCounter = data_.ResetCounter + 1;
+  if (data_.Reset24hour <= 4) data_.Reset24hour = data_.Reset24hour + 1;
+}
+
+// ---- The cool-downs ----
+
+Task SkillManager::CooldownAllAds() {
+  return RunCooldown({&DataController::TimeComtrolAdBlock, coolAdblock, {txs.begin(), txs.end()},
+                      [this] {
+                        SetAdOffers(false);
+                        AdblockTx();
+                        ShowIfSet(timeTx[0], true);
+                        ShowIfSet(timeTx[2], true);
+                        ShowIfSet(timeTx[3], true);
+                      },
+                      nullptr, nullptr,
+                      [this] {
+                        SetAdOffers(true);
+                        for (GameObject* holder : timeTx) ShowIfSet(holder, false);
+                      }});
+}
+
+Task SkillManager::CooldownShop() {
+  // A resumed cool-down does not count its video again: only a fresh start is a granted reward.
+  return RunCooldown({&DataController::TimeComtrolShop, coolShop, {shopGetTx},
+                      [this] { SetButton(shopGet, false, kDimmedButton); },
+                      [this] {
+                        CountVideo();
+                        data_.Gold = SaturatingAdd(data_.Gold, SaturatingMul(data_.GoldPerClick, 450));
+                      },
+                      nullptr,
+                      [this] {
+                        SetText(shopGetTx, loacalmanage ? loacalmanage->getsFN : std::string());
+                        SetButton(shopGet, true, kShopButton);
+                      }});
+}
+
+Task SkillManager::Cooldown0() {
+  return RunCooldown({&DataController::TimeComtrolFree, coolCount0, {timeFreeTx},
+                      [this] { SetButton(skillFree, false, kDimmedButton); },
+                      [this] {
+                        if (interfases != nullptr) interfases->Skillgem();
+                      },
+                      nullptr,
+                      [this] {
+                        SetText(timeFreeTx, "");
+                        SetButton(skillFree, true, kSkillButton);
+                      }});
+}
+
+Task SkillManager::Cooldown1() {
+  auto lightIfRechargeIdle = [this] {
+    if (data_.ResettimeControl == 0) LightRecharge(true);
+  };
+  return RunCooldown({&DataController::TimeControl, coolCount1, {timeTimeTx},
+                      [this] { SetButton(skillTime, false, kDimmedButton); },
+                      [this, lightIfRechargeIdle] {
+                        lightIfRechargeIdle();
+                        StartSequence(Sec300());
+                      },
+                      lightIfRechargeIdle,
+                      [this] {
+                        SetText(timeTimeTx, "");
+                        SetButton(skillTime, true, kSkillButton);
+                        if (data_.TimeControl == 0 && data_.TimeControl2 == 0) LightRecharge(false);
+                      }});
+}
+
+Task SkillManager::Cooldown2() {
+  auto lightIfRechargeIdle = [this] {
+    if (data_.ResettimeControl == 0) LightRecharge(true);
+  };
+  return RunCooldown({&DataController::TimeControl2, coolCount2, {timeClickTx},
+                      [this] { SetButton(skillClick, false, kDimmedButton); },
+                      [this, lightIfRechargeIdle] {
+                        lightIfRechargeIdle();
+                        StartSequence(Click1000());
+                      },
+                      lightIfRechargeIdle,
+                      [this] {
+                        SetText(timeClickTx, "");
+                        SetButton(skillClick, true, kSkillButton);
+                        if (data_.TimeControl == 0 && data_.TimeControl2 == 0) LightRecharge(false);
+                      }});
+}
+
+Task SkillManager::RechargeCooldown() {
+  return RunCooldown({&DataController::ResettimeControl, coolCount4, {timeRechargeTx},
+                      [this] { LightRecharge(false); },
+                      [this] {
+                        CountRecharge();
+                        CountVideo();
+                      },
+                      nullptr,
+                      [this] {
+                        SetText(timeRechargeTx, loacalmanage ? loacalmanage->rechargeskillFN : std::string());
+                        LightRecharge(data_.TimeControl != 0 || data_.TimeControl2 != 0);
+                      }});
+}
+
+Task SkillManager::RunCooldown(Cooldown cooldown) {
+  SavedFloat& timer = data_.*cooldown.timer;
+  const float length = static_cast<float>(cooldown.length);
+  if (cooldown.entry) cooldown.entry();
+
+  const float stored = timer;
+  const bool valid = stored == 0 || (stored > 0 && stored <= length);
+  if (stored == 0) {
+    if (cooldown.freshStart) cooldown.freshStart();
+  } else if (valid && cooldown.resume) {
+    cooldown.resume();
+  }
+  if (valid) {
+    // The timer is read anew at every step: the recharge skill may move it to its end.
+    while (!(timer > length)) {
+      ShowCountdown(cooldown.labels, length, timer);
+      co_await NextFixedStep();
+      timer = timer + static_cast<float>(engine().time().DeltaTime());
+    }
+  }
+  timer = 0;
+  if (cooldown.finish) cooldown.finish();
+}
+
+void SkillManager::ShowCountdown(const std::vector<Label*>& labels, float length, float timer) {
+  const float left = length - timer;
+  const auto minutes = static_cast<std::int64_t>(std::floor(left / 60));
+  const auto seconds = static_cast<std::int64_t>(std::floor(std::fmod(left, 60.0f)));
+  const std::string text = FormatTwoDigits(minutes) + ":" + FormatTwoDigits(seconds);
+  for (Label* label : labels) SetText(label, text);
+}
+
+// ---- Looks ----
+
+void SkillManager::SetButton(GameObject* button, bool enabled, Color color) {
+  if (button == nullptr) return;
+  if (auto* control = button->Get<Button>()) control->interactable = enabled;
+  if (auto* image = button->Get<Image>()) image->color = color;
+}
+
+void SkillManager::LightRecharge(bool lit) {
+  SetButton(skillRecharge, lit, lit ? kRechargeLit : kRechargeDimmed);
+  if (timeRechargeTx != nullptr) timeRechargeTx->color = lit ? kRechargeTextLit : kRechargeTextDimmed;
+}
+
+void SkillManager::SetAdOffers(bool shown) {
+  for (CanvasGroup* offer : {shopCan, skillCan, rechaCan, startCan, findCan}) {
+    if (offer == nullptr) continue;
+    offer->alpha = shown ? 1.0f : 0.0f;
+    offer->interactable = shown;
+    offer->blocksRaycasts = shown;
+  }
+}
+
+// ---- The console's view ----
+
+void SkillManager::Expose(Inspector& inspector) {
+  auto target = inspector.Expose("SkillManager", *this);
+  target.Field("coolAdblock", coolAdblock)
+      .Field("coolShop", coolShop)
+      .Field("coolCount0", coolCount0)
+      .Field("coolCount1", coolCount1)
+      .Field("coolCount2", coolCount2)
+      .Field("coolCount4", coolCount4)
+      .Field("purchasCost1", purchasCost1)
+      .Field("purchasCost2", purchasCost2)
+      .Field("purchasCost3", purchasCost3)
+      .Field("upgradeCost1", upgradeCost1)
+      .Field("upgradeCost2", upgradeCost2)
+      .Field("upgradeCost3", upgradeCost3)
+      .Field("goldLimit", goldLimit);
+  const std::pair<const char*, GameObject*> objects[] = {
+      {"purchase1pn", purchase1pn}, {"purchase2pn", purchase2pn}, {"purchase3pn", purchase3pn},
+      {"skillFree", skillFree},     {"skillTime", skillTime},     {"skillClick", skillClick},
+      {"skillRecharge", skillRecharge}, {"shopGet", shopGet},     {"getx2dark", getx2dark},
+      {"getFinddark", getFinddark}, {"instParent", instParent},
+  };
+  for (const auto& [name, object] : objects) target.Widget(name, object);
+  for (std::size_t i = 0; i < timeTx.size(); ++i) {
+    target.Widget("timeTx" + std::to_string(i + 1), timeTx[i]).Widget("tx" + std::to_string(i + 1) + "s", txs[i]);
+  }
+  const std::pair<const char*, Label*> labels[] = {
+      {"purInfoTx1", purInfoTx1},   {"purInfoTx2", purInfoTx2},     {"purInfoTx3", purInfoTx3},
+      {"skillFreeInfo", skillFreeInfo}, {"skilltimeInfo", skilltimeInfo}, {"skillclickInfo", skillclickInfo},
+      {"skillCriInfo", skillCriInfo}, {"upTime", upTime},            {"upClick", upClick},
+      {"rateClickTx", rateClickTx}, {"watchAdTx", watchAdTx},       {"freeWatchAd", freeWatchAd},
+      {"timeFreeTx", timeFreeTx},   {"timeTimeTx", timeTimeTx},     {"timeClickTx", timeClickTx},
+      {"timeRechargeTx", timeRechargeTx}, {"shopGetTx", shopGetTx},
+  };
+  for (const auto& [name, label] : labels) target.Widget(name, label);
+  const std::pair<const char*, AudioSource*> sounds[] = {
+      {"skillClicksd", skillClicksd}, {"skillTimesd", skillTimesd}, {"bongsd", bongsd},
+      {"nopesd", nopesd},             {"newcoinsd", newcoinsd},
+  };
+  for (const auto& [name, sound] : sounds) target.Widget(name, sound);
+  target.Widget("instSecFx", instSecFx).Widget("instClickFx", instClickFx);
+  target.Call("SkillPurchaseTime", [this] { SkillPurchaseTime(); })
+      .Call("SkillPurchaseClick", [this] { SkillPurchaseClick(); })
+      .Call("SkillPurchaseCritical", [this] { SkillPurchaseCritical(); })
+      .Call("UpgradeTime", [this] { UpgradeTime(); })
+      .Call("UpgradeClick", [this] { UpgradeClick(); })
+      .Call("UpgradeCritical", [this] { UpgradeCritical(); })
+      .Call("SkillTimeBt", [this] { SkillTimeBt(); })
+      .Call("SkillClickBt", [this] { SkillClickBt(); })
+      .Call("RechargeSkill", [this] { RechargeSkill(); })
+      .Call("SkillAd", [this] { SkillAd(); })
+      .Call("GetAd", [this] { GetAd(); })
+      .Call("cennectCoolAll", [this] { cennectCoolAll(); })
+      .Call("AdblockTx", [this] { AdblockTx(); })
+      .Call("SikillUi", [this] { SikillUi(); })
+      .Call("SkillLocal", [this] { SkillLocal(); });
+}
+
+}  // namespace cavetap

@@ -1,0 +1,146 @@
+// SkillManager: the skill panel and every cool-down of the game. It sells the
+// time, tap and critical skills for gold and upgrades them for gems; runs the
+// skills' bursts (a burst of income, a volley of automatic taps); and runs six
+// cool-downs that persist their seconds so that they keep going across a
+// restart: the pause after every rewarded video, the shop gold bonus, the
+// random box, the two skills and the recharge skill.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <vector>
+#include <cstdint>
+
+#include "platform/color.h"
+#include "platform/component.h"
+
+namespace cavetap {
+
+class AudioSource;
+class CanvasGroup;
+class DataController;
+class GameObject;
+class Interface;
+class Label;
+class LocalManage;
+class SavedFloat;
+struct Template;
+
+class SkillManager : public Component {
+ public:
+  explicit SkillManager(DataController& data) : data_(data) {}
+
+  // Set when the scene is assembled.
+  LocalManage* loacalmanage = nullptr;
+  Interface* interfases = nullptr;
+  AudioSource* skillClicksd = nullptr;
+  AudioSource* skillTimesd = nullptr;
+  AudioSource* bongsd = nullptr;
+  AudioSource* nopesd = nullptr;
+  AudioSource* newcoinsd = nullptr;
+  GameObject* instParent = nullptr;
+  const Template* instSecFx = nullptr;
+  const Template* instClickFx = nullptr;
+  GameObject* purchase1pn = nullptr;  // purchase covers of the time, tap and critical skills
+  GameObject* purchase2pn = nullptr;
+  GameObject* purchase3pn = nullptr;
+  GameObject* skillFree = nullptr;  // the random box's button
+  GameObject* skillTime = nullptr;
+  GameObject* skillClick = nullptr;
+  GameObject* skillRecharge = nullptr;
+  GameObject* shopGet = nullptr;
+  std::array<GameObject*, 5> timeTx{};  // timeTx1 ... timeTx5, holders of the ad cool-down texts
+  GameObject* getx2dark = nullptr;
+  GameObject* getFinddark = nullptr;
+  Label* purInfoTx1 = nullptr;
+  Label* purInfoTx2 = nullptr;
+  Label* purInfoTx3 = nullptr;
+  Label* skillFreeInfo = nullptr;
+  Label* skilltimeInfo = nullptr;
+  Label* skillclickInfo = nullptr;
+  Label* skillCriInfo = nullptr;
+  Label* upTime = nullptr;
+  Label* upClick = nullptr;
+  Label* rateClickTx = nullptr;
+  Label* watchAdTx = nullptr;
+  Label* freeWatchAd = nullptr;
+  Label* timeFreeTx = nullptr;
+  Label* timeTimeTx = nullptr;
+  Label* timeClickTx = nullptr;
+  Label* timeRechargeTx = nullptr;
+  Label* shopGetTx = nullptr;
+  CanvasGroup* shopCan = nullptr;
+  CanvasGroup* skillCan = nullptr;
+  CanvasGroup* rechaCan = nullptr;
+  CanvasGroup* startCan = nullptr;
+  CanvasGroup* findCan = nullptr;
+  std::array<Label*, 5> txs{};  // tx1s ... tx5s, found on timeTx1 ... timeTx5 at start
+
+  // Cool-down lengths in seconds.
+  std::int32_t coolAdblock = 60;
+  std::int32_t coolShop = 60;
+  std::int32_t coolCount0 = 120;
+  std::int32_t coolCount1 = 1800;
+  std::int32_t coolCount2 = 3600;
+  std::int32_t coolCount4 = 180;
+
+  // Prices: gold for the skills, gems for one upgrade.
+  std::int32_t purchasCost1 = 15000;
+  std::int32_t purchasCost2 = 2500000;
+  std::int32_t purchasCost3 = 40000000;
+  std::int32_t upgradeCost1 = 0;
+  std::int32_t upgradeCost2 = 0;
+  std::int32_t upgradeCost3 = 0;
+
+  // Gold above which the tap skill pays nothing.
+  std::int64_t goldLimit = 9'000'000'000'000'000'000;
+
+  void SkillPurchaseTime();
+  void SkillPurchaseClick();
+  void SkillPurchaseCritical();
+  void UpgradeTime();
+  void UpgradeClick();
+  void UpgradeCritical();
+  void SkillTimeBt();
+  void SkillClickBt();
+
+  // The rewards of finished videos: the recharge skill, the random box, the shop bonus.
+  void RechargeSkill();
+  void SkillAd();
+  void GetAd();
+  void cennectCoolAll();
+  // Shows the ad cool-down on the welcome-back and found-gem offers.
+  void AdblockTx();
+
+  void SikillUi();
+  void SkillLocal();
+
+  // The bursts.
+  Task Sec300();
+  Task Click1000();
+
+  // The cool-downs.
+  Task CooldownAllAds();
+  Task CooldownShop();
+  Task Cooldown0();
+  Task Cooldown1();
+  Task Cooldown2();
+  Task RechargeCooldown();
+
+  void Start() override;
+  void Expose(Inspector& inspector) override;
+
+ private:
+  struct Cooldown;
+  Task RunCooldown(Cooldown cooldown);
+  void ShowCountdown(const std::vector<Label*>& labels, float length, float timer);
+  void LightRecharge(bool lit);
+  void SetButton(GameObject* button, bool enabled, Color color);
+  void SetAdOffers(bool shown);
+  void CountVideo();
+  void CountRecharge();
+
+  DataController& data_;
+};
+
+}  // namespace cavetap
