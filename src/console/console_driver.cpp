@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "platform/audio_source.h"
+#include "platform/button.h"
+#include "platform/canvas_group.h"
 #include "platform/decimal.h"
 #include "platform/game_object.h"
 #include "platform/image.h"
@@ -355,6 +357,21 @@ void ConsoleDriver::Dispatch(std::string_view command, const Args& args, std::st
     if (image != nullptr) out << FormatColor(image->color) << '\n';
     else if (label != nullptr) out << FormatColor(label->color) << '\n';
     else Fail(std::string(args[0]) + " has no image or label");
+  } else if (command == "group") {
+    Expect(args, 1, "group TARGET.GROUP");
+    const auto& member = Member(args[0]);
+    const auto* object = std::get_if<GameObject*>(&member);
+    const CanvasGroup* group = object && *object ? (*object)->Get<CanvasGroup>() : nullptr;
+    if (group == nullptr) Fail(std::string(args[0]) + " is not a canvas group");
+    out << FormatFloat(group->alpha) << ' ' << (group->interactable ? "true" : "false") << ' '
+        << (group->blocksRaycasts ? "true" : "false") << '\n';
+  } else if (command == "enabled") {
+    Expect(args, 1, "enabled TARGET.BUTTON");
+    const auto& member = Member(args[0]);
+    const auto* object = std::get_if<GameObject*>(&member);
+    const Button* button = object && *object ? (*object)->Get<Button>() : nullptr;
+    if (button == nullptr) Fail(std::string(args[0]) + " is not a button");
+    out << (button->interactable ? "true" : "false") << '\n';
   } else if (command == "sounds") {
     Expect(args, 0, "sounds");
     const auto plays = engine_.audio().TakePlays();

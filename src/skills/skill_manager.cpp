@@ -54,7 +54,8 @@ struct SkillManager::Cooldown {
 
 // ---- Start-up ----
 
-void SkillManager::Start() {
+void SkillManager::Wake() {
+  // The countdown labels sit on their holders; finding them now lets the console see them from the start.
   for (std::size_t i = 0; i < timeTx.size(); ++i) {
     if (timeTx[i] == nullptr) continue;
     txs[i] = timeTx[i]->Get<Label>();
@@ -64,6 +65,9 @@ void SkillManager::Start() {
       }
     }
   }
+}
+
+void SkillManager::Start() {
   SikillUi();
   SkillLocal();
 
@@ -473,6 +477,9 @@ void SkillManager::Expose(Inspector& inspector) {
   };
   for (const auto& [name, sound] : sounds) target.Widget(name, sound);
   target.Widget("instSecFx", instSecFx).Widget("instClickFx", instClickFx);
+  const std::pair<const char*, CanvasGroup*> groups[] = {
+      {"shopCan", shopCan}, {"skillCan", skillCan}, {"rechaCan", rechaCan}, {"startCan", startCan}, {"findCan", findCan}};
+  for (const auto& [name, group] : groups) target.Widget(name, group ? &group->object() : nullptr);
   target.Call("SkillPurchaseTime", [this] { SkillPurchaseTime(); })
       .Call("SkillPurchaseClick", [this] { SkillPurchaseClick(); })
       .Call("SkillPurchaseCritical", [this] { SkillPurchaseCritical(); })

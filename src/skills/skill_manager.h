@@ -74,7 +74,7 @@ class SkillManager : public Component {
   CanvasGroup* rechaCan = nullptr;
   CanvasGroup* startCan = nullptr;
   CanvasGroup* findCan = nullptr;
-  std::array<Label*, 5> txs{};  // tx1s ... tx5s, found on timeTx1 ... timeTx5 at start
+  std::array<Label*, 5> txs{};  // tx1s ... tx5s, found on timeTx1 ... timeTx5 when it wakes
 
   // Cool-down lengths in seconds.
   std::int32_t coolAdblock = 60;
@@ -127,6 +127,7 @@ class SkillManager : public Component {
   Task Cooldown2();
   Task RechargeCooldown();
 
+  void Wake() override;
   void Start() override;
   void Expose(Inspector& inspector) override;
 
