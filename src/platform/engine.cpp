@@ -28,6 +28,8 @@ void Engine::BuildScene(int index) {
 
 void Engine::Launch() {
   if (running()) return;
+  // A fresh launch is heard at full volume, whatever the last run left.
+  audio_.SetVolume(1);
   BuildScene(0);
   store_->Commit();
 }

@@ -1,5 +1,6 @@
 #include "scene/tuning.h"
 
+#include <array>
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -73,13 +74,19 @@ Tuning Read(const Json& json) {
                                  Whole<std::int32_t>(row[5], where + " levelLimit")});
   }
 
-  const auto events = json.find("eventCharacters");
-  if (events == json.end() || !events->is_array()) throw Fault{"eventCharacters must be a list"};
-  for (std::size_t e = 0; e < events->size(); ++e) {
+  // The saved game keeps each event character under its name, so the roster is fixed.
+  static constexpr std::array<const char*, 18> kEventNames = {
+      "Moo",     "Golden", "Moth", "Vehe",  "Owl",  "Fairy", "Dutch", "Craken", "Cristal",
+      "Hyun",    "Slander", "Bone", "Lili", "Crono", "Susa", "Oroch", "First",  "Judge"};
+  const Json& events = Array(json, "eventCharacters", kEventNames.size());
+  for (std::size_t e = 0; e < events.size(); ++e) {
     const std::string where = "eventCharacters[" + std::to_string(e) + "]";
-    const Json& row = (*events)[e];
+    const Json& row = events[e];
     if (!row.is_object() || !row.contains("monsName") || !row["monsName"].is_string()) {
       throw Fault{where + " needs a monsName"};
+    }
+    if (row["monsName"].get<std::string>() != kEventNames[e]) {
+      throw Fault{where + " must be " + kEventNames[e] + ", the saved game's name for it"};
     }
     EventCharacterTuning lock;
     lock.monsName = row["monsName"].get<std::string>();
@@ -90,6 +97,7 @@ Tuning Read(const Json& json) {
     lock.resetlimit = whole("resetlimit");
     lock.boxlimit = whole("boxlimit");
     lock.redGemLimit = whole("redGemLimit");
+    if (lock.uiselect < 1 || lock.uiselect > 4) throw Fault{where + " uiselect must be 1 to 4"};
     tuning.eventCharacters.push_back(std::move(lock));
   }
   return tuning;

@@ -1,0 +1,90 @@
+// `cavetap check-texts`, run as the program itself.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "lang/languages.h"
+
+namespace cavetap {
+namespace {
+
+struct BinaryRun {
+  int status;
+  std::string output;
+};
+
+// Runs the game's binary with `environment` (assignments for `env`) and `arguments`.
+BinaryRun RunBinary(const std::string& environment, const std::string& arguments) {
+  const std::string command = "env " + environment + " " + CAVETAP_BINARY + " " + arguments + " 2>&1";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  std::string output;
+  std::array<char, 4096> buffer{};
+  while (std::size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), read);
+  const int status = ::pclose(pipe);
+  return {WEXITSTATUS(status), output};
+}
+
+bool HasLine(const std::string& output, const std::string& line) {
+  return ("\n" + output).find("\n" + line + "\n") != std::string::npos;
+}
+
+TEST(CheckTexts, ListsEveryTextTheShippedLanguagesLack) {
+  const auto run = RunBinary("-u CAVETAP_DATA_DIR", "check-texts");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(HasLine(run.output, "ko: persec is missing")) << run.output.substr(0, 500);
+  EXPECT_TRUE(HasLine(run.output, "id: minfo188 is missing"));
+  EXPECT_EQ(run.output.find("en: "), std::string::npos) << "English has every text";
+}
+
+class CheckTextsOnOwnData : public ::testing::Test {
+ protected:
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("cavetap-check-texts-" + std::to_string(::getpid()));
+  const std::filesystem::path shipped = CAVETAP_DATA_DIR;
+
+  // Every language a copy of the English texts.
+  void SetUp() override {
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "lang");
+    std::filesystem::copy_file(shipped / "tuning.jsonc", folder / "tuning.jsonc");
+    for (std::string_view code : kLanguageCodes) {
+      std::filesystem::copy_file(shipped / "lang" / "en.json", folder / "lang" / (std::string(code) + ".json"));
+    }
+  }
+  void TearDown() override { std::filesystem::remove_all(folder); }
+  BinaryRun CheckTexts() { return RunBinary("CAVETAP_DATA_DIR=" + folder.string(), "check-texts"); }
+};
+
+TEST_F(CheckTextsOnOwnData, PassesWhenEveryLanguageHasEveryText) {
+  const auto run = CheckTexts();
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, "All texts are there in every language.\n");
+}
+
+TEST_F(CheckTextsOnOwnData, ListsExactlyWhatOneLanguageLacks) {
+  const auto file = folder / "lang" / "ko.json";
+  nlohmann::json korean = nlohmann::json::parse(std::ifstream(file));
+  korean.erase("persec");
+  korean["mon12"] = "";
+  std::ofstream(file) << korean.dump();
+
+  const auto run = CheckTexts();
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output, "ko: persec is missing\nko: mon12 is empty\n");
+}
+
+TEST(CheckTexts, TakesNoArguments) {
+  const auto run = RunBinary("", "check-texts now");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.output.find("usage: cavetap"), std::string::npos) << run.output;
+}
+
+}  // namespace
+}  // namespace cavetap

@@ -1,0 +1,186 @@
+#include "scene/tuning.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "lang/languages.h"
+#include "scene/game_data.h"
+
+namespace cavetap {
+namespace {
+
+using Json = nlohmann::json;
+
+// The smallest tuning the game takes: every row there, every number 1.
+Json SmallTuning() {
+  Json tuning;
+  tuning["caveCost"] = Json::array();
+  for (int i = 0; i < kStageCount; ++i) tuning["caveCost"].push_back(1);
+  tuning["buildings"] = Json::array();
+  for (int b = 0; b < kBuildingCount; ++b) tuning["buildings"].push_back({1, 1, 1});
+  tuning["characters"] = Json::array();
+  for (int k = 0; k < kCharacterCount; ++k) tuning["characters"].push_back({1, 1, 0, 0, false, 10});
+  tuning["eventCharacters"] = Json::array();
+  for (const char* name : {"Moo", "Golden", "Moth", "Vehe", "Owl", "Fairy", "Dutch", "Craken", "Cristal", "Hyun",
+                           "Slander", "Bone", "Lili", "Crono", "Susa", "Oroch", "First", "Judge"}) {
+    tuning["eventCharacters"].push_back({{"monsName", name}, {"uiselect", 1}, {"clicklimit", 1}});
+  }
+  return tuning;
+}
+
+TEST(Tuning, ABadFileGivesNothingAndSaysWhere) {
+  struct Case {
+    const char* fault;
+    std::function<void(Json&)> change;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"no caves", [](Json& t) { t.erase("caveCost"); }, "caveCost must be a list"},
+      {"a building short", [](Json& t) { t["buildings"].erase(44); }, "buildings must have 45 entries, not 44"},
+      {"a character too many", [](Json& t) { t["characters"].push_back(t["characters"][0]); },
+       "characters must have 188 entries, not 189"},
+      {"characters not a list", [](Json& t) { t["characters"] = Json::object(); }, "characters must be a list"},
+      {"a price with a fraction", [](Json& t) { t["characters"][7][1] = 99.5; },
+       "characters[7] startCost is not a whole number"},
+      {"a price as text", [](Json& t) { t["buildings"][3][1] = "300"; }, "buildings[3] startCost is not a whole number"},
+      {"a cave price with a fraction", [](Json& t) { t["caveCost"][8] = 1e3; }, "caveCost[8] is not a whole number"},
+      {"above int32", [](Json& t) { t["buildings"][0][2] = 2147483648LL; }, "buildings[0] levelLimit is too large"},
+      {"below int32", [](Json& t) { t["characters"][187][3] = -2147483649LL; },
+       "characters[187] buildLimitNumb is out of range"},
+      {"above int32 in an event", [](Json& t) { t["eventCharacters"][0]["clicklimit"] = 4000000000LL; },
+       "eventCharacters[0] clicklimit is too large"},
+      {"above int64", [](Json& t) { t["buildings"][2][1] = 9223372036854775808ULL; },
+       "buildings[2] startCost is too large"},
+      {"a short building row", [](Json& t) { t["buildings"][12] = {1, 1}; },
+       "buildings[12] must be [startPerclick, startCost, levelLimit]"},
+      {"hidden as a number", [](Json& t) { t["characters"][25][4] = 1; },
+       "characters[25] must be [startPerclick, startCost, needlevel, buildLimitNumb, hidden, levelLimit]"},
+      {"a character as an object", [](Json& t) { t["characters"][0] = Json::object(); },
+       "characters[0] must be [startPerclick, startCost, needlevel, buildLimitNumb, hidden, levelLimit]"},
+      {"no monsName", [](Json& t) { t["eventCharacters"][1].erase("monsName"); },
+       "eventCharacters[1] needs a monsName"},
+      {"an event character too many", [](Json& t) { t["eventCharacters"].push_back(t["eventCharacters"][0]); },
+       "eventCharacters must have 18 entries, not 19"},
+      {"event characters out of order", [](Json& t) { t["eventCharacters"][2]["monsName"] = "Vehe"; },
+       "eventCharacters[2] must be Moth, the saved game's name for it"},
+      {"a milestone that is none", [](Json& t) { t["eventCharacters"][5]["uiselect"] = 5; },
+       "eventCharacters[5] uiselect must be 1 to 4"},
+      {"monsName not a text", [](Json& t) { t["eventCharacters"][0]["monsName"] = 7; },
+       "eventCharacters[0] needs a monsName"},
+      {"no event characters", [](Json& t) { t.erase("eventCharacters"); }, "eventCharacters must be a list"},
+  };
+  for (const Case& c : cases) {
+    Json tuning = SmallTuning();
+    c.change(tuning);
+    std::string error;
+    EXPECT_FALSE(Tuning::Parse(tuning.dump(), error)) << c.fault;
+    EXPECT_EQ(error, c.error) << c.fault;
+  }
+
+  for (const char* text : {"", "{\"caveCost\": [1, 2", "caveCost = 1", "[1, 2, 3]"}) {
+    std::string error;
+    EXPECT_FALSE(Tuning::Parse(text, error)) << text;
+    EXPECT_NE(error.find("JSON"), std::string::npos) << text << ": " << error;
+  }
+}
+
+TEST(Tuning, ReadsEveryValueAndAllowsComments) {
+  Json small = SmallTuning();
+  small["caveCost"][8] = 9000000000000000000LL;
+  small["buildings"][44] = {7, 8, 9};
+  small["characters"][187] = {300000000000LL, 0, 10, 45, true, 3};
+  small["eventCharacters"][17] = {{"monsName", "Judge"}, {"uiselect", 2}, {"adslimit", 150}, {"redGemLimit", 20000}};
+  const std::string text = "// The tuning.\n/* in a block */\n" + small.dump(2);
+  std::string error;
+  const auto tuning = Tuning::Parse(text, error);
+  ASSERT_TRUE(tuning) << error;
+  EXPECT_EQ(tuning->caveCost[8], 9000000000000000000LL);
+  EXPECT_EQ(tuning->buildings[44].startPerclick, 7);
+  EXPECT_EQ(tuning->buildings[44].startCost, 8);
+  EXPECT_EQ(tuning->buildings[44].levelLimit, 9);
+  const CharacterTuning& last = tuning->characters[187];
+  EXPECT_EQ(last.startPerclick, 300000000000LL);
+  EXPECT_EQ(last.startCost, 0);
+  EXPECT_EQ(last.needlevel, 10);
+  EXPECT_EQ(last.buildLimitNumb, 45);
+  EXPECT_TRUE(last.hidden);
+  EXPECT_EQ(last.levelLimit, 3);
+  ASSERT_EQ(tuning->eventCharacters.size(), 18u);
+  const EventCharacterTuning& judge = tuning->eventCharacters[17];
+  EXPECT_EQ(judge.monsName, "Judge");
+  EXPECT_EQ(judge.uiselect, 2);
+  EXPECT_EQ(judge.adslimit, 150);
+  EXPECT_EQ(judge.redGemLimit, 20000);
+  EXPECT_EQ(judge.clicklimit, 0) << "a limit not given is 0";
+}
+
+TEST(Tuning, LoadNamesTheFile) {
+  std::string error;
+  EXPECT_FALSE(Tuning::Load("/nonexistent/tuning.jsonc", error));
+  EXPECT_EQ(error, "/nonexistent/tuning.jsonc cannot be read");
+}
+
+class ShippedTuning : public ::testing::Test {
+ protected:
+  static constexpr std::int64_t kNewGameGold = 15000;
+  void SetUp() override {
+    std::string error;
+    auto loaded = Tuning::Load(GameData::DefaultFolder() / "tuning.jsonc", error);
+    ASSERT_TRUE(loaded) << error;
+    tuning = std::move(*loaded);
+  }
+  Tuning tuning;
+};
+
+TEST_F(ShippedTuning, TheFirstCaveLeavesEnoughForTheFirstBuilding) {
+  EXPECT_LE(tuning.caveCost[0], kNewGameGold);
+  EXPECT_GT(tuning.caveCost[0], 0);
+  EXPECT_LE(tuning.buildings[0].startCost, kNewGameGold - tuning.caveCost[0]);
+}
+
+TEST_F(ShippedTuning, EveryCaveCostsAtLeastFiveTimesTheOneBefore) {
+  for (int cave = 1; cave < kStageCount; ++cave) {
+    EXPECT_GE(tuning.caveCost[cave], 5 * tuning.caveCost[cave - 1]) << "cave " << cave + 1;
+  }
+}
+
+TEST_F(ShippedTuning, ProducersYieldAndCostGoldOnlyHiddenCharactersAreFree) {
+  for (int b = 0; b < kBuildingCount; ++b) {
+    EXPECT_GT(tuning.buildings[b].startPerclick, 0) << "building " << b;
+    EXPECT_GT(tuning.buildings[b].startCost, 0) << "building " << b;
+    EXPECT_GT(tuning.buildings[b].levelLimit, 0) << "building " << b;
+  }
+  int hidden = 0;
+  for (int k = 0; k < kCharacterCount; ++k) {
+    const CharacterTuning& character = tuning.characters[k];
+    EXPECT_GT(character.startPerclick, 0) << "character " << k;
+    EXPECT_GT(character.levelLimit, 0) << "character " << k;
+    if (character.hidden) {
+      ++hidden;
+      EXPECT_EQ(character.startCost, 0) << "character " << k;
+    } else {
+      EXPECT_GT(character.startCost, 0) << "character " << k;
+    }
+  }
+  EXPECT_EQ(hidden, kStageCount) << "one hidden character per cave";
+}
+
+TEST_F(ShippedTuning, EighteenEventCharactersEachWithAMilestoneToReach) {
+  const char* names[] = {"Moo",     "Golden", "Moth",  "Vehe", "Owl",   "Fairy", "Dutch", "Craken", "Cristal",
+                         "Hyun",    "Slander", "Bone", "Lili", "Crono", "Susa",  "Oroch", "First",  "Judge"};
+  ASSERT_EQ(tuning.eventCharacters.size(), std::size(names));
+  for (std::size_t e = 0; e < std::size(names); ++e) {
+    const EventCharacterTuning& lock = tuning.eventCharacters[e];
+    EXPECT_EQ(lock.monsName, names[e]);
+    const std::int32_t limits[] = {lock.clicklimit, lock.adslimit, lock.resetlimit, lock.boxlimit};
+    ASSERT_TRUE(lock.uiselect >= 1 && lock.uiselect <= 4) << lock.monsName << ": " << lock.uiselect;
+    EXPECT_GT(limits[lock.uiselect - 1], 0) << lock.monsName;
+    EXPECT_GT(lock.redGemLimit, 0) << lock.monsName;
+  }
+}
+
+}  // namespace
+}  // namespace cavetap
