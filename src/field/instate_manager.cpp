@@ -90,7 +90,7 @@ void InstateManager::Tap() {
   PlayIfSet(chainsd);
   ClickDate();
   data_.ClickCounter = SaturatingAdd(data_.ClickCounter, 1);
-  if (data_.Click24hour < kDailyTaps) data_.Click24hour = data_.Click24hour + 1;
+  if (data_.Click24hour < kDailyTaps) data_.Click24hour = SaturatingAdd32(data_.Click24hour, 1);
 
   if (gemprefab != nullptr && camerapos != nullptr) {
     const Vec3 screenPoint = engine().input().pointerPosition();
@@ -250,7 +250,7 @@ void InstateManager::DailyClear() {
     return;
   }
   PlayIfSet(newcoinsd);
-  data_.Gem = data_.Gem + 150;
+  data_.Gem = SaturatingAdd32(data_.Gem, 150);
   isDailyClear = true;
   data_.SaveDailyButton(*this);
   ShowIfSet(bt[5], false);
@@ -291,7 +291,7 @@ Task InstateManager::PersecUi() {
   for (;;) {
     co_await WaitSeconds(1);
     if (data_.Gold < goldLimit) data_.Gold = SaturatingAdd(data_.Gold, data_.GetGoldPerSec2);
-    if (data_.Play24hour <= kDailyPlaySeconds - 1) data_.Play24hour = data_.Play24hour + 1;
+    if (data_.Play24hour <= kDailyPlaySeconds - 1) data_.Play24hour = SaturatingAdd32(data_.Play24hour, 1);
     WriteStatusPanel();
     WriteMissionRows();
     ResetDailly();

@@ -65,7 +65,7 @@ void Buildbutton::PurchaseBuild() {
     data_.GoldPerClick = SaturatingAdd(data_.GoldPerClick, buildPerClick);
   } else {
     isPurchased = true;
-    data_.BuildLevelData = data_.BuildLevelData + 1;
+    data_.BuildLevelData = SaturatingAdd32(data_.BuildLevelData, 1);
     PlayIfSet(firstbuySd);
     if (data_.Stagemode == countMap && instBuild != nullptr && instateParent != nullptr) {
       scene().Instantiate(*instBuild, *instateParent);

@@ -7,6 +7,7 @@
 #include "platform/inspector.h"
 #include "platform/label.h"
 #include "state/data_controller.h"
+#include "state/gold.h"
 
 namespace cavetap {
 namespace {
@@ -37,7 +38,7 @@ void Lockunit::UnlockRed() {
     PlayIfSet(nopesd);
     return;
   }
-  data_.Gem = data_.Gem - redGemLimit;
+  data_.Gem = SaturatingSub32(data_.Gem, redGemLimit);
   TakeOff();
 }
 

@@ -172,8 +172,8 @@ void SkillManager::UpgradeTime() {
   if (data_.Gem < upgradeCost1) {
     PlayIfSet(nopesd);
   } else {
-    data_.SkillUp1 = data_.SkillUp1 + 1;
-    data_.Gem = data_.Gem - upgradeCost1;
+    data_.SkillUp1 = SaturatingAdd32(data_.SkillUp1, 1);
+    data_.Gem = SaturatingSub32(data_.Gem, upgradeCost1);
     PlayIfSet(newcoinsd);
     SkillLocal();
   }
@@ -182,16 +182,16 @@ void SkillManager::UpgradeTime() {
 
 void SkillManager::UpgradeClick() {
   if (data_.Gem < upgradeCost2) return PlayIfSet(nopesd);
-  data_.SkillUp2 = data_.SkillUp2 + 75;
-  data_.Gem = data_.Gem - upgradeCost2;
+  data_.SkillUp2 = SaturatingAdd32(data_.SkillUp2, 75);
+  data_.Gem = SaturatingSub32(data_.Gem, upgradeCost2);
   PlayIfSet(newcoinsd);
   SkillLocal();
 }
 
 void SkillManager::UpgradeCritical() {
   if (data_.Gem < upgradeCost3 || data_.Criticalclick == 100) return PlayIfSet(nopesd);
-  data_.Criticalclick = data_.Criticalclick + 2;
-  data_.Gem = data_.Gem - upgradeCost3;
+  data_.Criticalclick = SaturatingAdd32(data_.Criticalclick, 2);
+  data_.Gem = SaturatingSub32(data_.Gem, upgradeCost3);
   PlayIfSet(newcoinsd);
   SkillLocal();
 }
@@ -276,13 +276,13 @@ void SkillManager::AdblockTx() {
 }
 
 void SkillManager::CountVideo() {
-  data_.AdsCounter = data_.AdsCounter + 1;
-  if (data_.WatchAD24hour <= 14) data_.WatchAD24hour = data_.WatchAD24hour + 1;
+  data_.AdsCounter = SaturatingAdd32(data_.AdsCounter, 1);
+  if (data_.WatchAD24hour <= 14) data_.WatchAD24hour = SaturatingAdd32(data_.WatchAD24hour, 1);
 }
 
 void SkillManager::CountRecharge() {
-  data_.ResetCounter = data_.ResetCounter + 1;
-  if (data_.Reset24hour <= 4) data_.Reset24hour = data_.Reset24hour + 1;
+  data_.ResetCounter = SaturatingAdd32(data_.ResetCounter, 1);
+  if (data_.Reset24hour <= 4) data_.Reset24hour = SaturatingAdd32(data_.Reset24hour, 1);
 }
 
 // ---- The cool-downs ----

@@ -54,8 +54,8 @@ void Interface::IntroButton() {
 std::int64_t Interface::AwayIncome() const { return SaturatingMul(data_.GetGoldPerSec2, data_.SaveTimeAfter); }
 
 void Interface::CountVideo() {
-  data_.AdsCounter = data_.AdsCounter + 1;
-  if (data_.WatchAD24hour <= 14) data_.WatchAD24hour = data_.WatchAD24hour + 1;
+  data_.AdsCounter = SaturatingAdd32(data_.AdsCounter, 1);
+  if (data_.WatchAD24hour <= 14) data_.WatchAD24hour = SaturatingAdd32(data_.WatchAD24hour, 1);
 }
 
 void Interface::ShowPanel(bool welcomeBack, bool foundGem, bool box) {
@@ -107,7 +107,7 @@ void Interface::Skillgem() {
   greenOrRedRate = random.Range(1, 6);
   if (greenOrRedRate == 2) {
     redGemRandomRate = random.Range(30, 61);
-    data_.Gem = data_.Gem + redGemRandomRate;
+    data_.Gem = SaturatingAdd32(data_.Gem, redGemRandomRate);
     SetText(startpanelInfo, "+" + FormatN0(redGemRandomRate));
     ShowIcon(true);
   } else {
@@ -119,8 +119,8 @@ void Interface::Skillgem() {
   }
   SetText(startpanelTitle, "");
   CountVideo();
-  data_.RandomBox = data_.RandomBox + 1;
-  if (data_.Box24hour <= 4) data_.Box24hour = data_.Box24hour + 1;
+  data_.RandomBox = SaturatingAdd32(data_.RandomBox, 1);
+  if (data_.Box24hour <= 4) data_.Box24hour = SaturatingAdd32(data_.Box24hour, 1);
   SetAdPurpose(2);
 }
 
@@ -151,7 +151,7 @@ void Interface::ExchangeGems(std::int32_t gems, std::int64_t taps) {
     PlayIfSet(nopesd);
     return;
   }
-  data_.Gem = data_.Gem - gems;
+  data_.Gem = SaturatingSub32(data_.Gem, gems);
   data_.Gold = SaturatingAdd(data_.Gold, SaturatingMul(data_.GoldPerClick, taps));
   PlayIfSet(newcoinsd);
 }

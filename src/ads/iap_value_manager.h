@@ -1,0 +1,44 @@
+// IAPvalueManager: the gem store's side of the game. Each gem pack's purchase
+// button reports a completed purchase to the pack's operation here, which adds
+// the pack's gems to the saved balance; a failed purchase of any pack shows a
+// short message in the player's language for 5 seconds.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "lang/languages.h"
+#include "platform/component.h"
+
+namespace cavetap {
+
+class DataController;
+class GameObject;
+
+class IAPvalueManager : public Component {
+ public:
+  explicit IAPvalueManager(DataController& data) : data_(data) {}
+
+  // Set when the scene is assembled.
+  GameObject* textss = nullptr;  // the failure message, with a Label; hidden until a failure
+  std::array<std::string, kLanguageCount> failtx;  // the message, by language index
+
+  // A completed purchase of each pack: 40000, 90000, 170000 and 400000 gems.
+  void Red03Complete();
+  void Red8Complete();
+  void Red38Complete();
+  void Red71Complete();
+  // A failed purchase: the message in the current language, hidden 5 seconds later.
+  void PurchaseFail();
+
+  void Expose(Inspector& inspector) override;
+
+ private:
+  void AddGems(std::int32_t gems);
+  Task Failtext();
+
+  DataController& data_;
+};
+
+}  // namespace cavetap

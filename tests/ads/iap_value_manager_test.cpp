@@ -1,0 +1,172 @@
+#include "ads/iap_value_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "platform/inspector.h"
+#include "platform/label.h"
+#include "platform/purchase_service.h"
+#include "platform/scene.h"
+#include "state/data_controller.h"
+#include "test_support.h"
+
+namespace cavetap {
+namespace {
+
+// The gem shop: the saved state, the manager, the four packs' purchase buttons
+// bound to its operations as the scene binds them, and the failure message.
+// Frames of half a second keep the 5-second message exact.
+class IAPvalueManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EngineOptions options;
+    options.frameSeconds = 0.5;
+    engine = testing::MakeEngine(
+        [this](Scene& scene) {
+          data = &scene.CreateObject("DataController").Add<DataController>(scene.engine());
+          shop = &scene.CreateObject("IAPvalueManager").Add<IAPvalueManager>(*data);
+          GameObject& message = scene.CreateObject("textss");
+          message.Add<Label>("Purchase failed");
+          message.SetActive(false);
+          shop->textss = &message;
+          for (int language = 0; language < kLanguageCount; ++language) {
+            shop->failtx[language] = "fail-" + std::to_string(language);
+          }
+          const std::pair<const char*, void (IAPvalueManager::*)()> packs[] = {
+              {"Red03", &IAPvalueManager::Red03Complete},
+              {"Red8", &IAPvalueManager::Red8Complete},
+              {"Red38", &IAPvalueManager::Red38Complete},
+              {"Red71", &IAPvalueManager::Red71Complete},
+          };
+          for (const auto& [pack, complete] : packs) {
+            auto& button = scene.CreateObject(pack).Add<PurchaseButton>(store, *store.ProductId(pack));
+            button.onPurchaseComplete = [this, complete] { (shop->*complete)(); };
+            button.onPurchaseFailed = [this] { shop->PurchaseFail(); };
+          }
+        },
+        options);
+    engine->Launch();
+  }
+
+  const std::string& Product(const char* pack) { return *store.ProductId(pack); }
+  std::int32_t Gems() const { return data->Gem; }
+  bool MessageShown() const { return shop->textss->activeSelf(); }
+  const std::string& MessageText() const { return shop->textss->Get<Label>()->text; }
+  void RunUntil(double seconds) {
+    while (engine->time().Now() < seconds) engine->RunFrame();
+  }
+
+  PurchaseService store{GemPackCatalog()};
+  std::unique_ptr<Engine> engine;
+  DataController* data = nullptr;
+  IAPvalueManager* shop = nullptr;
+};
+
+TEST_F(IAPvalueManagerTest, CompletedPurchaseAddsItsPacksGems) {
+  const std::pair<const char*, std::int32_t> packs[] = {
+      {"Red03", 40000}, {"Red8", 90000}, {"Red38", 170000}, {"Red71", 400000}};
+  for (const auto& [pack, gems] : packs) {
+    SCOPED_TRACE(pack);
+    data->Gem = 500;
+    EXPECT_EQ(store.Complete(Product(pack)), 1u);
+    EXPECT_EQ(Gems(), 500 + gems);
+    EXPECT_EQ(engine->store().GetInt("gem", -1), 500 + gems) << "saved at once";
+  }
+  EXPECT_FALSE(MessageShown());
+}
+
+TEST_F(IAPvalueManagerTest, SamePackTwiceAddsTwice) {
+  store.Complete(Product("Red8"));
+  store.Complete(Product("Red8"));
+  EXPECT_EQ(Gems(), 500 + 2 * 90000);
+}
+
+TEST_F(IAPvalueManagerTest, GemsStopAtTheLargestCount) {
+  constexpr std::int32_t kMost = std::numeric_limits<std::int32_t>::max();
+  data->Gem = kMost - 10000;
+  shop->Red71Complete();
+  EXPECT_EQ(Gems(), kMost);
+}
+
+TEST_F(IAPvalueManagerTest, FailureShowsTheMessageInTheCurrentLanguage) {
+  const std::pair<std::int32_t, const char*> cases[] = {
+      {0, "fail-0"}, {1, "fail-1"}, {9, "fail-9"}, {10, "Purchase failed"}, {-1, "Purchase failed"}};
+  for (const auto& [language, text] : cases) {
+    SCOPED_TRACE(language);
+    shop->textss->Get<Label>()->text = "Purchase failed";
+    shop->textss->SetActive(false);
+    data->Unusystems = language;
+    EXPECT_EQ(store.Fail(Product("Red38")), 1u);
+    EXPECT_TRUE(MessageShown());
+    EXPECT_EQ(MessageText(), text);
+  }
+  EXPECT_EQ(Gems(), 500) << "a failure pays nothing";
+}
+
+TEST_F(IAPvalueManagerTest, MessageHidesFiveSecondsAfterTheFailure) {
+  store.Fail(Product("Red03"));
+  RunUntil(4.5);
+  EXPECT_TRUE(MessageShown());
+  RunUntil(5);
+  EXPECT_FALSE(MessageShown());
+  EXPECT_EQ(shop->runningSequences(), 0u);
+}
+
+TEST_F(IAPvalueManagerTest, SecondFailureDoesNotProlongTheFirstMessage) {
+  store.Fail(Product("Red03"));
+  RunUntil(3);
+  store.Fail(Product("Red71"));
+  EXPECT_EQ(shop->runningSequences(), 2u);
+  RunUntil(4.5);
+  EXPECT_TRUE(MessageShown());
+  RunUntil(5);
+  EXPECT_FALSE(MessageShown()) << "hidden 5 s after the first failure";
+  EXPECT_EQ(shop->runningSequences(), 1u);
+  RunUntil(8);
+  EXPECT_FALSE(MessageShown());
+  EXPECT_EQ(shop->runningSequences(), 0u);
+}
+
+TEST_F(IAPvalueManagerTest, DestroyedButtonNoLongerPays) {
+  engine->scene().Destroy(*engine->scene().Find("Red8"));
+  engine->RunFrame();
+  EXPECT_EQ(store.Complete(Product("Red8")), 0u);
+  EXPECT_EQ(store.Fail(Product("Red8")), 0u);
+  EXPECT_EQ(Gems(), 500);
+  EXPECT_FALSE(MessageShown());
+}
+
+TEST_F(IAPvalueManagerTest, UnknownProductReachesNobody) {
+  EXPECT_EQ(store.Complete("gems_1000000"), 0u);
+  EXPECT_EQ(store.Fail("gems_1000000"), 0u);
+  EXPECT_EQ(Gems(), 500);
+  EXPECT_FALSE(MessageShown());
+}
+
+TEST_F(IAPvalueManagerTest, ConsoleSeesTheMessageAndCallsTheOperations) {
+  const Inspector& inspector = engine->scene().inspector();
+  const auto* message = inspector.Find("IAPvalueManager.textss");
+  ASSERT_NE(message, nullptr);
+  EXPECT_EQ(std::get<GameObject*>(*message), shop->textss);
+
+  const std::pair<const char*, std::int32_t> operations[] = {
+      {"Red03Complete", 40000}, {"Red8Complete", 90000}, {"Red38Complete", 170000}, {"Red71Complete", 400000}};
+  for (const auto& [name, gems] : operations) {
+    SCOPED_TRACE(name);
+    const auto* operation = inspector.Find(std::string("IAPvalueManager.") + name);
+    ASSERT_NE(operation, nullptr);
+    data->Gem = 0;
+    EXPECT_EQ(std::get<Inspector::Operation>(*operation)(std::nullopt), std::nullopt);
+    EXPECT_EQ(Gems(), gems);
+  }
+  const auto* fail = inspector.Find("IAPvalueManager.PurchaseFail");
+  ASSERT_NE(fail, nullptr);
+  std::get<Inspector::Operation>(*fail)(std::nullopt);
+  EXPECT_TRUE(MessageShown());
+}
+
+}  // namespace
+}  // namespace cavetap
