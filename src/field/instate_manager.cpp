@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "lang/local_manage.h"
+#include "platform/if_set.h"
 #include "platform/audio_source.h"
 #include "platform/camera.h"
 #include "platform/decimal.h"
@@ -17,18 +18,6 @@
 
 namespace cavetap {
 namespace {
-
-void PlayIfSet(AudioSource* sound) {
-  if (sound != nullptr) sound->Play();
-}
-
-void ShowIfSet(GameObject* object, bool shown) {
-  if (object != nullptr) object->SetActive(shown);
-}
-
-void SetText(Label* label, std::string text) {
-  if (label != nullptr) label->text = std::move(text);
-}
 
 // The colour of the unlock panel over each locked stage.
 constexpr std::array<Color, kStageCount> kLockedPanel = {{

@@ -2,6 +2,7 @@
 
 #include "field/instate_manager.h"
 #include "lang/local_manage.h"
+#include "platform/if_set.h"
 #include "platform/audio_source.h"
 #include "platform/decimal.h"
 #include "platform/game_object.h"
@@ -14,12 +15,6 @@
 #include "state/gold.h"
 
 namespace cavetap {
-namespace {
-void PlayIfSet(AudioSource* sound) {
-  if (sound != nullptr) sound->Play();
-}
-}  // namespace
-
 std::string Buildbutton::KeyPrefix(std::int32_t number) {
   const std::string digits = std::to_string(number);
   return digits + digits + "build";

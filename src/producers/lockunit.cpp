@@ -1,6 +1,7 @@
 #include "producers/lockunit.h"
 
 #include "lang/local_manage.h"
+#include "platform/if_set.h"
 #include "platform/audio_source.h"
 #include "platform/decimal.h"
 #include "platform/game_object.h"
@@ -10,12 +11,6 @@
 #include "state/gold.h"
 
 namespace cavetap {
-namespace {
-void PlayIfSet(AudioSource* sound) {
-  if (sound != nullptr) sound->Play();
-}
-}  // namespace
-
 void Lockunit::Start() {
   Languagecontrol();
   isPurchased = data_.LoadPurchased(monsName);

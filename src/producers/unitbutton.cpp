@@ -4,6 +4,7 @@
 
 #include "field/instate_manager.h"
 #include "lang/local_manage.h"
+#include "platform/if_set.h"
 #include "platform/animator.h"
 #include "platform/audio_source.h"
 #include "platform/decimal.h"
@@ -18,10 +19,6 @@
 
 namespace cavetap {
 namespace {
-
-void PlayIfSet(AudioSource* sound) {
-  if (sound != nullptr) sound->Play();
-}
 
 void FlipOpen(GameObject* panel) {
   if (panel == nullptr) return;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "lang/local_manage.h"
+#include "platform/if_set.h"
 #include "platform/audio_source.h"
 #include "platform/button.h"
 #include "platform/canvas_group.h"
@@ -25,18 +26,6 @@ constexpr Color kRechargeLit{50, 210, 0, 255};
 constexpr Color kRechargeDimmed{100, 100, 100, 110};
 constexpr Color kRechargeTextLit{230, 255, 103, 255};
 constexpr Color kRechargeTextDimmed{160, 160, 160, 80};
-
-void PlayIfSet(AudioSource* sound) {
-  if (sound != nullptr) sound->Play();
-}
-
-void ShowIfSet(GameObject* object, bool shown) {
-  if (object != nullptr) object->SetActive(shown);
-}
-
-void SetText(Label* label, std::string text) {
-  if (label != nullptr) label->text = std::move(text);
-}
 
 }  // namespace
 

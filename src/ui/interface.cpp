@@ -1,6 +1,7 @@
 #include "ui/interface.h"
 
 #include "lang/local_manage.h"
+#include "platform/if_set.h"
 #include "platform/audio_source.h"
 #include "platform/decimal.h"
 #include "platform/engine.h"
@@ -13,22 +14,6 @@
 #include "state/gold.h"
 
 namespace cavetap {
-namespace {
-
-void PlayIfSet(AudioSource* sound) {
-  if (sound != nullptr) sound->Play();
-}
-
-void ShowIfSet(GameObject* object, bool shown) {
-  if (object != nullptr) object->SetActive(shown);
-}
-
-void SetText(Label* label, std::string text) {
-  if (label != nullptr) label->text = std::move(text);
-}
-
-}  // namespace
-
 // ---- The exit panel and the block flag ----
 
 void Interface::Exitpn() {
