@@ -1,11 +1,10 @@
 #include "ads/iap_value_manager.h"
 
-#include <limits>
-
 #include "platform/game_object.h"
 #include "platform/inspector.h"
 #include "platform/label.h"
 #include "state/data_controller.h"
+#include "state/gold.h"
 
 namespace cavetap {
 namespace {
@@ -18,10 +17,7 @@ void IAPvalueManager::Red38Complete() { AddGems(170000); }
 void IAPvalueManager::Red71Complete() { AddGems(400000); }
 
 void IAPvalueManager::AddGems(std::int32_t gems) {
-  // A balance that would pass the largest gem count stops there.
-  std::int32_t sum;
-  if (__builtin_add_overflow(static_cast<std::int32_t>(data_.Gem), gems, &sum)) sum = std::numeric_limits<std::int32_t>::max();
-  data_.Gem = sum;
+  data_.Gem = SaturatingAdd32(data_.Gem, gems);
 }
 
 void IAPvalueManager::PurchaseFail() {

@@ -184,7 +184,7 @@ ConsoleDriver::ConsoleDriver(const ConsoleOptions& options, const GameData& data
     : engine_([&](Log& log) { return OpenStore(options.store, log); },
               options.clock ? DeviceClock::Simulated(*options.clock)
                             : DeviceClock::Simulated(DeviceClock::FollowingSystem().NowUtc()),
-              EngineOptions{.seed = options.seed, .screen = options.screen}) {
+              EngineOptions{.seed = options.seed, .screen = options.screen, .products = data.services.products}) {
   engine_.AddScene([&data](Scene& scene) { BuildGameScene(scene, data); });
   engine_.Launch();
 }
@@ -419,6 +419,14 @@ void ConsoleDriver::Dispatch(std::string_view command, const Args& args, std::st
     LiveScene();
     engine_.LoadScene(0);
     RunFrames(1);
+  } else if (command == "purchase") {
+    Expect(args, 2, "purchase PACK ok|fail");
+    LiveScene();
+    const std::string* product = engine_.purchases().ProductId(args[0]);
+    if (product == nullptr) Fail("no such gem pack: " + std::string(args[0]) + " (Red03, Red8, Red38 or Red71)");
+    if (args[1] != "ok" && args[1] != "fail") Fail("usage: purchase PACK ok|fail");
+    const std::size_t reached = args[1] == "ok" ? engine_.purchases().Complete(*product) : engine_.purchases().Fail(*product);
+    if (reached == 0) Fail("no purchase button sells " + std::string(args[0]));
   } else if (command == "dump") {
     Expect(args, 0, "dump");
     for (const auto& [key, value] : engine_.store().Sorted()) out << key << ' ' << FormatStored(value) << '\n';

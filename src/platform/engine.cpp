@@ -7,7 +7,8 @@ Engine::Engine(const StoreFactory& openStore, DeviceClock clock, EngineOptions o
       store_(openStore(log_)),
       deviceClock_(clock),
       time_(options.fixedSeconds),
-      random_(options.seed) {
+      random_(options.seed),
+      purchases_(options.products) {
   if (!store_) {
     log_.Warning("Progress is kept in memory only and will be lost when the game closes.");
     store_ = std::make_unique<MemoryStore>();

@@ -1,6 +1,6 @@
 // Engine: the game's own small engine. It owns the services every component
 // may use (log, store, device clock, play clock, random numbers, input, audio,
-// screen) and the live scene, and runs the frame loop: fixed steps, updates,
+// screen, the purchase store) and the live scene, and runs the frame loop: fixed steps, updates,
 // timed sequences, end-of-frame destruction, scene reloads, and one store
 // commit per frame. Time is simulated: it moves only when a frame is run, so
 // an hour of play can run in well under a second.
@@ -18,6 +18,7 @@
 #include "platform/input.h"
 #include "platform/key_value_store.h"
 #include "platform/log.h"
+#include "platform/purchase_service.h"
 #include "platform/random.h"
 #include "platform/scene.h"
 
@@ -28,6 +29,7 @@ struct EngineOptions {
   double fixedSeconds = FrameClock::kDefaultFixedSeconds;
   std::uint32_t seed = 1;
   ScreenSize screen{};
+  ProductCatalog products;  // what the store sells
 };
 
 class Engine {
@@ -47,6 +49,7 @@ class Engine {
   Random& random() { return random_; }
   Input& input() { return input_; }
   AudioOut& audio() { return audio_; }
+  PurchaseService& purchases() { return purchases_; }
   ScreenSize screen() const { return options_.screen; }
   const EngineOptions& options() const { return options_; }
 
@@ -83,6 +86,7 @@ class Engine {
   Random random_;
   Input input_;
   AudioOut audio_;
+  PurchaseService purchases_;  // outlives every scene and its purchase buttons
   std::vector<SceneBuilder> scenes_;
   std::unique_ptr<Scene> scene_;
   int pendingScene_ = -1;

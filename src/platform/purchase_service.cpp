@@ -4,15 +4,6 @@
 
 namespace cavetap {
 
-ProductCatalog GemPackCatalog() {
-  return {
-      {"Red03", "gems_40000"},
-      {"Red8", "gems_90000"},
-      {"Red38", "gems_170000"},
-      {"Red71", "gems_400000"},
-  };
-}
-
 const std::string* PurchaseService::ProductId(std::string_view pack) const {
   const auto found = catalog_.find(pack);
   return found != catalog_.end() ? &found->second : nullptr;

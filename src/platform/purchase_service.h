@@ -28,9 +28,6 @@ class PurchaseButton;
 // The products on sale: pack name → product id.
 using ProductCatalog = std::map<std::string, std::string, std::less<>>;
 
-// The four gem packs of the shop, named after the operations they pay out
-// through ("Red8" → Red8Complete), and their product ids in the store.
-ProductCatalog GemPackCatalog();
 
 class PurchaseService {
  public:

@@ -7,7 +7,9 @@ namespace cavetap {
 std::optional<GameData> GameData::Load(const std::filesystem::path& folder, std::string& error) {
   auto tuning = Tuning::Load(folder / "tuning.jsonc", error);
   if (!tuning) return std::nullopt;
-  return GameData{TextTables::Load(folder / "lang"), std::move(*tuning)};
+  auto services = ServiceSettings::Load(folder / "services.json", error);
+  if (!services) return std::nullopt;
+  return GameData{TextTables::Load(folder / "lang"), std::move(*tuning), std::move(*services)};
 }
 
 std::filesystem::path GameData::DefaultFolder() {

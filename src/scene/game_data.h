@@ -1,5 +1,6 @@
 // GameData: the game's content, read once when the program starts and shared by
-// every load of the scene: the texts of all ten languages and the tuning.
+// every load of the scene: the texts of all ten languages, the tuning and the
+// settings of the outside services.
 #pragma once
 
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "lang/text_tables.h"
+#include "platform/service_settings.h"
 #include "scene/tuning.h"
 
 namespace cavetap {
@@ -14,8 +16,9 @@ namespace cavetap {
 struct GameData {
   TextTables texts;
   Tuning tuning;
+  ServiceSettings services;
 
-  // Reads data/lang/ and data/tuning.jsonc under `folder`.
+  // Reads data/lang/, data/tuning.jsonc and data/services.json under `folder`.
   static std::optional<GameData> Load(const std::filesystem::path& folder, std::string& error);
   // $CAVETAP_DATA_DIR, else the data folder of the source tree the game was built from.
   static std::filesystem::path DefaultFolder();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ads/iap_value_manager.h"
 #include "field/instate_manager.h"
 #include "field/stages.h"
 #include "lang/destro.h"
@@ -14,6 +15,7 @@
 #include "platform/engine.h"
 #include "platform/image.h"
 #include "platform/label.h"
+#include "platform/purchase_service.h"
 #include "platform/scene.h"
 #include "producers/buildbutton.h"
 #include "producers/lockunit.h"
@@ -296,6 +298,33 @@ void BuildGameScene(Scene& scene, const GameData& game) {
     GameObject& holder = AddPanel(*countdownHolders[i], ("AdCountdown" + std::to_string(i + 1)).c_str(), false);
     holder.Add<Label>().fontSize = 22;
     skills.timeTx[i] = &holder;
+  }
+
+  // The gem packs: the store's own purchase buttons, and the message of a failed purchase.
+  auto& store = shopPanel.Add<IAPvalueManager>(data);
+  GameObject& failure = AddPanel(shopPanel, "PurchaseFailed", false);
+  failure.Add<Label>().fontSize = 24;
+  store.textss = &failure;
+  store.failtx = game.texts["failtx"];
+  struct Pack {
+    const char* name;
+    const char* label;  // the text table of its label
+    void (IAPvalueManager::*complete)();
+  };
+  const Pack packs[] = {{"Red03", "red3", &IAPvalueManager::Red03Complete},
+                        {"Red8", "red8", &IAPvalueManager::Red8Complete},
+                        {"Red38", "red38", &IAPvalueManager::Red38Complete},
+                        {"Red71", "red71", &IAPvalueManager::Red71Complete}};
+  const std::int32_t stored = data.Unusystems;
+  const int language = stored >= 0 && stored < kLanguageCount ? stored : 0;
+  for (const auto& [pack, label, complete] : packs) {
+    const std::string* product = engine.purchases().ProductId(pack);
+    GameObject& button = AddButton(shopPanel, pack, std::string("pack_") + pack);
+    AddLabel(button, "Label", 22)->text = game.texts[label][language];
+    if (product == nullptr) continue;
+    auto& buy = button.Add<PurchaseButton>(engine.purchases(), *product);
+    buy.onPurchaseComplete = [&store, complete = complete] { (store.*complete)(); };
+    buy.onPurchaseFailed = [&store] { store.PurchaseFail(); };
   }
 
   texts.loadingLang = &languagePanel;

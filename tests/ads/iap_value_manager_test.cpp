@@ -59,7 +59,7 @@ class IAPvalueManagerTest : public ::testing::Test {
     while (engine->time().Now() < seconds) engine->RunFrame();
   }
 
-  PurchaseService store{GemPackCatalog()};
+  PurchaseService store{ProductCatalog{{"Red03", "gems_40000"}, {"Red8", "gems_90000"}, {"Red38", "gems_170000"}, {"Red71", "gems_400000"}}};
   std::unique_ptr<Engine> engine;
   DataController* data = nullptr;
   IAPvalueManager* shop = nullptr;

@@ -32,7 +32,7 @@ class PurchaseServiceTest : public ::testing::Test {
 
   GameObject& Object(const char* name) { return *engine->scene().Find(name); }
 
-  PurchaseService store{GemPackCatalog()};  // outlives the engine and its buttons
+  PurchaseService store{ProductCatalog{{"Red03", "gems_40000"}, {"Red8", "gems_90000"}, {"Red38", "gems_170000"}, {"Red71", "gems_400000"}}};  // outlives the engine and its buttons
   std::vector<std::string> notes;
   std::unique_ptr<Engine> engine;
 };
