@@ -43,8 +43,9 @@ class IAPvalueManagerTest : public ::testing::Test {
           };
           for (const auto& [pack, complete] : packs) {
             auto& button = scene.CreateObject(pack).Add<PurchaseButton>(store, *store.ProductId(pack));
-            button.onPurchaseComplete = [this, complete] { (shop->*complete)(); };
-            button.onPurchaseFailed = [this] { shop->PurchaseFail(); };
+            IAPvalueManager* manager = shop;
+            button.onPurchaseComplete = [manager, pays = complete] { (manager->*pays)(); };
+            button.onPurchaseFailed = [manager] { manager->PurchaseFail(); };
           }
         },
         options);
