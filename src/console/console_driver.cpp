@@ -12,6 +12,7 @@
 #include "platform/game_object.h"
 #include "platform/image.h"
 #include "platform/label.h"
+#include "platform/simulated_ad_service.h"
 #include "platform/sqlite_store.h"
 #include "scene/game_data.h"
 #include "scene/game_scene.h"
@@ -184,7 +185,12 @@ ConsoleDriver::ConsoleDriver(const ConsoleOptions& options, const GameData& data
     : engine_([&](Log& log) { return OpenStore(options.store, log); },
               options.clock ? DeviceClock::Simulated(*options.clock)
                             : DeviceClock::Simulated(DeviceClock::FollowingSystem().NowUtc()),
-              EngineOptions{.seed = options.seed, .screen = options.screen, .products = data.services.products}) {
+              EngineOptions{.seed = options.seed, .screen = options.screen, .products = data.services.products},
+              [this] {
+                auto ads = std::make_unique<SimulatedAdService>();
+                ads_ = ads.get();
+                return ads;
+              }()) {
   engine_.AddScene([&data](Scene& scene) { BuildGameScene(scene, data); });
   engine_.Launch();
 }
@@ -419,6 +425,27 @@ void ConsoleDriver::Dispatch(std::string_view command, const Args& args, std::st
     LiveScene();
     engine_.LoadScene(0);
     RunFrames(1);
+  } else if (command == "ad") {
+    if (args.empty()) Fail("usage: ad load ok|fail, ad watch, ad close, ad state, ad banner");
+    const std::string_view what = args[0];
+    using Video = SimulatedAdService::VideoState;
+    using Banner = SimulatedAdService::BannerState;
+    if (what == "load" && args.size() == 2 && (args[1] == "ok" || args[1] == "fail")) {
+      if (!ads_->AnswerLoad(args[1] == "ok")) Fail("no video request is waiting for an answer");
+    } else if (what == "watch" && args.size() == 1) {
+      if (!ads_->PlayToEnd()) Fail("no video is showing");
+    } else if (what == "close" && args.size() == 1) {
+      if (!ads_->CloseEarly()) Fail("no video is showing");
+    } else if (what == "state" && args.size() == 1) {
+      const Video state = ads_->videoState();
+      out << (state == Video::None ? "none" : state == Video::Requested ? "requested"
+              : state == Video::Loaded ? "loaded" : "showing") << '\n';
+    } else if (what == "banner" && args.size() == 1) {
+      const Banner state = ads_->bannerState();
+      out << (state == Banner::None ? "none" : state == Banner::Shown ? "shown" : "hidden") << '\n';
+    } else {
+      Fail("usage: ad load ok|fail, ad watch, ad close, ad state, ad banner");
+    }
   } else if (command == "purchase") {
     Expect(args, 2, "purchase PACK ok|fail");
     LiveScene();

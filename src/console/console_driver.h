@@ -31,6 +31,7 @@ struct ConsoleOptions {
 };
 
 struct GameData;
+class SimulatedAdService;
 
 class ConsoleDriver {
  public:
@@ -57,6 +58,7 @@ class ConsoleDriver {
   template <typename T>
   T& MemberAs(std::string_view path, const char* what);
 
+  SimulatedAdService* ads_ = nullptr;  // owned by the engine
   Engine engine_;
 };
 

@@ -1,14 +1,18 @@
 #include "platform/engine.h"
 
+#include "platform/simulated_ad_service.h"
+
 namespace cavetap {
 
-Engine::Engine(const StoreFactory& openStore, DeviceClock clock, EngineOptions options)
+Engine::Engine(const StoreFactory& openStore, DeviceClock clock, EngineOptions options,
+               std::unique_ptr<AdService> ads)
     : options_(options),
       store_(openStore(log_)),
       deviceClock_(clock),
       time_(options.fixedSeconds),
       random_(options.seed),
-      purchases_(options.products) {
+      purchases_(options.products),
+      ads_(ads ? std::move(ads) : std::make_unique<SimulatedAdService>()) {
   if (!store_) {
     log_.Warning("Progress is kept in memory only and will be lost when the game closes.");
     store_ = std::make_unique<MemoryStore>();

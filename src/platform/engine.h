@@ -1,6 +1,6 @@
 // Engine: the game's own small engine. It owns the services every component
 // may use (log, store, device clock, play clock, random numbers, input, audio,
-// screen, the purchase store) and the live scene, and runs the frame loop: fixed steps, updates,
+// screen, the purchase store, the advertising service) and the live scene, and runs the frame loop: fixed steps, updates,
 // timed sequences, end-of-frame destruction, scene reloads, and one store
 // commit per frame. Time is simulated: it moves only when a frame is run, so
 // an hour of play can run in well under a second.
@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ad_service.h"
 #include "platform/audio_source.h"
 #include "platform/camera.h"
 #include "platform/device_clock.h"
@@ -37,7 +38,9 @@ class Engine {
   using StoreFactory = std::function<std::unique_ptr<KeyValueStore>(Log&)>;
   using SceneBuilder = std::function<void(Scene&)>;
 
-  Engine(const StoreFactory& openStore, DeviceClock clock, EngineOptions options = {});
+  // Without an advertising service of its own, the engine takes the simulated one.
+  Engine(const StoreFactory& openStore, DeviceClock clock, EngineOptions options = {},
+         std::unique_ptr<AdService> ads = nullptr);
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
   ~Engine();
@@ -50,6 +53,7 @@ class Engine {
   Input& input() { return input_; }
   AudioOut& audio() { return audio_; }
   PurchaseService& purchases() { return purchases_; }
+  AdService& ads() { return *ads_; }
   ScreenSize screen() const { return options_.screen; }
   const EngineOptions& options() const { return options_; }
 
@@ -87,6 +91,7 @@ class Engine {
   Input input_;
   AudioOut audio_;
   PurchaseService purchases_;  // outlives every scene and its purchase buttons
+  std::unique_ptr<AdService> ads_;  // likewise; its thread may still log while it stops
   std::vector<SceneBuilder> scenes_;
   std::unique_ptr<Scene> scene_;
   int pendingScene_ = -1;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "ads/admob_banner.h"
+#include "ads/admob_reward.h"
 #include "ads/iap_value_manager.h"
 #include "field/instate_manager.h"
 #include "field/stages.h"
@@ -299,6 +301,14 @@ void BuildGameScene(Scene& scene, const GameData& game) {
     holder.Add<Label>().fontSize = 22;
     skills.timeTx[i] = &holder;
   }
+
+  // Rewarded videos and the banner.
+  GameObject& adsObject = scene.CreateObject("Ads");
+  const ServiceSettings& services = game.services;
+  auto& videos = adsObject.Add<AdmobReward>(data, engine.ads(), services.rewardedAdUnit, services.testDevice);
+  videos.interfacess = &shell;
+  videos.skillss = &skills;
+  shell.admobbanner = &adsObject.Add<AdmobBanner>(engine.ads(), services.bannerAdUnit, services.testDevice);
 
   // The gem packs: the store's own purchase buttons, and the message of a failed purchase.
   auto& store = shopPanel.Add<IAPvalueManager>(data);

@@ -1,5 +1,6 @@
 #include "ui/interface.h"
 
+#include "ads/admob_banner.h"
 #include "lang/local_manage.h"
 #include "platform/if_set.h"
 #include "platform/audio_source.h"
@@ -19,6 +20,13 @@ namespace cavetap {
 void Interface::Exitpn() {
   PlayIfSet(bong);
   if (exitpn != nullptr) exitpn->SetActive(!exitpn->activeSelf());
+  if (admobbanner != nullptr) {
+    if (exitpn != nullptr && exitpn->activeInHierarchy()) {
+      admobbanner->AdmobShow();
+    } else {
+      admobbanner->AdmobHide();
+    }
+  }
   ClickChekcing();
 }
 

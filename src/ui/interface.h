@@ -9,6 +9,7 @@
 
 namespace cavetap {
 
+class AdmobBanner;
 class AudioSource;
 class DataController;
 class GameObject;
@@ -24,6 +25,7 @@ class Interface : public Component {
   // Set when the scene is assembled.
   GameObject* exitpn = nullptr;  // the exit panel, shown and hidden by activation
   AudioSource* bong = nullptr;   // the click sound
+  AdmobBanner* admobbanner = nullptr;  // shown while the exit panel is open
   const Template* InstatIntro = nullptr;  // the intro pages
   GameObject* InstatParent = nullptr;     // where an intro is placed
 

@@ -1,0 +1,35 @@
+// AdmobBanner: the one banner ad, a medium rectangle at the bottom of the
+// screen. It is created hidden and shown only while the exit panel or the
+// settings panel is open; its events are only logged.
+#pragma once
+
+#include <string>
+
+#include "platform/component.h"
+
+namespace cavetap {
+
+class AdService;
+
+class AdmobBanner : public Component {
+ public:
+  AdmobBanner(AdService& service, std::string adUnitId, std::string testDevice)
+      : unit_banner_ID(std::move(adUnitId)), service_(service), testDevice_(std::move(testDevice)) {}
+
+  std::string unit_banner_ID;
+
+  // Creates and loads the banner.
+  void InitAd();
+  void AdmobShow();
+  void AdmobHide();
+
+  void Start() override;
+  void OnDestroy() override;
+  void Expose(Inspector& inspector) override;
+
+ private:
+  AdService& service_;
+  std::string testDevice_;
+};
+
+}  // namespace cavetap

@@ -1,0 +1,160 @@
+#include "ads/admob_reward.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "platform/ad_service.h"
+#include "platform/decimal.h"
+#include "platform/engine.h"
+#include "platform/inspector.h"
+#include "skills/skill_manager.h"
+#include "state/data_controller.h"
+#include "ui/interface.h"
+
+namespace cavetap {
+
+// What the service's thread may touch: flags, the log, and the service itself.
+struct AdmobReward::Inbox : std::enable_shared_from_this<Inbox> {
+  Inbox(AdService& service, Log& log, std::string adUnitId, std::string testDevice)
+      : service(service), log(log), adUnitId(std::move(adUnitId)), request{{std::move(testDevice)}} {}
+
+  AdService& service;
+  Log& log;
+  const std::string adUnitId;
+  const AdService::AdRequest request;
+  std::atomic<bool> isCallbackExecuted{false};
+  std::atomic<bool> loaded{false};
+  std::atomic<bool> loadFailed{false};
+
+  void Load() { service.LoadRewarded(request, adUnitId); }
+
+  void Request() {
+    Load();
+    auto self = shared_from_this();
+    service.Attach(AdService::VideoEvent::Loaded, this, [self](const auto&) { self->HandleRewardBasedVideoLoaded(); });
+    service.Attach(AdService::VideoEvent::Rewarded, this,
+                   [self](const auto& args) { self->HandleRewardBasedVideoRewarded(args); });
+    service.Attach(AdService::VideoEvent::Closed, this, [self](const auto&) { self->HandleRewardBasedVideoClosed(); });
+    log.Info("요청됨");
+  }
+
+  void DetachHandlers() {
+    for (auto event : {AdService::VideoEvent::Loaded, AdService::VideoEvent::Rewarded, AdService::VideoEvent::Closed}) {
+      service.Detach(event, this);
+    }
+  }
+
+  void HandleRewardBasedVideoLoaded() {
+    loaded = true;
+    log.Info("HandleRewardBasedVideoLoaded event received");
+    log.Info("로드");
+  }
+
+  void HandleRewardBasedVideoRewarded(const AdService::VideoEventArgs& args) {
+    isCallbackExecuted = true;
+    log.Info("HandleRewardBasedVideoRewarded event received for " +
+             FormatFloat(static_cast<float>(args.rewardAmount)) + " " + args.rewardType);
+  }
+
+  void HandleRewardBasedVideoClosed() {
+    log.Info("HandleRewardBasedVideoClosed event received");
+    Request();
+    log.Info("닫힘");
+    // The request attached a second copy of each handler; one of each stays.
+    DetachHandlers();
+  }
+};
+
+AdmobReward::AdmobReward(DataController& data, AdService& service, std::string adUnitId, std::string testDevice)
+    : real_rewardID(adUnitId), data_(data), service_(service) {
+  inbox_ = std::make_shared<Inbox>(service, data.log(), std::move(adUnitId), std::move(testDevice));
+}
+
+void AdmobReward::Start() {
+  // A failed load would leave the video offers empty until a restart: listen for it and try again.
+  std::weak_ptr<Inbox> inbox = inbox_;
+  service_.Attach(AdService::VideoEvent::FailedToLoad, inbox_.get(), [inbox](const AdService::VideoEventArgs& args) {
+    if (auto alive = inbox.lock()) {
+      alive->loadFailed = true;
+      alive->log.Warning("Rewarded ad failed to load: " + args.message);
+    }
+  });
+  RequestRewardedAd();
+}
+
+void AdmobReward::RequestRewardedAd() { inbox_->Request(); }
+
+bool AdmobReward::isCallbackExecuted() const { return inbox_->isCallbackExecuted; }
+
+void AdmobReward::ShowRewardedAd(int code) {
+  data_.Adnumb = code;
+  if (!service_.IsRewardedLoaded()) {
+    engine().log().Info("Rewarded ad not loaded");
+    return;
+  }
+  service_.ShowRewarded();
+  engine().log().Info("버튼작동");
+}
+
+void AdmobReward::Update() {
+  if (inbox_->loaded.exchange(false)) retryDelay_ = kFirstRetry;
+  if (inbox_->loadFailed.exchange(false)) {
+    StartSequence(RetryLoad(retryDelay_));
+    retryDelay_ = std::min(retryDelay_ * 2, kLongestRetry);
+  }
+  if (!inbox_->isCallbackExecuted) return;
+  inbox_->isCallbackExecuted = false;
+  Grant();
+}
+
+void AdmobReward::Grant() {
+  switch (data_.Adnumb) {
+    case kRecharge:
+      if (skillss != nullptr) skillss->RechargeSkill();
+      break;
+    case kRandomBox:
+      if (skillss != nullptr) skillss->SkillAd();
+      break;
+    case kShopBonus:
+      if (skillss != nullptr) skillss->GetAd();
+      break;
+    case kWelcomeBack:
+      if (interfacess != nullptr) interfacess->AdStartGem();
+      break;
+    case kFoundGem:
+      if (interfacess != nullptr) interfacess->AdFindGema();
+      break;
+    default:
+      break;  // no reward goes with any other code
+  }
+}
+
+Task AdmobReward::RetryLoad(double delay) {
+  engine().log().Info("Trying the rewarded ad again in " + FormatFloat(static_cast<float>(delay)) + " seconds");
+  co_await WaitSeconds(delay);
+  inbox_->Load();
+}
+
+void AdmobReward::OnDestroy() {
+  inbox_->DetachHandlers();
+  service_.Detach(AdService::VideoEvent::FailedToLoad, inbox_.get());
+}
+
+void AdmobReward::Expose(Inspector& inspector) {
+  inspector.Expose("AdmobReward", *this)
+      .Field("real_rewardID", real_rewardID)
+      .Value("isCallbackExecuted", {[this] { return std::string(isCallbackExecuted() ? "true" : "false"); },
+                                    [this](std::string_view text) -> std::optional<std::string> {
+                                      if (text != "true" && text != "false") return "expected true or false";
+                                      inbox_->isCallbackExecuted = text == "true";
+                                      return std::nullopt;
+                                    }})
+      .Call("ShowRewardedAd_Recharge", [this] { ShowRewardedAd_Recharge(); })
+      .Call("ShowRewardedAd_Skill", [this] { ShowRewardedAd_Skill(); })
+      .Call("ShowRewardedAd_Shop", [this] { ShowRewardedAd_Shop(); })
+      .Call("ShowRewardedAd_Start", [this] { ShowRewardedAd_Start(); })
+      .Call("ShowRewardedAd_Find", [this] { ShowRewardedAd_Find(); })
+      .Call("RequestRewardedAd", [this] { RequestRewardedAd(); });
+}
+
+}  // namespace cavetap

@@ -1,0 +1,70 @@
+// AdmobReward: the rewarded videos. It keeps one video loaded, shows it when
+// the player presses one of the five video buttons, and when the advertising
+// service reports that the video was watched to the end it grants the reward
+// of the button pressed, which the saved ad purpose code names. The service
+// reports on a thread of its own: its handlers only raise a flag, and the
+// reward is granted on the game's thread in the next frame.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/component.h"
+
+namespace cavetap {
+
+class AdService;
+class DataController;
+class Interface;
+class SkillManager;
+
+class AdmobReward : public Component {
+ public:
+  AdmobReward(DataController& data, AdService& service, std::string adUnitId, std::string testDevice);
+
+  // Set when the scene is assembled.
+  Interface* interfacess = nullptr;
+  SkillManager* skillss = nullptr;
+  std::string real_rewardID;
+
+  // The ad purpose codes, what each video button asks for.
+  static constexpr int kRecharge = 0;
+  static constexpr int kRandomBox = 1;
+  static constexpr int kShopBonus = 2;
+  static constexpr int kWelcomeBack = 3;
+  static constexpr int kFoundGem = 4;
+
+  void ShowRewardedAd_Recharge() { ShowRewardedAd(kRecharge); }
+  void ShowRewardedAd_Skill() { ShowRewardedAd(kRandomBox); }
+  void ShowRewardedAd_Shop() { ShowRewardedAd(kShopBonus); }
+  void ShowRewardedAd_Start() { ShowRewardedAd(kWelcomeBack); }
+  void ShowRewardedAd_Find() { ShowRewardedAd(kFoundGem); }
+
+  // Requests the next video and listens for its events.
+  void RequestRewardedAd();
+
+  // True between a finished video and the frame that grants its reward.
+  bool isCallbackExecuted() const;
+
+  // A failed load is tried again after this long, doubling up to kLongestRetry.
+  static constexpr double kFirstRetry = 30;
+  static constexpr double kLongestRetry = 300;
+
+  void Start() override;
+  void Update() override;  // grants the reward of a finished video
+  void OnDestroy() override;
+  void Expose(Inspector& inspector) override;
+
+ private:
+  struct Inbox;
+  void ShowRewardedAd(int code);
+  void Grant();
+  Task RetryLoad(double delay);
+
+  DataController& data_;
+  AdService& service_;
+  std::shared_ptr<Inbox> inbox_;  // shared with the service's thread
+  double retryDelay_ = kFirstRetry;
+};
+
+}  // namespace cavetap
