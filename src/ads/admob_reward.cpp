@@ -86,6 +86,10 @@ void AdmobReward::RequestRewardedAd() { inbox_->Request(); }
 
 bool AdmobReward::isCallbackExecuted() const { return inbox_->isCallbackExecuted; }
 
+std::size_t AdmobReward::attachedHandlers(int event) const {
+  return service_.AttachedCount(static_cast<AdService::VideoEvent>(event), inbox_.get());
+}
+
 void AdmobReward::ShowRewardedAd(int code) {
   data_.Adnumb = code;
   if (!service_.IsRewardedLoaded()) {

@@ -6,6 +6,7 @@
 // reward is granted on the game's thread in the next frame.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -45,6 +46,9 @@ class AdmobReward : public Component {
 
   // True between a finished video and the frame that grants its reward.
   bool isCallbackExecuted() const;
+  // How many copies of its handler for `event` this component has attached (0 = Loaded,
+  // 2 = Rewarded, 3 = Closed, in the service's numbering of video events).
+  std::size_t attachedHandlers(int event) const;
 
   // A failed load is tried again after this long, doubling up to kLongestRetry.
   static constexpr double kFirstRetry = 30;
