@@ -333,7 +333,17 @@ void ConsoleDriver::Dispatch(std::string_view command, const Args& args, std::st
     }
   } else if (command == "text") {
     Expect(args, 1, "text TARGET.LABEL");
-    Label* label = MemberAs<Label*>(args[0], "a text label");
+    // A label, or an object that carries one.
+    const auto& member = Member(args[0]);
+    const Label* label = nullptr;
+    if (const auto* held = std::get_if<Label*>(&member)) {
+      label = *held;
+    } else if (const auto* object = std::get_if<GameObject*>(&member); object && *object) {
+      label = (*object)->Get<Label>();
+      if (label == nullptr) Fail(std::string(args[0]) + " carries no text label");
+    } else if (!std::holds_alternative<GameObject*>(member)) {
+      Fail(std::string(args[0]) + " is not a text label");
+    }
     if (label == nullptr) Fail(std::string(args[0]) + " is not set in the scene");
     out << EscapeLine(label->text) << '\n';
   } else if (command == "shown") {

@@ -171,3 +171,22 @@ TEST_F(IAPvalueManagerTest, ConsoleSeesTheMessageAndCallsTheOperations) {
 
 }  // namespace
 }  // namespace cavetap
+
+namespace cavetap {
+namespace {
+
+// The shop's packs in the real scene, bought through the console's store.
+TEST(IAPvalueManagerConsole, PacksAddGemsAndAFailureShowsItsMessageForFiveSeconds) {
+  ConsoleDriver game(testing::GameAt("2026-03-01T12:00:00"), testing::Data());
+  EXPECT_EQ(testing::Script(game, "purchase Red8 ok\nget Gem\npurchase Red8 ok\nget Gem\npurchase Red71 ok\nget Gem"),
+            "90500\n180500\n580500\n");
+  EXPECT_EQ(testing::Script(game, "purchase Red38 fail\nshown IAPvalueManager.textss\ntext IAPvalueManager.textss"),
+            "true\nPurchase failed. Please try again later.\n");
+  EXPECT_EQ(testing::Script(game, "wait 4.9\nshown IAPvalueManager.textss\nwait 0.1\nshown IAPvalueManager.textss"),
+            "true\nfalse\n");
+  EXPECT_EQ(testing::Script(game, "purchase Red99 ok\npurchase Red8 maybe\nget Gem"),
+            "error: no such gem pack: Red99 (Red03, Red8, Red38 or Red71)\nerror: usage: purchase PACK ok|fail\n580500\n");
+}
+
+}  // namespace
+}  // namespace cavetap
