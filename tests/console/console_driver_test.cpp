@@ -88,7 +88,7 @@ TEST_F(ConsoleDriverTest, QuitAndStartRelaunchOnTheSameStore) {
 
 TEST_F(ConsoleDriverTest, ReloadBuildsTheSceneAgainFromTheStore) {
   Script(game, "setfield InstateManager.x1 7\nwait 3");
-  EXPECT_EQ(Script(game, "reload\nfield InstateManager.x1\nlog").substr(0, 24), "0\ninfo: AFTER Data : 3\n")
+  EXPECT_EQ(Script(game, "reload\nfield InstateManager.x1\nlog").substr(0, 23), "0\ninfo: AFTER Data : 3\n")
       << "the saved state wakes first";
 }
 
