@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/ad_service.h"
+#include "platform/audio_mixer.h"
 #include "platform/audio_source.h"
 #include "platform/camera.h"
 #include "platform/device_clock.h"
@@ -52,6 +53,7 @@ class Engine {
   Random& random() { return random_; }
   Input& input() { return input_; }
   AudioOut& audio() { return audio_; }
+  AudioMixer& mixer() { return mixer_; }
   PurchaseService& purchases() { return purchases_; }
   AdService& ads() { return *ads_; }
   ScreenSize screen() const { return options_.screen; }
@@ -90,6 +92,7 @@ class Engine {
   Random random_;
   Input input_;
   AudioOut audio_;
+  AudioMixer mixer_;
   PurchaseService purchases_;  // outlives every scene and its purchase buttons
   std::unique_ptr<AdService> ads_;  // likewise; its thread may still log while it stops
   std::vector<SceneBuilder> scenes_;
