@@ -5,6 +5,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "platform/animator.h"
 #include "platform/audio_source.h"
 #include "platform/button.h"
 #include "platform/canvas_group.h"
@@ -13,6 +14,7 @@
 #include "platform/image.h"
 #include "platform/label.h"
 #include "platform/simulated_ad_service.h"
+#include "platform/slider.h"
 #include "platform/sqlite_store.h"
 #include "scene/game_data.h"
 #include "scene/game_scene.h"
@@ -388,6 +390,45 @@ void ConsoleDriver::Dispatch(std::string_view command, const Args& args, std::st
     const Button* button = object && *object ? (*object)->Get<Button>() : nullptr;
     if (button == nullptr) Fail(std::string(args[0]) + " is not a button");
     out << (button->interactable ? "true" : "false") << '\n';
+  } else if (command == "anim") {
+    Expect(args, 2, "anim TARGET.OBJECT PARAMETER");
+    const auto* object = std::get_if<GameObject*>(&Member(args[0]));
+    const Animator* animator = object && *object ? (*object)->Get<Animator>() : nullptr;
+    if (animator == nullptr) Fail(std::string(args[0]) + " has no animator");
+    out << (animator->GetBool(args[1]) ? "true" : "false") << '\n';
+  } else if (command == "slider") {
+    Expect(args, 1, "slider TARGET.SLIDER");
+    const auto* object = std::get_if<GameObject*>(&Member(args[0]));
+    const Slider* slider = object && *object ? (*object)->Get<Slider>() : nullptr;
+    if (slider == nullptr) Fail(std::string(args[0]) + " is not a slider");
+    out << FormatFloat(slider->value()) << '\n';
+  } else if (command == "playing") {
+    Expect(args, 1, "playing TARGET.SOUND");
+    const auto* source = std::get_if<AudioSource*>(&Member(args[0]));
+    if (source == nullptr || *source == nullptr) Fail(std::string(args[0]) + " is not an audio source");
+    out << ((*source)->isPlaying() ? "true" : "false") << '\n';
+  } else if (command == "mixer") {
+    Expect(args, 1, "mixer PARAMETER");
+    const auto value = engine_.mixer().GetFloat(args[0]);
+    if (!value) Fail("the mixer has no parameter " + std::string(args[0]));
+    out << FormatFloat(*value) << '\n';
+  } else if (command == "volume") {
+    Expect(args, 0, "volume");
+    out << FormatFloat(engine_.audio().volume()) << '\n';
+  } else if (command == "viewport") {
+    Expect(args, 0, "viewport");
+    GameObject* cameraObject = LiveScene().Find("Main Camera");
+    const Camera* camera = cameraObject ? cameraObject->Get<Camera>() : nullptr;
+    if (camera == nullptr) Fail("the scene has no game camera");
+    const ViewportRect& v = camera->viewport;
+    out << FormatFloat(v.x) << ' ' << FormatFloat(v.y) << ' ' << FormatFloat(v.width) << ' ' << FormatFloat(v.height)
+        << '\n';
+  } else if (command == "scale") {
+    Expect(args, 1, "scale TARGET.OBJECT");
+    const auto* object = std::get_if<GameObject*>(&Member(args[0]));
+    if (object == nullptr || *object == nullptr) Fail(std::string(args[0]) + " is not an object");
+    const Vec3 scale = (*object)->localScale;
+    out << FormatFloat(scale.x) << ' ' << FormatFloat(scale.y) << ' ' << FormatFloat(scale.z) << '\n';
   } else if (command == "sounds") {
     Expect(args, 0, "sounds");
     const auto plays = engine_.audio().TakePlays();

@@ -5,7 +5,9 @@
 namespace cavetap {
 
 Inspector::Target& Inspector::Target::Put(std::string_view member, Member value) {
-  inspector_.entries_.insert_or_assign(name_ + "." + std::string(member), Entry{std::move(value), owner_});
+  auto& entries = inspector_.entries_[name_ + "." + std::string(member)];
+  std::erase_if(entries, [&](const Entry& entry) { return entry.owner == owner_; });
+  entries.push_back(Entry{std::move(value), owner_});
   return *this;
 }
 
@@ -25,11 +27,14 @@ Inspector::Target& Inspector::Target::Call(std::string_view name, std::function<
 
 const Inspector::Member* Inspector::Find(std::string_view path) const {
   const auto found = entries_.find(path);
-  return found == entries_.end() ? nullptr : &found->second.member;
+  return found == entries_.end() || found->second.empty() ? nullptr : &found->second.back().member;
 }
 
 void Inspector::Forget(const Component& owner) {
-  std::erase_if(entries_, [&](const auto& entry) { return entry.second.owner == &owner; });
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    std::erase_if(it->second, [&](const Entry& entry) { return entry.owner == &owner; });
+    it = it->second.empty() ? entries_.erase(it) : std::next(it);
+  }
 }
 
 }  // namespace cavetap

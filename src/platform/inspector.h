@@ -1,7 +1,9 @@
 // Inspector: the table through which tools see into the live scene. Each
 // component names its fields, widgets and public operations under a target
 // name ("InstateManager", "Buildbutton[12]"); the console reads and calls them
-// as "Target.member". Entries go when the component that made them is destroyed.
+// as "Target.member". Entries go when the component that made them is
+// destroyed. When several live copies use one name (intros placed one after
+// another), the name means the newest.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace cavetap {
 
@@ -84,7 +87,8 @@ class Inspector {
     Member member;
     const Component* owner;
   };
-  std::map<std::string, Entry, std::less<>> entries_;
+  // Per name, the entries of every live owner, the newest last.
+  std::map<std::string, std::vector<Entry>, std::less<>> entries_;
 };
 
 }  // namespace cavetap
