@@ -17,6 +17,7 @@
 #include "platform/engine.h"
 #include "platform/image.h"
 #include "platform/label.h"
+#include "platform/slider.h"
 #include "platform/purchase_service.h"
 #include "platform/scene.h"
 #include "producers/buildbutton.h"
@@ -218,6 +219,104 @@ void BuildGameScene(Scene& scene, const GameData& game) {
   shell.localManage = &texts;
   shell.findGem = &foundGem;
 
+  // The build panel, its tabs, the shop, the daily missions and the statistics.
+  shell.createpn = &buildPanel;
+  shell.cavepn = &cavePage;
+  shell.unitpn = &characterPage;
+  shell.skillpn = &skillPage;
+  GameObject& tabs = buildPanel.AddChild("Tabs");
+  shell.button1 = AddButton(tabs, "Caves", "tab").Get<Image>();
+  shell.button2 = AddButton(tabs, "Characters", "tab").Get<Image>();
+  shell.button3 = AddButton(tabs, "Skills", "tab").Get<Image>();
+  shell.createCave = AddLabel(shell.button1->object(), "Label", 22);
+  shell.createCharac = AddLabel(shell.button2->object(), "Label", 22);
+  shell.createSkill = AddLabel(shell.button3->object(), "Label", 22);
+  shell.shoppn = &shopPanel;
+  shell.dailypn = &dailyPanel;
+  shell.dailyTx = AddLabel(dailyPanel, "Title", 30);
+  GameObject& statistics = canvas.AddChild("Statistics");
+  statistics.Add<Animator>();
+  shell.countpn = &statistics;
+  shell.counterTx = AddLabel(statistics, "Counts", 22);
+  shell.countTx = AddLabel(statistics, "Title", 26);
+  GameObject& statisticsTab = statistics.AddChild("Tab");
+  statisticsTab.Add<Animator>();
+  shell.countbutton = &statisticsTab;
+  shell.exitpn = &exitPanel;
+  shell.exCancelTx = AddLabel(AddButton(exitPanel, "Cancel", "button_cancel"), "Label", 24);
+  shell.exExitTx = AddLabel(AddButton(exitPanel, "Quit", "button_quit"), "Label", 24);
+  shell.exExitqutTx = AddLabel(exitPanel, "Question", 26);
+  shell.expanel = &detailPanel;
+  shell.expanelParent = &figureHolder;
+  shell.interfacehide = &canvas.Add<CanvasGroup>();
+
+  // The menu buttons and the shop's captions.
+  GameObject& menu = canvas.AddChild("Menu");
+  shell.createbtTx = AddLabel(AddButton(menu, "Build", "button_build"), "Label", 24);
+  shell.shopbtTx = AddLabel(AddButton(menu, "Shop", "button_shop"), "Label", 24);
+  shell.spSpopTx = AddLabel(shopPanel, "Title", 30);
+  shell.spWatchTx = AddLabel(shopPanel, "Watch", 20);
+  for (int i = 0; i < 4; ++i) shell.spBuyTx[i] = AddLabel(shopPanel, ("Buy" + std::to_string(i + 1)).c_str(), 20);
+  GameObject& exchange = shopPanel.AddChild("Exchange");
+  for (int i = 0; i < 2; ++i) shell.spExTx[i] = AddLabel(exchange, ("Exchange" + std::to_string(i + 1)).c_str(), 20);
+  for (int i = 0; i < 3; ++i) shell.spClickTx[i] = AddLabel(exchange, ("Worth" + std::to_string(i + 1)).c_str(), 18);
+
+  // The guided tutorial's arrows and their texts.
+  for (int i = 0; i < 6; ++i) {
+    shell.startbutton[i] = arrow[i];
+    shell.tutoTxs[i] = AddLabel(*arrow[i], "Label", 22);
+  }
+
+  // The manual.
+  GameObject& manual = AddPanel(canvas, "Manual", false);
+  shell.manualPanel = &manual;
+  Label** manualTexts[] = {&shell.totalgem, &shell.settingCounter, &shell.unlockCave, &shell.dragTx,
+                           &shell.createSCS, &shell.shopMenu,      &shell.dailyMenu,  &shell.hideShow};
+  for (int i = 0; i < 8; ++i) *manualTexts[i] = AddLabel(manual, ("Text" + std::to_string(i + 1)).c_str(), 20);
+
+  // Settings: music, volumes (decibels, -80 silent to 0 full), languages, save, load, reset.
+  GameObject& settings = AddPanel(canvas, "Settings", false);
+  shell.settingpn = &settings;
+  GameObject& music = scene.CreateObject("Music");
+  shell.loopbgm1 = &music.AddChild("Track1").Add<AudioSource>("bgm1");
+  shell.loopbgm2 = &music.AddChild("Track2").Add<AudioSource>("bgm2");
+  shell.loopbgm1->loop = shell.loopbgm2->loop = true;
+  shell.audiomixer = &engine.mixer();
+  auto slider = [&](const char* name, void (Interface::*change)(float)) {
+    auto& control = settings.AddChild(name).Add<Slider>();
+    control.minValue = -80;
+    control.maxValue = 0;
+    control.onValueChanged = [&shell, change](float value) { (shell.*change)(value); };
+    return &control;
+  };
+  shell.soundvalue1 = slider("MusicVolume", &Interface::SetBGMvolume);
+  shell.soundvalue2 = slider("EffectsVolume", &Interface::SetFXvolume);
+  shell.seBgmTx = AddLabel(shell.soundvalue1->object(), "Label", 22);
+  shell.seFxTx = AddLabel(shell.soundvalue2->object(), "Label", 22);
+  shell.seSaveTx = AddLabel(AddButton(settings, "Save", "button_save"), "Label", 22);
+  shell.seLoadTx = AddLabel(AddButton(settings, "Load", "button_load"), "Label", 22);
+  shell.seResetTx = AddLabel(AddButton(settings, "Reset", "button_reset"), "Label", 22);
+  shell.seMenualTx = AddLabel(AddButton(settings, "Manual", "button_manual"), "Label", 22);
+  GameObject& confirmation = canvas.AddChild("Confirmation");
+  confirmation.Add<Animator>();
+  shell.warningpn = &confirmation;
+  shell.qustionText = AddLabel(confirmation, "Question", 26);
+  shell.warningText = AddLabel(confirmation, "Warning", 20);
+  shell.cancelSettingtx = AddLabel(AddButton(confirmation, "Cancel", "button_cancel"), "Label", 22);
+  shell.resetBT = &AddButton(confirmation, "ResetButton", "button_reset");
+  shell.saveBT = &AddButton(confirmation, "SaveButton", "button_save");
+  shell.loadBT = &AddButton(confirmation, "LoadButton", "button_load");
+  shell.resettx = AddLabel(*shell.resetBT, "Label", 22);
+  shell.savetx = AddLabel(*shell.saveBT, "Label", 22);
+  shell.loadtx = AddLabel(*shell.loadBT, "Label", 22);
+  GameObject& cloudCaption = canvas.AddChild("CloudCaption");
+  cloudCaption.Add<Label>().fontSize = 22;
+  shell.cloudloadsaveTx = &cloudCaption;
+  GameObject& notYet = AddPanel(canvas, "NotYetPanel", false);
+  shell.notyetTx = AddLabel(notYet, "Label", 22);
+  GameObject& saved = AddPanel(canvas, "SavedPanel", false);
+  shell.savedcTx = AddLabel(saved, "Label", 22);
+
   // The reward panel.
   GameObject& rewardPanel = AddPanel(canvas, "RewardPanel", false);
   shell.getGempanel = &rewardPanel;
@@ -361,7 +460,8 @@ void BuildGameScene(Scene& scene, const GameData& game) {
   instate.particleParent = &particles;
   instate.totalTx = statusText;
   for (int i = 0; i < 7; ++i) instate.rewtx[i] = AddLabel(dailyPanel, ("Row" + std::to_string(i)).c_str(), 25);
-  for (int i = 0; i < 6; ++i) instate.bt[i] = &dailyPanel.AddChild("Claim" + std::to_string(i + 1));
+  for (int i = 0; i < 6; ++i) instate.bt[i] = &AddButton(dailyPanel, "Claim" + std::to_string(i + 1), "button_claim");
+  for (int i = 0; i < 5; ++i) shell.dailyBt[i] = AddLabel(*instate.bt[i], "Label", 20);
   instate.startgem = &foundGem;
   instate.instateParent = &figures;
   instate.secPrefab = &marker;

@@ -3,7 +3,12 @@
 #include "ads/admob_banner.h"
 #include "lang/local_manage.h"
 #include "platform/if_set.h"
+#include "platform/animator.h"
+#include "platform/audio_mixer.h"
 #include "platform/audio_source.h"
+#include "platform/canvas_group.h"
+#include "platform/image.h"
+#include "platform/slider.h"
 #include "platform/decimal.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -15,31 +20,341 @@
 #include "state/gold.h"
 
 namespace cavetap {
-// ---- The exit panel and the block flag ----
+// ---- Start ----
 
-void Interface::Exitpn() {
-  PlayIfSet(bong);
-  if (exitpn != nullptr) exitpn->SetActive(!exitpn->activeSelf());
-  if (admobbanner != nullptr) {
-    if (exitpn != nullptr && exitpn->activeInHierarchy()) {
-      admobbanner->AdmobShow();
-    } else {
-      admobbanner->AdmobHide();
-    }
+void Interface::Start() {
+  // The guided tutorial never survives a restart.
+  data_.TutoArrow = 6;
+  PlayIfSet(data_.BgmKind == 1 ? loopbgm1 : loopbgm2);
+  // The stored volumes take effect in the mixer whether or not the sliders report their change.
+  const float music = data_.SoundBGM, effects = data_.SoundFx;
+  if (soundvalue1 != nullptr) soundvalue1->SetWithoutNotify(music);
+  if (soundvalue2 != nullptr) soundvalue2->SetWithoutNotify(effects);
+  if (audiomixer != nullptr) {
+    audiomixer->SetFloat("musicvolume", music);
+    audiomixer->SetFloat("fxvolume", effects);
   }
-  ClickChekcing();
+  Lang();
 }
 
+// ---- Panels and the block flag ----
+
+namespace {
+
+Animator* AnimatorOf(GameObject* panel) { return panel != nullptr ? panel->Get<Animator>() : nullptr; }
+
+// Flips a panel's "open"; false when there is no animated panel to flip.
+bool FlipOpen(GameObject* panel) {
+  Animator* animator = AnimatorOf(panel);
+  if (animator == nullptr) return false;
+  animator->SetBool("open", !animator->GetBool("open"));
+  return true;
+}
+
+bool IsOpen(GameObject* panel) {
+  const Animator* animator = AnimatorOf(panel);
+  return animator != nullptr && animator->GetBool("open");
+}
+
+bool IsShown(const GameObject* panel) { return panel != nullptr && panel->activeInHierarchy(); }
+
+constexpr Color kSelectedTab{217, 101, 0, 200};
+constexpr Color kOtherTab{50, 30, 30, 200};
+
+}  // namespace
+
 void Interface::ClickChekcing() {
-  const bool covered = exitpn != nullptr && exitpn->activeInHierarchy();
+  const bool covered = IsOpen(createpn) || IsOpen(shoppn) || IsOpen(dailypn) || IsShown(settingpn) || IsShown(exitpn);
   data_.screencont = covered;
   engine().log().Info(covered ? "true" : "False");
 }
 
+void Interface::Createpn() {
+  PlayIfSet(bong);
+  if (createpn == nullptr) return;
+  if (Animator* animator = AnimatorOf(createpn)) {
+    const bool wasOpen = animator->GetBool("open");
+    animator->SetBool("open", !wasOpen);
+    data_.screencont = !wasOpen;
+    if (createState == 2) {
+      if (wasOpen) {
+        StartSequence(CreateUnit());
+      } else {
+        ShowIfSet(unitpn, true);
+      }
+    }
+  }
+  if (data_.TutoArrow == 1) {
+    ShowIfSet(startbutton[1], false);
+    ShowIfSet(startbutton[2], true);
+    data_.TutoArrow = 2;
+  }
+}
+
+Task Interface::CreateUnit() {
+  // The characters page goes once the panel's closing animation has had its time.
+  co_await WaitSeconds(0.4);
+  ShowIfSet(unitpn, false);
+}
+
+void Interface::Shoppn() {
+  PlayIfSet(bong);
+  FlipOpen(shoppn);
+  ClickChekcing();
+}
+
+void Interface::Dailypn() {
+  PlayIfSet(bong);
+  FlipOpen(dailypn);
+  ClickChekcing();
+}
+
+void Interface::Countpn() {
+  PlayIfSet(bong);
+  if (countpn != nullptr || countbutton != nullptr) {
+    if (Animator* tab = AnimatorOf(countbutton)) {
+      const bool shown = !tab->GetBool("close");
+      tab->SetBool("close", shown);
+      if (Animator* panel = AnimatorOf(countpn)) panel->SetBool("open", shown);
+    }
+  }
+  SetText(counterTx, StatisticsText());
+}
+
+std::string Interface::StatisticsText() const {
+  if (localManage == nullptr) return {};
+  return localManage->clicktxssFN + " : " + FormatN0(data_.ClickCounter) + "\n" + localManage->rechargesFN + " : " +
+         FormatN0(data_.ResetCounter) + "\n" + localManage->random2sFN + " : " + FormatN0(data_.RandomBox);
+}
+
+void Interface::ShowTab(GameObject* page, Image* tab, std::int32_t state) {
+  for (GameObject* each : {cavepn, unitpn, skillpn}) ShowIfSet(each, each == page);
+  for (Image* each : {button1, button2, button3}) {
+    if (each != nullptr) each->color = each == tab ? kSelectedTab : kOtherTab;
+  }
+  createState = state;
+}
+
+void Interface::Cavepn() {
+  PlayIfSet(bong);
+  if (cavepn != nullptr) ShowTab(cavepn, button1, 1);
+  if (data_.TutoArrow == 2) {
+    ShowIfSet(startbutton[2], false);
+    ShowIfSet(startbutton[3], true);
+    data_.TutoArrow = 3;
+  }
+}
+
+void Interface::Unitpa() {
+  PlayIfSet(bong);
+  if (unitpn != nullptr) ShowTab(unitpn, button2, 2);
+  if (data_.TutoArrow == 4) {
+    ShowIfSet(startbutton[4], false);
+    ShowIfSet(startbutton[5], true);
+    data_.TutoArrow = 5;
+  }
+}
+
+void Interface::Skillpn() {
+  PlayIfSet(bong);
+  if (skillpn == nullptr) return;
+  ShowTab(skillpn, button3, 1);
+}
+
+void Interface::ShowBanner(bool shown) {
+  if (admobbanner == nullptr) return;
+  if (shown) {
+    admobbanner->AdmobShow();
+  } else {
+    admobbanner->AdmobHide();
+  }
+}
+
+void Interface::Exitpn() {
+  PlayIfSet(bong);
+  if (exitpn != nullptr) exitpn->SetActive(!exitpn->activeSelf());
+  ShowBanner(IsShown(exitpn));
+  ClickChekcing();
+}
+
 void Interface::ExitFunxion() { engine().RequestQuit(); }
+
+void Interface::Expanel() {
+  if (AnimatorOf(expanel) == nullptr) return;
+  FlipOpen(expanel);
+  FlipOpen(expanelParent);
+}
+
+void Interface::Menuepn() {
+  PlayIfSet(bong);
+  if (interfacehide == nullptr) return;
+  const bool hide = interfacehide->alpha == 1.0f;
+  interfacehide->alpha = hide ? 0.0f : 1.0f;
+  interfacehide->interactable = !hide;
+  interfacehide->blocksRaycasts = !hide;
+}
+
+void Interface::FillManual() {
+  const bool open = IsShown(manualPanel);
+  data_.screencont = open;
+  if (!open || localManage == nullptr) return;
+  const LocalManage& t = *localManage;
+  SetText(totalgem, t.totalgemFn);
+  SetText(settingCounter, t.settingCounterFn);
+  SetText(unlockCave, t.unlockCaveFn);
+  SetText(dragTx, t.dragTxFn);
+  SetText(createSCS, t.createSCSFn);
+  SetText(shopMenu, t.shopMenuFn);
+  SetText(dailyMenu, t.dailyMFN);
+  SetText(hideShow, t.hideShowFn);
+}
+
+void Interface::MenualButton() {
+  data_.TutoArrow = 0;
+  ShowIfSet(startbutton[0], true);
+  if (manualPanel != nullptr) manualPanel->SetActive(!manualPanel->activeSelf());
+  if (IsShown(manualPanel)) ShowIfSet(settingpn, false);
+  FillManual();
+}
+
+void Interface::MenualButton2() {
+  if (manualPanel != nullptr) manualPanel->SetActive(!manualPanel->activeSelf());
+  Settingpn();
+  FillManual();
+}
 
 void Interface::IntroButton() {
   if (InstatIntro != nullptr && InstatParent != nullptr) scene().Instantiate(*InstatIntro, *InstatParent);
+}
+
+void Interface::IntroButton2() {
+  IntroButton();
+  Settingpn();
+}
+
+void Interface::TutoCaveUnlock() {
+  if (data_.GroundLevel == 0) return;
+  ShowIfSet(startbutton[0], false);
+  ShowIfSet(startbutton[1], true);
+  data_.TutoArrow = 1;
+}
+
+// ---- Settings ----
+
+void Interface::Settingpn() {
+  PlayIfSet(bong);
+  if (Animator* animator = AnimatorOf(settingpn)) {
+    const bool wasOpen = animator->GetBool("open");
+    animator->SetBool("open", !wasOpen);
+    ShowBanner(!wasOpen);
+    ClickChekcing();
+  }
+  if (settingpn != nullptr) settingpn->SetActive(!settingpn->activeSelf());
+  ShowBanner(IsShown(settingpn));
+  ClickChekcing();
+}
+
+void Interface::Bgmkind1() {
+  if (data_.BgmKind == 1) return;
+  data_.BgmKind = 1;
+  if (loopbgm2 != nullptr) loopbgm2->Stop();
+  PlayIfSet(loopbgm1);
+}
+
+void Interface::Bgmkind2() {
+  if (data_.BgmKind == 2) return;
+  data_.BgmKind = 2;
+  if (loopbgm1 != nullptr) loopbgm1->Stop();
+  PlayIfSet(loopbgm2);
+}
+
+void Interface::SetBGMvolume(float volumes1) {
+  if (audiomixer != nullptr) audiomixer->SetFloat("musicvolume", volumes1);
+  data_.SoundBGM = volumes1;
+}
+
+void Interface::SetFXvolume(float volumes2) {
+  if (audiomixer != nullptr) audiomixer->SetFloat("fxvolume", volumes2);
+  data_.SoundFx = volumes2;
+}
+
+void Interface::ChooseLanguage(int language) {
+  // Unlike the first start's choice, no intro follows.
+  ShowBanner(false);
+  data_.Unusystems = language;
+  engine().LoadScene(0);
+}
+
+void Interface::OpenConfirmation(GameObject* button, const std::string& question, const std::string& warning,
+                                 Label* caption, const std::string& action) {
+  for (GameObject* each : {resetBT, saveBT, loadBT}) ShowIfSet(each, each == button);
+  SetText(qustionText, question);
+  SetText(warningText, warning);
+  SetText(cancelSettingtx, localManage ? localManage->cancelsFN : std::string());
+  SetText(caption, action);
+  PlayIfSet(bong);
+  FlipOpen(warningpn);
+}
+
+void Interface::Gamereset() {
+  if (localManage == nullptr) return OpenConfirmation(resetBT, {}, {}, resettx, {});
+  OpenConfirmation(resetBT, localManage->dataqstFN, localManage->datawnFN, resettx, localManage->resetgameFN);
+}
+
+void Interface::Savebutton() {
+  if (localManage == nullptr) return OpenConfirmation(saveBT, {}, {}, savetx, {});
+  OpenConfirmation(saveBT, localManage->saveqstFN, localManage->savewnFN, savetx, localManage->savessFN);
+}
+
+void Interface::Loadbutton() {
+  if (localManage == nullptr) return OpenConfirmation(loadBT, {}, {}, loadtx, {});
+  OpenConfirmation(loadBT, localManage->loadqstFN, localManage->loadwnFN, loadtx, localManage->loadssFN);
+}
+
+void Interface::CancelButton() {
+  PlayIfSet(bong);
+  FlipOpen(warningpn);
+}
+
+void Interface::RealReset() {
+  ShowBanner(false);
+  data_.DeleteKey();
+}
+
+void Interface::Lang() {
+  if (localManage == nullptr) return;
+  const LocalManage& t = *localManage;
+  SetText(seSaveTx, t.savessFN);
+  SetText(seLoadTx, t.loadssFN);
+  SetText(seResetTx, t.resetgameFN);
+  SetText(seMenualTx, t.menualsFN);
+  SetText(seFxTx, t.fxsdFN);
+  SetText(seBgmTx, t.bgmsdFN);
+  SetText(dailyTx, t.dailyMFN);
+  for (int i = 0; i < 5; ++i) SetText(dailyBt[i], t.clicktxssFN + (i < 2 ? "\nx 200" : "\nx 250"));
+  SetText(spSpopTx, t.shopFN);
+  for (Label* label : spBuyTx) SetText(label, t.buysFN);
+  for (Label* label : spExTx) SetText(label, t.exchangesFN);
+  SetText(spClickTx[0], t.clicktxssFN + "\nx 300");
+  SetText(spClickTx[1], t.clicktxssFN + "\nx 200");
+  SetText(spClickTx[2], t.clicktxssFN + "\nx 3,500");
+  SetText(spWatchTx, t.watchsFN);
+  SetText(exCancelTx, t.cancelsFN);
+  SetText(exExitTx, t.quitsFN);
+  SetText(exExitqutTx, t.quitqsFN);
+  SetText(countTx, t.nowstsFN);
+  SetText(createbtTx, t.createsFN);
+  SetText(shopbtTx, t.shopFN);
+  SetText(counterTx, StatisticsText());
+  SetText(createSkill, t.skillFN);
+  SetText(createCave, t.caveFN);
+  SetText(createCharac, t.characterFN);
+  if (cloudloadsaveTx != nullptr) SetText(cloudloadsaveTx->Get<Label>(), t.cloudsaveloadFn);
+  SetText(notyetTx, t.notYetLocalFn);
+  SetText(savedcTx, t.savedLocalFn);
+  const std::array<const std::string*, 6> tutorial = {&t.tutoTx1Fn, &t.tutoTx2Fn, &t.tutoTx3Fn,
+                                                      &t.tutoTx4Fn, &t.tutoTx5Fn, &t.tutoTx6Fn};
+  for (int i = 0; i < 6; ++i) SetText(tutoTxs[i], *tutorial[i]);
 }
 
 // ---- The reward panel ----
@@ -157,36 +472,96 @@ void Interface::Clickx3500() { ExchangeGems(1500, 3500); }
 void Interface::Expose(Inspector& inspector) {
   auto target = inspector.Expose("Interface", *this);
   const std::pair<const char*, GameObject*> objects[] = {
-      {"exitpn", exitpn},   {"getGempanel", getGempanel}, {"startBt1", startBt1},         {"startBt2", startBt2},
-      {"findBt", findBt},   {"okBt", okBt},               {"startcloseBt", startcloseBt}, {"greengem", greengem},
-      {"redgem", redgem},   {"findGem", findGem},         {"InstatParent", InstatParent},
+      {"createpn", createpn},       {"cavepn", cavepn},         {"unitpn", unitpn},
+      {"skillpn", skillpn},         {"shoppn", shoppn},         {"dailypn", dailypn},
+      {"countpn", countpn},         {"countbutton", countbutton}, {"exitpn", exitpn},
+      {"settingpn", settingpn},     {"manualPanel", manualPanel}, {"expanel", expanel},
+      {"expanelParent", expanelParent}, {"InstatParent", InstatParent}, {"warningpn", warningpn},
+      {"resetBT", resetBT},         {"saveBT", saveBT},         {"loadBT", loadBT},
+      {"cloudloadsaveTx", cloudloadsaveTx}, {"getGempanel", getGempanel}, {"startBt1", startBt1},
+      {"startBt2", startBt2},       {"findBt", findBt},         {"okBt", okBt},
+      {"startcloseBt", startcloseBt}, {"greengem", greengem},   {"redgem", redgem},
+      {"findGem", findGem},
   };
   for (const auto& [name, object] : objects) target.Widget(name, object);
-  target.Widget("startpanelTitle", startpanelTitle)
-      .Widget("startpanelInfo", startpanelInfo)
-      .Widget("startAd", startAd)
-      .Widget("findAd", findAd)
-      .Widget("bong", bong)
+  target.Widget("interfacehide", interfacehide ? &interfacehide->object() : nullptr)
+      .Widget("soundvalue1", soundvalue1 ? &soundvalue1->object() : nullptr)
+      .Widget("soundvalue2", soundvalue2 ? &soundvalue2->object() : nullptr);
+  for (int i = 0; i < 6; ++i) target.Widget("startbutton" + std::to_string(i), startbutton[i]);
+  const std::pair<const char*, Image*> tabs[] = {{"button1", button1}, {"button2", button2}, {"button3", button3}};
+  for (const auto& [name, tab] : tabs) target.Widget(name, tab);
+  const std::pair<const char*, Label*> labels[] = {
+      {"counterTx", counterTx},     {"totalgem", totalgem},       {"settingCounter", settingCounter},
+      {"unlockCave", unlockCave},   {"dragTx", dragTx},           {"createSCS", createSCS},
+      {"shopMenu", shopMenu},       {"dailyMenu", dailyMenu},     {"hideShow", hideShow},
+      {"qustionText", qustionText}, {"warningText", warningText}, {"cancelSettingtx", cancelSettingtx},
+      {"resettx", resettx},         {"savetx", savetx},           {"loadtx", loadtx},
+      {"seSaveTx", seSaveTx},       {"seLoadTx", seLoadTx},       {"seResetTx", seResetTx},
+      {"seMenualTx", seMenualTx},   {"seFxTx", seFxTx},           {"seBgmTx", seBgmTx},
+      {"dailyTx", dailyTx},         {"spSpopTx", spSpopTx},       {"spWatchTx", spWatchTx},
+      {"exCancelTx", exCancelTx},   {"exExitTx", exExitTx},       {"exExitqutTx", exExitqutTx},
+      {"countTx", countTx},         {"createbtTx", createbtTx},   {"shopbtTx", shopbtTx},
+      {"createSkill", createSkill}, {"createCave", createCave},   {"createCharac", createCharac},
+      {"notyetTx", notyetTx},       {"savedcTx", savedcTx},       {"startpanelTitle", startpanelTitle},
+      {"startpanelInfo", startpanelInfo}, {"startAd", startAd},   {"findAd", findAd},
+  };
+  for (const auto& [name, label] : labels) target.Widget(name, label);
+  for (int i = 0; i < 5; ++i) target.Widget("dailyBt" + std::to_string(i + 1), dailyBt[i]);
+  for (int i = 0; i < 4; ++i) target.Widget("spBuyTx" + std::to_string(i + 1), spBuyTx[i]);
+  for (int i = 0; i < 2; ++i) target.Widget("spExTx" + std::to_string(i + 1), spExTx[i]);
+  for (int i = 0; i < 3; ++i) target.Widget("spClickTx" + std::to_string(i + 1), spClickTx[i]);
+  for (int i = 0; i < 6; ++i) target.Widget("tutoTxs" + std::to_string(i + 1), tutoTxs[i]);
+  target.Widget("bong", bong)
       .Widget("nopesd", nopesd)
       .Widget("newcoinsd", newcoinsd)
+      .Widget("loopbgm1", loopbgm1)
+      .Widget("loopbgm2", loopbgm2)
       .Widget("InstatIntro", InstatIntro)
+      .Field("createState", createState)
       .Field("ranNumb0", ranNumb0)
       .Field("greenOrRedRate", greenOrRedRate)
       .Field("redGemRandomRate", redGemRandomRate)
-      .Field("greenGemRandomRate", greenGemRandomRate)
-      .Call("Exitpn", [this] { Exitpn(); })
-      .Call("ClickChekcing", [this] { ClickChekcing(); })
-      .Call("ExitFunxion", [this] { ExitFunxion(); })
-      .Call("IntroButton", [this] { IntroButton(); })
-      .Call("StartGetgem", [this] { StartGetgem(); })
-      .Call("Getgem", [this] { Getgem(); })
-      .Call("AdStartGem", [this] { AdStartGem(); })
-      .Call("Skillgem", [this] { Skillgem(); })
-      .Call("Okbutton", [this] { Okbutton(); })
-      .Call("FindGetgem", [this] { FindGetgem(); })
-      .Call("AdFindGema", [this] { AdFindGema(); })
-      .Call("Clickx200", [this] { Clickx200(); })
-      .Call("Clickx3500", [this] { Clickx3500(); });
+      .Field("greenGemRandomRate", greenGemRandomRate);
+
+  const std::pair<const char*, void (Interface::*)()> operations[] = {
+      {"Createpn", &Interface::Createpn},       {"Shoppn", &Interface::Shoppn},
+      {"Dailypn", &Interface::Dailypn},         {"Countpn", &Interface::Countpn},
+      {"Cavepn", &Interface::Cavepn},           {"Unitpa", &Interface::Unitpa},
+      {"Skillpn", &Interface::Skillpn},         {"Exitpn", &Interface::Exitpn},
+      {"ExitFunxion", &Interface::ExitFunxion}, {"Expanel", &Interface::Expanel},
+      {"Menuepn", &Interface::Menuepn},         {"MenualButton", &Interface::MenualButton},
+      {"MenualButton2", &Interface::MenualButton2}, {"IntroButton", &Interface::IntroButton},
+      {"IntroButton2", &Interface::IntroButton2}, {"TutoCaveUnlock", &Interface::TutoCaveUnlock},
+      {"ClickChekcing", &Interface::ClickChekcing}, {"Settingpn", &Interface::Settingpn},
+      {"Bgmkind1", &Interface::Bgmkind1},       {"Bgmkind2", &Interface::Bgmkind2},
+      {"LanguageEn", &Interface::LanguageEn},   {"LanguageKr", &Interface::LanguageKr},
+      {"LanguageJp", &Interface::LanguageJp},   {"LanguageFr", &Interface::LanguageFr},
+      {"LanguageEs", &Interface::LanguageEs},   {"LanguageDe", &Interface::LanguageDe},
+      {"LanguagePo", &Interface::LanguagePo},   {"LanguageRu", &Interface::LanguageRu},
+      {"LanguageCht", &Interface::LanguageCht}, {"LanguageId", &Interface::LanguageId},
+      {"Gamereset", &Interface::Gamereset},     {"Savebutton", &Interface::Savebutton},
+      {"Loadbutton", &Interface::Loadbutton},   {"CancelButton", &Interface::CancelButton},
+      {"RealReset", &Interface::RealReset},     {"Lang", &Interface::Lang},
+      {"StartGetgem", &Interface::StartGetgem}, {"Getgem", &Interface::Getgem},
+      {"AdStartGem", &Interface::AdStartGem},   {"Skillgem", &Interface::Skillgem},
+      {"Okbutton", &Interface::Okbutton},       {"FindGetgem", &Interface::FindGetgem},
+      {"AdFindGema", &Interface::AdFindGema},   {"Clickx200", &Interface::Clickx200},
+      {"Clickx3500", &Interface::Clickx3500},
+  };
+  for (const auto& [name, operation] : operations) {
+    target.Call(name, [this, call = operation] { (this->*call)(); });
+  }
+  // The two volume sliders hand their value to their operations.
+  for (const auto& [name, operation] : {std::pair{"SetBGMvolume", &Interface::SetBGMvolume},
+                                        std::pair{"SetFXvolume", &Interface::SetFXvolume}}) {
+    target.Call(name, Inspector::Operation([this, set = operation](std::optional<std::string_view> argument)
+                                               -> std::optional<std::string> {
+      const auto value = argument ? ParseFloat(*argument) : std::nullopt;
+      if (!value) return "takes the slider's value, a decimal number";
+      (this->*set)(*value);
+      return std::nullopt;
+    }));
+  }
 }
 
 }  // namespace cavetap

@@ -1,33 +1,108 @@
-// Interface: the interface shell, the panels that cover the play field. It
-// keeps the block flag `screencont` of DataController true while a panel
-// covers the field, so that taps on the field do not pay meanwhile.
+// Interface: the interface shell. It opens and closes the panels that cover
+// the play field (the build panel and its tabs, the shop, the daily missions,
+// the statistics, the exit panel, the manual, the settings) and keeps the block
+// flag `screencont` of DataController true while one covers the field, so that
+// taps do not pay meanwhile. It walks the player through the guided tutorial,
+// runs the reward panel (the welcome-back reward, the random box, the found gem
+// and the gem exchange) and the settings (music, volumes, language, the
+// confirmations of save, load and reset), and writes every caption.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string>
 
 #include "platform/component.h"
 
 namespace cavetap {
 
 class AdmobBanner;
+class AudioMixer;
 class AudioSource;
+class CanvasGroup;
 class DataController;
 class GameObject;
+class GooglePlayServiceManager;
+class Image;
 class Label;
 class LocalManage;
 class SkillManager;
+class Slider;
 struct Template;
 
 class Interface : public Component {
  public:
   explicit Interface(DataController& data) : data_(data) {}
 
-  // Set when the scene is assembled.
-  GameObject* exitpn = nullptr;  // the exit panel, shown and hidden by activation
-  AudioSource* bong = nullptr;   // the click sound
-  AdmobBanner* admobbanner = nullptr;  // shown while the exit panel is open
+  // ---- Set when the scene is assembled ----
+
+  // Panels.
+  GameObject* createpn = nullptr;  // the build panel (animator "open")
+  GameObject* cavepn = nullptr;    // its three pages: caves, characters, skills
+  GameObject* unitpn = nullptr;
+  GameObject* skillpn = nullptr;
+  Image* button1 = nullptr;  // the tab buttons of those pages
+  Image* button2 = nullptr;
+  Image* button3 = nullptr;
+  GameObject* shoppn = nullptr;      // animator "open"
+  GameObject* dailypn = nullptr;     // animator "open"
+  GameObject* countpn = nullptr;     // the statistics panel, animator "open"
+  GameObject* countbutton = nullptr; // the tab that slides it, animator "close"
+  Label* counterTx = nullptr;
+  GameObject* exitpn = nullptr;      // shown and hidden by activation
+  GameObject* settingpn = nullptr;
+  GameObject* manualPanel = nullptr;
+  GameObject* expanel = nullptr;        // the character detail panel and its frame
+  GameObject* expanelParent = nullptr;
+  CanvasGroup* interfacehide = nullptr;  // the whole shell, for the hide-all switch
   const Template* InstatIntro = nullptr;  // the intro pages
   GameObject* InstatParent = nullptr;     // where an intro is placed
+  std::array<GameObject*, 6> startbutton{};  // startbutton0 ... startbutton5, the tutorial arrows
+  AdmobBanner* admobbanner = nullptr;
+  AudioSource* bong = nullptr;  // the click sound
+
+  // The eight texts of the manual.
+  Label* totalgem = nullptr;
+  Label* settingCounter = nullptr;
+  Label* unlockCave = nullptr;
+  Label* dragTx = nullptr;
+  Label* createSCS = nullptr;
+  Label* shopMenu = nullptr;
+  Label* dailyMenu = nullptr;
+  Label* hideShow = nullptr;
+
+  // Settings.
+  AudioSource* loopbgm1 = nullptr;
+  AudioSource* loopbgm2 = nullptr;
+  Slider* soundvalue1 = nullptr;  // music volume
+  Slider* soundvalue2 = nullptr;  // effects volume
+  AudioMixer* audiomixer = nullptr;
+  GameObject* warningpn = nullptr;  // the confirmation panel (animator "open")
+  Label* qustionText = nullptr;
+  Label* warningText = nullptr;
+  Label* cancelSettingtx = nullptr;
+  GameObject* resetBT = nullptr;
+  GameObject* saveBT = nullptr;
+  GameObject* loadBT = nullptr;
+  Label* resettx = nullptr;
+  Label* savetx = nullptr;
+  Label* loadtx = nullptr;
+  GooglePlayServiceManager* cloud = nullptr;  // what the save and load buttons start
+
+  // The captions `Lang` writes.
+  Label *seSaveTx = nullptr, *seLoadTx = nullptr, *seResetTx = nullptr, *seMenualTx = nullptr;
+  Label *seFxTx = nullptr, *seBgmTx = nullptr, *dailyTx = nullptr;
+  std::array<Label*, 5> dailyBt{};  // dailyBt1 ... dailyBt5
+  Label* spSpopTx = nullptr;
+  std::array<Label*, 4> spBuyTx{};  // spBuyTx1 ... spBuyTx4
+  std::array<Label*, 2> spExTx{};   // spExTx1, spExTx2
+  std::array<Label*, 3> spClickTx{};  // spClickTx1 ... spClickTx3
+  Label *spWatchTx = nullptr, *exCancelTx = nullptr, *exExitTx = nullptr, *exExitqutTx = nullptr;
+  Label *countTx = nullptr, *createbtTx = nullptr, *shopbtTx = nullptr;
+  Label *createSkill = nullptr, *createCave = nullptr, *createCharac = nullptr;
+  GameObject* cloudloadsaveTx = nullptr;  // carries its label
+  Label *notyetTx = nullptr, *savedcTx = nullptr;
+  std::array<Label*, 6> tutoTxs{};  // tutoTxs1 ... tutoTxs6
 
   // The reward panel and what it shows.
   GameObject* getGempanel = nullptr;
@@ -48,21 +123,64 @@ class Interface : public Component {
   SkillManager* skillManger = nullptr;
   LocalManage* localManage = nullptr;
 
+  // ---- State ----
+
+  // Which page the build panel remembers: 1 caves or skills, 2 characters.
+  std::int32_t createState = 1;
   // The last draws: the found gem's multiplier, and the random box's kind and amounts.
   std::int32_t ranNumb0 = 0;
   std::int32_t greenOrRedRate = 0;
   std::int32_t redGemRandomRate = 0;
   std::int32_t greenGemRandomRate = 0;
 
-  // Opens the exit panel, or closes it when it is open.
+  // ---- Panels ----
+  void Createpn();
+  void Shoppn();
+  void Dailypn();
+  void Countpn();
+  void Cavepn();
+  void Unitpa();
+  void Skillpn();
   void Exitpn();
+  void ExitFunxion();
+  void Expanel();
+  void Menuepn();
+  void MenualButton();
+  void MenualButton2();
+  void IntroButton();
+  void IntroButton2();
+  void TutoCaveUnlock();
   // Works out whether a panel covers the play field and sets the block flag.
   void ClickChekcing();
-  // Quits the application (the exit panel's confirm control).
-  void ExitFunxion();
-  // Places a new copy of the intro.
-  void IntroButton();
-  // The reward panel: the welcome-back reward, the random box, the found gem.
+  // The statistics: taps, recharges and random boxes so far.
+  std::string StatisticsText() const;
+  Task CreateUnit();
+
+  // ---- Settings ----
+  void Settingpn();
+  void Bgmkind1();
+  void Bgmkind2();
+  void SetBGMvolume(float volumes1);
+  void SetFXvolume(float volumes2);
+  void LanguageEn() { ChooseLanguage(0); }
+  void LanguageKr() { ChooseLanguage(1); }
+  void LanguageJp() { ChooseLanguage(2); }
+  void LanguageFr() { ChooseLanguage(3); }
+  void LanguageEs() { ChooseLanguage(4); }
+  void LanguageDe() { ChooseLanguage(5); }
+  void LanguagePo() { ChooseLanguage(6); }
+  void LanguageRu() { ChooseLanguage(7); }
+  void LanguageCht() { ChooseLanguage(8); }
+  void LanguageId() { ChooseLanguage(9); }
+  void Gamereset();
+  void Savebutton();
+  void Loadbutton();
+  void CancelButton();
+  void RealReset();
+  // Writes every caption from the current texts.
+  void Lang();
+
+  // ---- The reward panel ----
   void StartGetgem();
   void Getgem();
   void AdStartGem();
@@ -74,9 +192,16 @@ class Interface : public Component {
   void Clickx200();
   void Clickx3500();
 
+  void Start() override;
   void Expose(Inspector& inspector) override;
 
  private:
+  void ChooseLanguage(int language);
+  void ShowTab(GameObject* page, Image* tab, std::int32_t state);
+  void OpenConfirmation(GameObject* button, const std::string& question, const std::string& warning, Label* caption,
+                        const std::string& action);
+  void ShowBanner(bool shown);
+  void FillManual();
   // Gold per second times the seconds away.
   std::int64_t AwayIncome() const;
   void CountVideo();
