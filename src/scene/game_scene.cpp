@@ -7,8 +7,11 @@
 #include "ads/iap_value_manager.h"
 #include "field/instate_manager.h"
 #include "field/stages.h"
+#include "lang/camera_resolution.h"
 #include "lang/destro.h"
+#include "lang/intro_script.h"
 #include "lang/local_manage.h"
+#include "lang/unlock_anim.h"
 #include "platform/animator.h"
 #include "platform/audio_source.h"
 #include "platform/button.h"
@@ -155,6 +158,7 @@ void BuildGameScene(Scene& scene, const GameData& game) {
   auto& cameraObject = scene.CreateObject("Main Camera");
   cameraObject.localPosition = {0, 0, -10};
   auto& camera = cameraObject.Add<Camera>();
+  cameraObject.Add<CameraResolution>();
   const Sounds sounds = AddSounds(scene);
 
   // Templates.
@@ -168,8 +172,25 @@ void BuildGameScene(Scene& scene, const GameData& game) {
     root.Add<Destro>(kCelebrationSeconds);
   });
   const Template& marker = templates.Define("Marker", [](GameObject& root) { root.Add<Image>("marker"); });
-  const Template& unlockCelebration = templates.Define("UnlockCelebration", [](GameObject& root) {
-    root.Add<Image>("unlock_glow");
+  // The celebration of an unlocked cave: the new stage's picture in its colours, closed by its button.
+  const Template& unlockCelebration = templates.Define("UnlockCelebration", [&data](GameObject& root) {
+    auto& panel = root.Add<UnlockAnim>(data);
+    for (int stage = 0; stage < kStageCount; ++stage) panel.map[stage] = "map" + std::to_string(stage + 1);
+    panel.shines = &root.AddChild("Shine").Add<Image>("unlock_shine");
+    panel.lines = &root.AddChild("Rays").Add<Image>("unlock_rays");
+    panel.mains = &root.AddChild("Stage").Add<Image>("map1");
+    root.AddChild("Close").Add<Button>();
+  });
+  // The intro: three pages, paged forth and back, faded out at the end.
+  const Template& intro = templates.Define("Intro", [&data, &game](GameObject& root) {
+    auto& pages = root.Add<IntroScript>(data, game.texts);
+    pages.thisCan = &root.Add<CanvasGroup>();
+    pages.exportTx = &root.AddChild("Page").Add<Label>();
+    pages.btNext = &root.AddChild("Next");
+    pages.btBack = &root.AddChild("Back");
+    pages.startbt = &root.AddChild("Start");
+    for (GameObject* button : {pages.btNext, pages.btBack, pages.startbt}) button->Add<Button>();
+    pages.bong = &root.AddChild("Click").Add<AudioSource>("bong");
   });
   const FieldTemplates field = DefineFieldTemplates(templates);
 
@@ -216,6 +237,7 @@ void BuildGameScene(Scene& scene, const GameData& game) {
   shell.nopesd = sounds.shellNope;
   shell.newcoinsd = sounds.shellCoin;
   shell.InstatParent = &introParent;
+  shell.InstatIntro = &intro;
   shell.localManage = &texts;
   shell.findGem = &foundGem;
 

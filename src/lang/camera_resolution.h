@@ -1,0 +1,24 @@
+// CameraResolution: keeps the game's picture at the portrait aspect 9:16 on
+// every screen. At start it shrinks the viewport of the camera on its own
+// object so that the picture fills the screen's width (bars above and below)
+// or its height (bars left and right). Painting the bars black each frame is
+// the renderer's job, once there is one.
+#pragma once
+
+#include "platform/component.h"
+
+namespace cavetap {
+
+class CameraResolution : public Component {
+ public:
+  // Width over height of the picture: 9:16.
+  static constexpr float kAspect = 0.5625f;
+
+  void Start() override { CameraRate(); }
+  // Fits the viewport of the camera on this object to the engine's screen.
+  void CameraRate();
+
+  void Expose(Inspector& inspector) override;
+};
+
+}  // namespace cavetap

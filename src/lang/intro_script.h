@@ -1,0 +1,66 @@
+// IntroScript: the three intro pages shown after the first language choice and
+// again on demand from the settings. A placed copy blocks taps on the play
+// field, pages forward and back with its buttons, and at the end fades itself
+// out and goes away; at the end of the very first intro it opens the manual.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "lang/languages.h"
+#include "platform/component.h"
+
+namespace cavetap {
+
+class AudioSource;
+class CanvasGroup;
+class DataController;
+class GameObject;
+class Label;
+class TextTables;
+
+class IntroScript : public Component {
+ public:
+  // Takes the page texts, all ten languages of each, from the tables.
+  IntroScript(DataController& data, const TextTables& tables);
+
+  // The texts of pages 0, 1 and 2, one per language index.
+  std::array<std::string, kLanguageCount> explain0;
+  std::array<std::string, kLanguageCount> explain1;
+  std::array<std::string, kLanguageCount> explain2;
+  // The three pages in the current language; the template's own texts stay
+  // when the language index is not one of the ten.
+  std::array<std::string, 3> explainFn;
+
+  // Set on the template.
+  Label* exportTx = nullptr;      // shows the current page
+  GameObject* btNext = nullptr;   // next
+  GameObject* btBack = nullptr;   // back
+  GameObject* startbt = nullptr;  // finish, on the last page; calls Nexts
+  CanvasGroup* thisCan = nullptr; // the whole intro, faded out at the end
+  AudioSource* bong = nullptr;    // the click sound
+  float i = 0.05f;                // seconds between fade steps
+
+  // State.
+  std::int32_t btNumb = 0;           // the page shown, 0..2
+  GameObject* interfa = nullptr;     // the shell's object, found at start
+
+  void Start() override;
+  // Next page, or the fade-out from the last one.
+  void Nexts();
+  // Previous page.
+  void Backs();
+  // Fades the intro out in nine steps, lets taps pay again, opens the manual
+  // after the first intro, and removes the intro.
+  Task CloseAnim();
+
+  void Expose(Inspector& inspector) override;
+
+ private:
+  void ShowPage(int page);
+
+  DataController& data_;
+};
+
+}  // namespace cavetap

@@ -1,0 +1,51 @@
+// UnlockAnim: the celebration shown when a cave is unlocked. The panel pops
+// open with the new stage's picture, its glow and rays tinted in the stage's
+// colour, and shrinks away and removes itself when the player closes it.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "platform/color.h"
+#include "platform/component.h"
+
+namespace cavetap {
+
+class DataController;
+class GameObject;
+class Image;
+
+class UnlockAnim : public Component {
+ public:
+  explicit UnlockAnim(DataController& data) : data_(data) {}
+
+  // The tint (red, green, blue) of each stage index 0..8; the glow takes it
+  // fully opaque, the rays at alpha 50.
+  static const std::array<Color, 9> kStageTints;
+
+  // Set on the template.
+  std::array<std::string, 9> map;  // the stage pictures: stage index 0 -> map[0] ...
+  Image* mains = nullptr;          // shows the stage picture
+  Image* shines = nullptr;         // the glow behind it
+  Image* lines = nullptr;          // the rays
+
+  // The panel's own object, whose scale both sequences animate; set at start.
+  GameObject* selfpos = nullptr;
+
+  void Start() override;
+  // The close button: shrinks the panel away.
+  void BottonFc();
+  // Pops the panel open: 0.35, 0.65, 0.9, then 1.
+  Task Openanim();
+  // Bumps it, shrinks it to 0.35 and removes it.
+  Task Delaydest();
+
+  void Expose(Inspector& inspector) override;
+
+ private:
+  void Scale(float scale);
+
+  DataController& data_;
+};
+
+}  // namespace cavetap
