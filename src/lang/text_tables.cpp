@@ -32,6 +32,23 @@ std::map<std::string, std::string> ReadLanguage(const std::filesystem::path& fil
   return texts;
 }
 
+// The rich-text tags of a text, in order: "<b>", "</b>", "<size=23>", ...
+std::vector<std::string_view> Tags(std::string_view text) {
+  std::vector<std::string_view> tags;
+  for (std::size_t open = text.find('<'); open != std::string_view::npos; open = text.find('<', open + 1)) {
+    const std::size_t close = text.find('>', open);
+    if (close == std::string_view::npos) break;
+    tags.push_back(text.substr(open, close - open + 1));
+  }
+  return tags;
+}
+
+std::string Joined(const std::vector<std::string_view>& tags) {
+  std::string joined;
+  for (std::string_view tag : tags) joined += tag;
+  return joined.empty() ? "none" : joined;
+}
+
 }  // namespace
 
 TextTables TextTables::Load(const std::filesystem::path& folder) {
@@ -81,9 +98,17 @@ std::vector<std::string> TextTables::Problems(const std::vector<std::string>& ne
         if (language == 0) problems.push_back(code + ": " + name + " is missing");
         continue;
       }
+      const Table& table = tables_.find(name)->second;
       const auto fallback = fallbacks_[language].find(name);
-      if (fallback != fallbacks_[language].end()) problems.push_back(code + ": " + name + " " + fallback->second);
-      else if (tables_.find(name)->second[language].empty()) problems.push_back(code + ": " + name + " is empty");
+      if (fallback != fallbacks_[language].end()) {
+        problems.push_back(code + ": " + name + " " + fallback->second);
+      } else if (table[language].empty()) {
+        problems.push_back(code + ": " + name + " is empty");
+      } else if (const auto tags = Tags(table[language]), english = Tags(table[0]); tags != english) {
+        // A label's markup must match the English one, or the text renders wrong.
+        problems.push_back(code + ": " + name + " has the markup " + Joined(tags) + " where English has " +
+                           Joined(english));
+      }
     }
   }
   return problems;

@@ -35,12 +35,10 @@ bool HasLine(const std::string& output, const std::string& line) {
   return ("\n" + output).find("\n" + line + "\n") != std::string::npos;
 }
 
-TEST(CheckTexts, ListsEveryTextTheShippedLanguagesLack) {
+TEST(CheckTexts, TheShippedTextsAreCompleteInEveryLanguage) {
   const auto run = RunBinary("-u CAVETAP_DATA_DIR", "check-texts");
-  EXPECT_EQ(run.status, 1);
-  EXPECT_TRUE(HasLine(run.output, "ko: persec is missing")) << run.output.substr(0, 500);
-  EXPECT_TRUE(HasLine(run.output, "id: minfo188 is missing"));
-  EXPECT_EQ(run.output.find("en: "), std::string::npos) << "English has every text";
+  EXPECT_EQ(run.status, 0) << run.output.substr(0, 2000);
+  EXPECT_EQ(run.output, "All texts are there in every language.\n");
 }
 
 class CheckTextsOnOwnData : public ::testing::Test {
@@ -78,6 +76,21 @@ TEST_F(CheckTextsOnOwnData, ListsExactlyWhatOneLanguageLacks) {
   const auto run = CheckTexts();
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.output, "ko: persec is missing\nko: mon12 is empty\n");
+}
+
+TEST_F(CheckTextsOnOwnData, ListsMarkupThatDiffersFromTheEnglish) {
+  const auto file = folder / "lang" / "de.json";
+  nlohmann::json german = nlohmann::json::parse(std::ifstream(file));
+  german["savewn"] = "Dein Cloud-Spielstand wird überschrieben.";                  // tags dropped
+  german["explain1"] = "<b>Gebäude</b> und <color=#FFDC00>Höhlen</b>\n\n\n\n";  // a tag swapped
+  std::ofstream(file) << german.dump();
+
+  const auto run = CheckTexts();
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output,
+            "de: savewn has the markup none where English has <color=#FF5A3C></color>\n"
+            "de: explain1 has the markup <b></b><color=#FFDC00></b> where English has "
+            "<b></b><b></b><color=#FFDC00></color>\n");
 }
 
 TEST(CheckTexts, TakesNoArguments) {
