@@ -22,7 +22,6 @@ class AudioSource;
 class CanvasGroup;
 class DataController;
 class GameObject;
-class GooglePlayServiceManager;
 class Image;
 class Label;
 class LocalManage;
@@ -87,7 +86,6 @@ class Interface : public Component {
   Label* resettx = nullptr;
   Label* savetx = nullptr;
   Label* loadtx = nullptr;
-  GooglePlayServiceManager* cloud = nullptr;  // what the save and load buttons start
 
   // The captions `Lang` writes.
   Label *seSaveTx = nullptr, *seLoadTx = nullptr, *seResetTx = nullptr, *seMenualTx = nullptr;
