@@ -8,6 +8,7 @@
 
 #include "console/console_driver.h"
 #include "lang/local_manage.h"
+#include "platform/folder_cloud_saves.h"
 #include "platform/store_location.h"
 #include "scene/game_data.h"
 
@@ -15,7 +16,7 @@ namespace {
 
 int Usage() {
   std::cerr << "usage: cavetap [console] [--store PATH] [--seed N] [--clock YYYY-MM-DDTHH:MM:SS] "
-               "[--screen WxH]\n"
+               "[--screen WxH] [--cloud FOLDER]\n"
                "       cavetap check-texts\n"
                "The game's data is read from $CAVETAP_DATA_DIR, else from "
             << cavetap::GameData::DefaultFolder().string() << ".\n";
@@ -56,6 +57,8 @@ int main(int argc, char** argv) {
   }
   // Until the window arrives, playing means the console on the player's own saved game.
   if (playing && !options->store) options->store = cavetap::DefaultStorePath();
+  // ...and the cloud save in a folder (one a sync tool may carry between machines).
+  if (playing && !options->cloud) options->cloud = cavetap::FolderCloudSaves::DefaultFolder();
 
   cavetap::ConsoleDriver driver(*options, *data);
   return driver.Run(std::cin, std::cout);

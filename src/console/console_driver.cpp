@@ -13,6 +13,8 @@
 #include "platform/game_object.h"
 #include "platform/image.h"
 #include "platform/label.h"
+#include "platform/folder_cloud_saves.h"
+#include "platform/scripted_cloud_saves.h"
 #include "platform/simulated_ad_service.h"
 #include "platform/slider.h"
 #include "platform/sqlite_store.h"
@@ -166,6 +168,8 @@ std::optional<ConsoleOptions> ConsoleOptions::Parse(const std::vector<std::strin
         error = "--clock takes a local date-time such as 2026-12-22T18:30:00";
         return std::nullopt;
       }
+    } else if (flag == "--cloud") {
+      options.cloud = value;
     } else if (flag == "--screen") {
       const auto x = value.find('x');
       const auto width = x == std::string::npos ? std::nullopt : ParseInt32(std::string_view(value).substr(0, x));
@@ -192,6 +196,12 @@ ConsoleDriver::ConsoleDriver(const ConsoleOptions& options, const GameData& data
                 auto ads = std::make_unique<SimulatedAdService>();
                 ads_ = ads.get();
                 return ads;
+              }(),
+              [&]() -> std::unique_ptr<CloudSaves> {
+                if (options.cloud) return std::make_unique<FolderCloudSaves>(*options.cloud);
+                auto cloud = std::make_unique<ScriptedCloudSaves>();
+                cloud_ = cloud.get();
+                return cloud;
               }()) {
   engine_.AddScene([&data](Scene& scene) { BuildGameScene(scene, data); });
   engine_.Launch();
@@ -215,12 +225,19 @@ bool ConsoleDriver::Execute(std::string_view line, std::ostream& out) {
   try {
     std::ostringstream answer;
     Dispatch(words.front(), args, line, answer);
+    // The scripted cloud answers on its own thread; a command is over once its answers are in.
+    if (cloud_ != nullptr) cloud_->Flush();
     out << answer.str();
     return true;
   } catch (const CommandError& error) {
     out << "error: " << error.message << '\n';
     return false;
   }
+}
+
+ScriptedCloudSaves& ConsoleDriver::ScriptedCloud() {
+  if (cloud_ == nullptr) Fail("the cloud is a folder slot here; its saved game is a file in that folder");
+  return *cloud_;
 }
 
 Scene& ConsoleDriver::LiveScene() {
@@ -496,6 +513,28 @@ void ConsoleDriver::Dispatch(std::string_view command, const Args& args, std::st
       out << (state == Banner::None ? "none" : state == Banner::Shown ? "shown" : "hidden") << '\n';
     } else {
       Fail("usage: ad load ok|fail, ad watch, ad close, ad state, ad banner");
+    }
+  } else if (command == "cloud") {
+    const std::string usage =
+        "usage: cloud signin ok|fail, cloud signedin, cloud fail open|read|commit STATUS, cloud get, cloud put TEXT";
+    if (args.empty()) Fail(usage);
+    ScriptedCloudSaves& cloud = ScriptedCloud();
+    const std::string_view what = args[0];
+    if (what == "signin" && args.size() == 2 && (args[1] == "ok" || args[1] == "fail")) {
+      if (!cloud.AnswerSignIn(args[1] == "ok")) Fail("no sign-in is waiting for an answer");
+    } else if (what == "signedin" && args.size() == 1) {
+      out << (cloud.IsSignedIn() ? "true" : "false") << '\n';
+    } else if (what == "fail" && args.size() == 3) {
+      const auto operation = ScriptedCloudSaves::ParseOperation(args[1]);
+      if (!operation) Fail("the request to fail is open, read or commit");
+      if (!cloud.FailNext(*operation, std::string(args[2]))) Fail("not an error status: " + std::string(args[2]));
+    } else if (what == "get" && args.size() == 1) {
+      const auto text = cloud.Get();
+      out << (text ? EscapeLine(*text) : "absent") << '\n';
+    } else if (what == "put" && args.size() >= 2) {
+      cloud.Put(std::string(RestAfter(line, 2)));
+    } else {
+      Fail(usage);
     }
   } else if (command == "purchase") {
     Expect(args, 2, "purchase PACK ok|fail");

@@ -25,12 +25,14 @@ struct ConsoleOptions {
   std::uint32_t seed = 1;
   std::optional<Ticks> clock;  // the device's time at launch; empty: now
   ScreenSize screen{};
+  std::optional<std::filesystem::path> cloud;  // a folder slot; empty: the scripted cloud of the console
 
-  // Reads "--store PATH", "--seed N", "--clock YYYY-MM-DDTHH:MM:SS", "--screen WxH".
+  // Reads "--store PATH", "--seed N", "--clock YYYY-MM-DDTHH:MM:SS", "--screen WxH", "--cloud FOLDER".
   static std::optional<ConsoleOptions> Parse(const std::vector<std::string>& arguments, std::string& error);
 };
 
 struct GameData;
+class ScriptedCloudSaves;
 class SimulatedAdService;
 
 class ConsoleDriver {
@@ -58,7 +60,10 @@ class ConsoleDriver {
   template <typename T>
   T& MemberAs(std::string_view path, const char* what);
 
-  SimulatedAdService* ads_ = nullptr;  // owned by the engine
+  ScriptedCloudSaves& ScriptedCloud();
+
+  SimulatedAdService* ads_ = nullptr;     // owned by the engine
+  ScriptedCloudSaves* cloud_ = nullptr;   // owned by the engine; none with a folder slot
   Engine engine_;
 };
 

@@ -1,18 +1,20 @@
 #include "platform/engine.h"
 
+#include "platform/folder_cloud_saves.h"
 #include "platform/simulated_ad_service.h"
 
 namespace cavetap {
 
 Engine::Engine(const StoreFactory& openStore, DeviceClock clock, EngineOptions options,
-               std::unique_ptr<AdService> ads)
+               std::unique_ptr<AdService> ads, std::unique_ptr<CloudSaves> cloud)
     : options_(options),
       store_(openStore(log_)),
       deviceClock_(clock),
       time_(options.fixedSeconds),
       random_(options.seed),
       purchases_(options.products),
-      ads_(ads ? std::move(ads) : std::make_unique<SimulatedAdService>()) {
+      ads_(ads ? std::move(ads) : std::make_unique<SimulatedAdService>()),
+      cloud_(cloud ? std::move(cloud) : std::make_unique<FolderCloudSaves>(FolderCloudSaves::DefaultFolder(), &log_)) {
   if (!store_) {
     log_.Warning("Progress is kept in memory only and will be lost when the game closes.");
     store_ = std::make_unique<MemoryStore>();

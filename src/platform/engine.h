@@ -1,6 +1,6 @@
 // Engine: the game's own small engine. It owns the services every component
 // may use (log, store, device clock, play clock, random numbers, input, audio,
-// screen, the purchase store, the advertising service) and the live scene, and runs the frame loop: fixed steps, updates,
+// screen, the purchase store, the advertising service, the cloud saves) and the live scene, and runs the frame loop: fixed steps, updates,
 // timed sequences, end-of-frame destruction, scene reloads, and one store
 // commit per frame. Time is simulated: it moves only when a frame is run, so
 // an hour of play can run in well under a second.
@@ -15,6 +15,7 @@
 #include "platform/audio_mixer.h"
 #include "platform/audio_source.h"
 #include "platform/camera.h"
+#include "platform/cloud_saves.h"
 #include "platform/device_clock.h"
 #include "platform/frame_clock.h"
 #include "platform/input.h"
@@ -39,9 +40,10 @@ class Engine {
   using StoreFactory = std::function<std::unique_ptr<KeyValueStore>(Log&)>;
   using SceneBuilder = std::function<void(Scene&)>;
 
-  // Without an advertising service of its own, the engine takes the simulated one.
+  // Without an advertising service of its own, the engine takes the simulated
+  // one; without a cloud slot, a folder slot in the default place.
   Engine(const StoreFactory& openStore, DeviceClock clock, EngineOptions options = {},
-         std::unique_ptr<AdService> ads = nullptr);
+         std::unique_ptr<AdService> ads = nullptr, std::unique_ptr<CloudSaves> cloud = nullptr);
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
   ~Engine();
@@ -56,6 +58,7 @@ class Engine {
   AudioMixer& mixer() { return mixer_; }
   PurchaseService& purchases() { return purchases_; }
   AdService& ads() { return *ads_; }
+  CloudSaves& cloud() { return *cloud_; }
   ScreenSize screen() const { return options_.screen; }
   const EngineOptions& options() const { return options_; }
 
@@ -95,6 +98,7 @@ class Engine {
   AudioMixer mixer_;
   PurchaseService purchases_;  // outlives every scene and its purchase buttons
   std::unique_ptr<AdService> ads_;  // likewise; its thread may still log while it stops
+  std::unique_ptr<CloudSaves> cloud_;  // likewise
   std::vector<SceneBuilder> scenes_;
   std::unique_ptr<Scene> scene_;
   int pendingScene_ = -1;

@@ -5,6 +5,7 @@
 #include "ads/admob_banner.h"
 #include "ads/admob_reward.h"
 #include "ads/iap_value_manager.h"
+#include "cloud/google_play_service_manager.h"
 #include "field/instate_manager.h"
 #include "field/stages.h"
 #include "lang/camera_resolution.h"
@@ -430,6 +431,13 @@ void BuildGameScene(Scene& scene, const GameData& game) {
   videos.interfacess = &shell;
   videos.skillss = &skills;
   shell.admobbanner = &adsObject.Add<AdmobBanner>(engine.ads(), services.bannerAdUnit, services.testDevice);
+
+  // The cloud save, behind the confirmation panel's save and load buttons.
+  auto& cloud = scene.CreateObject("GooglePlayServiceManager").Add<GooglePlayServiceManager>(data, engine.cloud());
+  cloud.interfacess = &shell;
+  cloud.admobbn = shell.admobbanner;
+  cloud.notyetPn = &notYet;
+  cloud.savedPn = &saved;
 
   // The gem packs: the store's own purchase buttons, and the message of a failed purchase.
   auto& store = shopPanel.Add<IAPvalueManager>(data);

@@ -1,0 +1,147 @@
+#include "cloud/cloud_record.h"
+
+#include <optional>
+#include <vector>
+
+#include "platform/decimal.h"
+#include "platform/key_value_store.h"
+#include "producers/buildbutton.h"
+#include "state/data_controller.h"
+
+namespace cavetap {
+namespace {
+
+using HeadField = std::variant<SavedInt DataController::*, SavedInt64 DataController::*>;
+
+// Fields 1..21.
+const std::array<HeadField, 21> kHeadFields = {
+    &DataController::Gem,
+    &DataController::Gold,
+    &DataController::GoldPerClick,
+    &DataController::GetGoldPerSec2,
+    &DataController::LevelUpClick,
+    &DataController::AdsCounter,
+    &DataController::RandomBox,
+    &DataController::ClickCounter,
+    &DataController::ResetCounter,
+    &DataController::GroundLevel,
+    &DataController::BuildLevelData,
+    &DataController::CharacterNumbData,
+    &DataController::SkillUp1,
+    &DataController::SkillUp2,
+    &DataController::Criticalclick,
+    &DataController::PurchaseSkilltime,
+    &DataController::PurchaseSkillclick,
+    &DataController::PurchaseSkillcritical,
+    &DataController::Unusystems,
+    &DataController::FirstlangsChecks,
+    &DataController::Tutorialcheck,
+};
+
+// The store keys of fields 22..505, in record order.
+const std::vector<std::string>& RowKeys() {
+  static const std::vector<std::string> keys = [] {
+    std::vector<std::string> all;
+    all.reserve(kCloudRecordFields - kHeadFields.size());
+    const auto addRow = [&all](const std::string& prefix) {
+      all.push_back(prefix + "_level");
+      all.push_back(prefix + "_isPurchased");
+    };
+    for (std::int32_t n = 0; n < kCloudRecordBuildings; ++n) addRow(Buildbutton::KeyPrefix(n));
+    for (std::int32_t n = 0; n < kCloudRecordCharacters; ++n) addRow(std::to_string(n));
+    for (const char* key : kCloudRecordEventKeys) all.emplace_back(key);
+    return all;
+  }();
+  return keys;
+}
+
+bool IsSixtyFourBit(std::size_t index) {
+  return index < kHeadFields.size() && std::holds_alternative<SavedInt64 DataController::*>(kHeadFields[index]);
+}
+
+// A field as a message quotes it: long ones are cut.
+std::string Quoted(std::string_view text) {
+  constexpr std::size_t kShown = 40;
+  if (text.size() <= kShown) return "\"" + std::string(text) + "\"";
+  return "\"" + std::string(text.substr(0, kShown)) + "\"...";
+}
+
+}  // namespace
+
+const std::array<const char*, 18> kCloudRecordEventKeys = {
+    "Moo_isPurchased",     "Golden_isPurchased", "Moth_isPurchased",    "Vehe_isPurchased",  "Owl_isPurchased",
+    "Fairy_isPurchased",   "Dutch_isPurchased",  "Craken_isPurchased",  "Cristal_isPurchased", "Hyun_isPurchased",
+    "Slander_isPurchased", "Bone_isPurchased",   "Lili_isPurchased",    "Crono_isPurchased", "Susa_isPurchased",
+    "Oroch_isPurchased",   "First_isPurchased",  "Judge_isPurchased",
+};
+
+std::string BuildCloudRecord(const DataController& data) {
+  std::string record;
+  record.reserve(4 * kCloudRecordFields);
+  for (const HeadField& field : kHeadFields) {
+    if (!record.empty()) record += '|';
+    std::visit([&](auto member) { record += std::to_string((data.*member).Get()); }, field);
+  }
+  for (const std::string& key : RowKeys()) {
+    record += '|';
+    record += std::to_string(data.store().GetInt(key, 0));
+  }
+  return record;
+}
+
+std::variant<CloudRecord, CloudRecordError> ParseCloudRecord(std::string_view text) {
+  std::array<std::string_view, kCloudRecordFields> fields;
+  std::size_t count = 0;
+  for (std::size_t at = 0; count < kCloudRecordFields; ++count) {
+    const std::size_t end = text.find('|', at);
+    fields[count] = text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+    if (end == std::string_view::npos) {
+      ++count;
+      break;
+    }
+    at = end + 1;
+  }
+  if (count < kCloudRecordFields) {
+    return CloudRecordError{0, {},
+                            "the record has " + std::to_string(count) + " fields instead of " +
+                                std::to_string(kCloudRecordFields)};
+  }
+
+  CloudRecord record;
+  for (std::size_t i = 0; i < kCloudRecordFields; ++i) {
+    const bool wide = IsSixtyFourBit(i);
+    std::optional<std::int64_t> value;
+    if (wide) {
+      value = ParseInt64(fields[i]);
+    } else if (const auto narrow = ParseInt32(fields[i])) {
+      value = *narrow;
+    }
+    if (!value) {
+      return CloudRecordError{i + 1, std::string(fields[i]),
+                              "field " + std::to_string(i + 1) + " is " + Quoted(fields[i]) + ", not a " +
+                                  (wide ? "64" : "32") + "-bit whole number"};
+    }
+    record.fields[i] = *value;
+  }
+  return record;
+}
+
+void ApplyCloudRecord(DataController& data, const CloudRecord& record) {
+  data.SaveTimeAfter = 0;
+  std::size_t i = 0;
+  for (const HeadField& field : kHeadFields) {
+    const std::int64_t value = record.fields[i++];
+    std::visit(
+        [&](auto member) {
+          auto& property = data.*member;
+          using Value = decltype(property.Get());
+          property = static_cast<Value>(value);  // a 32-bit field was parsed as one
+        },
+        field);
+  }
+  for (const std::string& key : RowKeys()) {
+    data.store().SetInt(key, static_cast<std::int32_t>(record.fields[i++]));
+  }
+}
+
+}  // namespace cavetap

@@ -1,0 +1,262 @@
+#include "cloud/google_play_service_manager.h"
+
+#include <atomic>
+#include <optional>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "ads/admob_banner.h"
+#include "cloud/cloud_record.h"
+#include "platform/engine.h"
+#include "platform/if_set.h"
+#include "platform/inspector.h"
+#include "state/data_controller.h"
+#include "ui/interface.h"
+
+namespace cavetap {
+namespace {
+
+using Status = CloudSaves::Status;
+using Metadata = CloudSaves::Metadata;
+
+// The bytes as UTF-8 text; each ill-formed sequence becomes U+FFFD.
+std::string DecodeUtf8(const std::vector<std::uint8_t>& bytes) {
+  std::string text;
+  text.reserve(bytes.size());
+  const std::size_t size = bytes.size();
+  for (std::size_t i = 0; i < size;) {
+    const std::uint8_t lead = bytes[i];
+    std::size_t length = 0;
+    std::uint8_t low = 0x80, high = 0xBF;  // the range of the second byte
+    if (lead < 0x80) {
+      length = 1;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      if (lead == 0xE0) low = 0xA0;
+      if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      if (lead == 0xF0) low = 0x90;
+      if (lead == 0xF4) high = 0x8F;
+    }
+    std::size_t good = length == 0 ? 0 : 1;  // bytes of a well-formed start
+    while (good > 0 && good < length && i + good < size) {
+      const std::uint8_t next = bytes[i + good];
+      if (next < (good == 1 ? low : 0x80) || next > (good == 1 ? high : 0xBF)) break;
+      ++good;
+    }
+    if (length > 0 && good == length) {
+      text.append(reinterpret_cast<const char*>(&bytes[i]), length);
+      i += length;
+    } else {
+      text += "\xEF\xBF\xBD";
+      i += good > 0 ? good : 1;
+    }
+  }
+  return text;
+}
+
+std::string YesNo(bool value) { return value ? "true" : "false"; }
+
+Inspector::Property ReadOnly(std::string name, std::function<std::string()> read) {
+  return {std::move(read), [name = std::move(name)](std::string_view) -> std::optional<std::string> {
+            return name + " is set by the cloud save itself and cannot be set";
+          }};
+}
+
+}  // namespace
+
+// One load in flight: its text, handed to the waiting sequence by `done`.
+struct GooglePlayServiceManager::LoadRequest {
+  std::optional<std::string> text;  // nothing: the load brought no record
+  std::atomic<bool> done{false};
+};
+
+// What the service's callbacks touch: the service, the log, and atomics.
+struct GooglePlayServiceManager::Inbox : std::enable_shared_from_this<Inbox> {
+  Inbox(CloudSaves& cloud, Log& log) : cloud(cloud), log(log) {}
+
+  CloudSaves& cloud;
+  Log& log;
+  std::atomic<int> inFlight{0};  // saves and loads not yet ended
+
+  void Begin() { inFlight.fetch_add(1); }
+  void End() { inFlight.fetch_sub(1); }
+
+  void OnFileOpenToSave(const Status& status, const Metadata& game, std::vector<std::uint8_t> bytes) {
+    if (!status.ok()) {
+      log.Warning("Error opening Saved Game" + status.name);
+      End();
+      return;
+    }
+    cloud.Commit(game, std::move(bytes), CloudSaves::MetadataUpdate{},
+                 [self = shared_from_this()](Status answer, Metadata saved) { self->OnGameSave(answer, saved); });
+  }
+
+  void OnGameSave(const Status& status, const Metadata&) {
+    if (!status.ok()) log.Warning("Error Saving" + status.name);
+    End();
+  }
+
+  void OnFileOpenToLoad(const std::shared_ptr<LoadRequest>& request, const Status& status, const Metadata& game) {
+    if (!status.ok()) {
+      log.Warning("Error opening Saved Game" + status.name);
+      Finish(*request, std::nullopt);
+      return;
+    }
+    cloud.Read(game, [self = shared_from_this(), request](Status answer, std::vector<std::uint8_t> bytes) {
+      self->OnGameLoad(*request, answer, bytes);
+    });
+  }
+
+  void OnGameLoad(LoadRequest& request, const Status& status, const std::vector<std::uint8_t>& bytes) {
+    if (!status.ok()) {
+      log.Warning("Error Saving" + status.name);
+      Finish(request, std::nullopt);
+    } else if (bytes.empty()) {
+      log.Info("No Data saved to the cloud");
+      Finish(request, std::nullopt);
+    } else {
+      Finish(request, DecodeUtf8(bytes));
+    }
+  }
+
+  // The text goes first, the flag last: whoever sees the flag sees the text.
+  void Finish(LoadRequest& request, std::optional<std::string> text) {
+    request.text = std::move(text);
+    End();
+    request.done.store(true, std::memory_order_release);
+  }
+};
+
+GooglePlayServiceManager::GooglePlayServiceManager(DataController& data, CloudSaves& cloud)
+    : data_(data), cloud_(cloud), inbox_(std::make_shared<Inbox>(cloud, data.log())) {}
+
+bool GooglePlayServiceManager::isProcessing() const { return inbox_->inFlight.load() > 0; }
+
+bool GooglePlayServiceManager::isAuthenticated() const { return cloud_.IsSignedIn(); }
+
+void GooglePlayServiceManager::Wake() { cloud_.Initialise({.savedGames = true, .debugLog = false}); }
+
+void GooglePlayServiceManager::Start() {
+  ShowIfSet(notyetPn, false);
+  ShowIfSet(savedPn, false);
+}
+
+void GooglePlayServiceManager::Login() {
+  cloud_.SignIn([inbox = inbox_](bool signedIn) {
+    if (!signedIn) inbox->log.Info("Fail Login");
+  });
+}
+
+void GooglePlayServiceManager::CloseNotYet() { ShowIfSet(notyetPn, false); }
+
+void GooglePlayServiceManager::ShowNotYet() {
+  if (interfacess != nullptr) PlayIfSet(interfacess->nopesd);
+  ShowIfSet(notyetPn, true);
+}
+
+void GooglePlayServiceManager::Refuse() {
+  Login();
+  ShowNotYet();
+}
+
+// ---- Saving ----
+
+void GooglePlayServiceManager::SaveButton() {
+  std::string record = BuildCloudRecord(data_);
+  buildcount = kCloudRecordBuildings;
+  chacount = kCloudRecordCharacters;
+  SaveToCloud(std::move(record));
+}
+
+void GooglePlayServiceManager::SaveToCloud(std::string dataToSave) {
+  if (!cloud_.IsSignedIn()) {
+    Refuse();
+    return;
+  }
+  loadedData_ = std::move(dataToSave);
+  inbox_->Begin();
+  // Each save carries its own bytes, so a later save cannot change what an earlier one commits.
+  std::vector<std::uint8_t> bytes(loadedData_.begin(), loadedData_.end());
+  cloud_.Open(kSavedGameName, kDataSource, kConflictPolicy,
+              [inbox = inbox_, bytes = std::move(bytes)](Status status, Metadata game) {
+                inbox->OnFileOpenToSave(status, game, bytes);
+              });
+  if (interfacess != nullptr) interfacess->Savebutton();
+  StartSequence(SaveAnim());
+}
+
+Task GooglePlayServiceManager::SaveAnim() {
+  ShowIfSet(savedPn, true);
+  co_await WaitSeconds(3);
+  ShowIfSet(savedPn, false);
+}
+
+// ---- Loading ----
+
+void GooglePlayServiceManager::LoadButton() {
+  LoadFromCloud([this](const std::string& dataToLoad) { LoadRecord(dataToLoad); });
+}
+
+void GooglePlayServiceManager::LoadFromCloud(std::function<void(const std::string&)> afterLoadAction) {
+  if (cloud_.IsSignedIn() && !isProcessing()) {
+    StartSequence(LoadFromCloudRoutin(std::move(afterLoadAction)));
+    return;
+  }
+  Refuse();
+}
+
+Task GooglePlayServiceManager::LoadFromCloudRoutin(std::function<void(const std::string&)> afterLoadAction) {
+  const auto request = std::make_shared<LoadRequest>();
+  inbox_->Begin();
+  engine().log().Info("Loading game progress from the cloud.");
+  cloud_.Open(kSavedGameName, kDataSource, kConflictPolicy, [inbox = inbox_, request](Status status, Metadata game) {
+    inbox->OnFileOpenToLoad(request, status, game);
+  });
+  while (!request->done.load(std::memory_order_acquire)) co_await NextFrame();
+  if (!request->text) {
+    // A failed open or read, or nothing saved: the load ends without loading anything.
+    ShowNotYet();
+    co_return;
+  }
+  loadedData_ = std::move(*request->text);
+  if (afterLoadAction) afterLoadAction(loadedData_);
+}
+
+void GooglePlayServiceManager::LoadRecord(const std::string& dataToLoad) {
+  auto parsed = ParseCloudRecord(dataToLoad);
+  if (const auto* error = std::get_if<CloudRecordError>(&parsed)) {
+    dataNumb = 0;
+    data_.log().Warning("The cloud save was not loaded, and nothing was changed: " + error->message + ".");
+    ShowNotYet();
+    return;
+  }
+  ApplyCloudRecord(data_, std::get<CloudRecord>(parsed));
+  buildcount = kCloudRecordBuildings;
+  chacount = kCloudRecordCharacters;
+  dataNumb = static_cast<std::int32_t>(kCloudRecordFields);
+  if (admobbn != nullptr) admobbn->AdmobHide();
+  engine().LoadScene(0);
+}
+
+void GooglePlayServiceManager::Expose(Inspector& inspector) {
+  inspector.Expose("GooglePlayServiceManager", *this)
+      .Widget("notyetPn", notyetPn)
+      .Widget("savedPn", savedPn)
+      .Field("buildcount", buildcount)
+      .Field("chacount", chacount)
+      .Field("dataNumb", dataNumb)
+      .Value("isProcessing", ReadOnly("isProcessing", [this] { return YesNo(isProcessing()); }))
+      .Value("isAuthenticated", ReadOnly("isAuthenticated", [this] { return YesNo(isAuthenticated()); }))
+      .Value("loadedData", ReadOnly("loadedData", [this] { return loadedData_; }))
+      .Call("SaveButton", [this] { SaveButton(); })
+      .Call("LoadButton", [this] { LoadButton(); })
+      .Call("Login", [this] { Login(); })
+      .Call("CloseNotYet", [this] { CloseNotYet(); });
+}
+
+}  // namespace cavetap

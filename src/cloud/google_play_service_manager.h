@@ -1,0 +1,96 @@
+// GooglePlayServiceManager: the cloud save. It moves the cloud record (see
+// cloud/cloud_record.h) to and from the saved game "game_save_data" of the
+// cloud saved-games service: a save opens the game and commits the record, a
+// load opens it, reads it and, once the read is in, checks the record, stores
+// it and reloads the game scene so that everything starts again from it. The
+// player signs in on demand. Two small panels say what happened: the not-yet
+// panel when the player is not signed in, a load is already running, or a
+// load brought nothing usable; the saved panel for three seconds after a save
+// starts.
+//
+// The service answers on a thread of its own. Its callbacks only log and
+// hand over the bytes read, through an atomic flag, to the load's timed
+// sequence, which applies the record on the game's thread; what they touch is
+// shared with them, so a scene reload in the middle of a request is safe.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/cloud_saves.h"
+#include "platform/component.h"
+
+namespace cavetap {
+
+class AdmobBanner;
+class DataController;
+class GameObject;
+class Interface;
+
+class GooglePlayServiceManager : public Component {
+ public:
+  GooglePlayServiceManager(DataController& data, CloudSaves& cloud);
+
+  static constexpr const char* kSavedGameName = "game_save_data";
+  // How both save and load open it.
+  static constexpr CloudSaves::DataSource kDataSource = CloudSaves::DataSource::CacheOrNetwork;
+  static constexpr CloudSaves::ConflictPolicy kConflictPolicy = CloudSaves::ConflictPolicy::LongestPlaytime;
+
+  // Set when the scene is assembled; each may be left unset.
+  Interface* interfacess = nullptr;  // its refusal sound, and the save confirmation it closes
+  AdmobBanner* admobbn = nullptr;    // hidden before a load reloads the scene
+  GameObject* notyetPn = nullptr;
+  GameObject* savedPn = nullptr;
+
+  // The record writer's and reader's counters: the building and character
+  // rows written or stored last, and the fields stored by the last load (505,
+  // or 0 when its record was refused).
+  std::int32_t buildcount = 0;
+  std::int32_t chacount = 0;
+  std::int32_t dataNumb = 0;
+
+  // True from the start of a cloud save or load until its service answers end
+  // it. Overlapping saves keep it true until the last one is answered.
+  bool isProcessing() const;
+  // The record being saved, or the record last read.
+  const std::string& loadedData() const { return loadedData_; }
+  // Whether the service reports the player as signed in.
+  bool isAuthenticated() const;
+
+  // The save and load confirmation buttons.
+  void SaveButton();
+  void LoadButton();
+  // The load callback of LoadButton: checks the whole record, stores it and
+  // reloads the scene; a bad record changes nothing and shows the not-yet panel.
+  void LoadRecord(const std::string& dataToLoad);
+
+  void SaveToCloud(std::string dataToSave);
+  // Calls `afterLoadAction` with the text read, unless the load fails.
+  void LoadFromCloud(std::function<void(const std::string&)> afterLoadAction);
+  void Login();
+  void CloseNotYet();
+
+  void Wake() override;
+  void Start() override;
+  void Expose(Inspector& inspector) override;
+
+ private:
+  struct Inbox;
+  struct LoadRequest;
+
+  // Plays the refusal sound and shows the not-yet panel.
+  void ShowNotYet();
+  // Refuses a save or load: starts the sign-in, then as ShowNotYet.
+  void Refuse();
+  Task SaveAnim();
+  Task LoadFromCloudRoutin(std::function<void(const std::string&)> afterLoadAction);
+
+  DataController& data_;
+  CloudSaves& cloud_;
+  std::shared_ptr<Inbox> inbox_;  // shared with the service's callbacks
+  std::string loadedData_;
+};
+
+}  // namespace cavetap
