@@ -23,6 +23,9 @@ inline std::unique_ptr<Engine> MakeEngine(std::function<void(Scene&)> build, Eng
 
 }  // namespace cavetap::testing
 
+#include <sys/wait.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -74,6 +77,24 @@ inline std::string Ask(ConsoleDriver& game, std::string_view query) {
   std::string answer = Script(game, query);
   if (!answer.empty() && answer.back() == '\n') answer.pop_back();
   return answer;
+}
+
+// A query's answer as a number.
+inline std::int64_t Number(ConsoleDriver& game, std::string_view query) { return std::stoll(Ask(game, query)); }
+
+// A shell command's exit status and everything it printed.
+struct ProgramRun {
+  int status;
+  std::string output;
+};
+
+inline ProgramRun RunCommand(const std::string& command) {
+  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+  std::string output;
+  char buffer[4096];
+  while (std::size_t read = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, read);
+  const int status = ::pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
 
 // Sets TZ for the life of the object, then puts it back.

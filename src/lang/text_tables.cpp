@@ -1,8 +1,8 @@
 #include "lang/text_tables.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "platform/text_file.h"
 
 namespace cavetap {
 namespace {
@@ -10,14 +10,12 @@ namespace {
 // The texts of one language file, or an error message.
 std::map<std::string, std::string> ReadLanguage(const std::filesystem::path& file, std::string& problem) {
   std::map<std::string, std::string> texts;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  const auto content = ReadTextFile(file);
+  if (!content) {
     problem = "cannot be read";
     return texts;
   }
-  std::stringstream content;
-  content << in.rdbuf();
-  const nlohmann::json json = nlohmann::json::parse(content.str(), nullptr, false);
+  const nlohmann::json json = nlohmann::json::parse(*content, nullptr, false);
   if (json.is_discarded() || !json.is_object()) {
     problem = "is not a JSON object of texts";
     return texts;

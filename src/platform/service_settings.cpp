@@ -2,9 +2,9 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "platform/text_file.h"
 
 namespace cavetap {
 namespace {
@@ -16,14 +16,12 @@ void Override(std::string& setting, const std::string& variable) {
 }  // namespace
 
 std::optional<ServiceSettings> ServiceSettings::Load(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  const auto content = ReadTextFile(file);
+  if (!content) {
     error = file.string() + " cannot be read";
     return std::nullopt;
   }
-  std::stringstream content;
-  content << in.rdbuf();
-  const auto json = nlohmann::json::parse(content.str(), nullptr, false);
+  const auto json = nlohmann::json::parse(*content, nullptr, false);
   auto text = [&](const char* name) -> std::optional<std::string> {
     if (!json.is_object() || !json.contains(name) || !json[name].is_string()) return std::nullopt;
     return json[name].get<std::string>();

@@ -1,10 +1,10 @@
 #include "scene/tuning.h"
 
 #include <array>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "platform/text_file.h"
 
 #include "lang/languages.h"
 
@@ -123,14 +123,12 @@ std::optional<Tuning> Tuning::Parse(const std::string& text, std::string& error)
 }
 
 std::optional<Tuning> Tuning::Load(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  const auto content = ReadTextFile(file);
+  if (!content) {
     error = file.string() + " cannot be read";
     return std::nullopt;
   }
-  std::stringstream content;
-  content << in.rdbuf();
-  auto tuning = Parse(content.str(), error);
+  auto tuning = Parse(*content, error);
   if (!tuning) error = file.string() + ": " + error;
   return tuning;
 }

@@ -11,28 +11,16 @@
 #include <string>
 
 #include "lang/languages.h"
+#include "test_support.h"
 
 namespace cavetap {
 namespace {
 
-struct BinaryRun {
-  int status;
-  std::string output;
-};
+using BinaryRun = testing::ProgramRun;
 
 // Runs the game's binary with `environment` (assignments for `env`) and `arguments`.
 BinaryRun RunBinary(const std::string& environment, const std::string& arguments) {
-  const std::string command = "env " + environment + " " + CAVETAP_BINARY + " " + arguments + " 2>&1";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  std::string output;
-  std::array<char, 4096> buffer{};
-  while (std::size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), read);
-  const int status = ::pclose(pipe);
-  return {WEXITSTATUS(status), output};
-}
-
-bool HasLine(const std::string& output, const std::string& line) {
-  return ("\n" + output).find("\n" + line + "\n") != std::string::npos;
+  return testing::RunCommand("env " + environment + " " + CAVETAP_BINARY + " " + arguments);
 }
 
 TEST(CheckTexts, TheShippedTextsAreCompleteInEveryLanguage) {

@@ -121,23 +121,12 @@ TEST(EscapeLine, ShowsNewlinesAndBackslashesOnOneLine) {
 }
 
 // The game binary itself, as a script or a bot would use it.
-struct BinaryRun {
-  int status;
-  std::string output;
-};
-
-BinaryRun RunBinary(const std::string& arguments, const std::string& input) {
+testing::ProgramRun RunBinary(const std::string& arguments, const std::string& input) {
   const auto folder = std::filesystem::temp_directory_path() / ("cavetap-console-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   const auto script = folder / "input.txt";
   std::ofstream(script) << input;
-  const std::string command = std::string(CAVETAP_BINARY) + " console " + arguments + " < " + script.string() + " 2>&1";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  std::string output;
-  std::array<char, 4096> buffer{};
-  while (std::size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), read);
-  const int status = ::pclose(pipe);
-  return {WEXITSTATUS(status), output};
+  return testing::RunCommand(std::string(CAVETAP_BINARY) + " console " + arguments + " < " + script.string());
 }
 
 TEST(ConsoleBinary, PlaysOnAStoreFileAcrossRuns) {

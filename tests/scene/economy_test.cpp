@@ -7,9 +7,8 @@ namespace cavetap {
 namespace {
 
 using testing::Ask;
+using testing::Number;
 using testing::Script;
-
-std::int64_t Number(ConsoleDriver& game, const std::string& query) { return std::stoll(Ask(game, query)); }
 
 TEST(Economy, ANewGamePlaysThroughCavesShopsMissionsAndEventCharacters) {
   testing::TimeZone utc("UTC");

@@ -9,9 +9,8 @@ namespace cavetap {
 namespace {
 
 using testing::Ask;
+using testing::Number;
 using testing::Script;
-
-std::int64_t Number(ConsoleDriver& game, const std::string& query) { return std::stoll(Ask(game, query)); }
 
 class SkillManagerTest : public ::testing::Test {
  protected:
