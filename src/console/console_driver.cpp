@@ -13,7 +13,6 @@
 #include "platform/game_object.h"
 #include "platform/image.h"
 #include "platform/label.h"
-#include "platform/folder_cloud_saves.h"
 #include "platform/scripted_cloud_saves.h"
 #include "platform/simulated_ad_service.h"
 #include "platform/slider.h"
@@ -191,14 +190,17 @@ ConsoleDriver::ConsoleDriver(const ConsoleOptions& options, const GameData& data
     : engine_([&](Log& log) { return OpenStore(options.store, log); },
               options.clock ? DeviceClock::Simulated(*options.clock)
                             : DeviceClock::Simulated(DeviceClock::FollowingSystem().NowUtc()),
-              EngineOptions{.seed = options.seed, .screen = options.screen, .products = data.services.products},
+              EngineOptions{.seed = options.seed,
+                            .screen = options.screen,
+                            .products = data.services.products,
+                            .cloudFolder = options.cloud.value_or(std::filesystem::path())},
               [this] {
                 auto ads = std::make_unique<SimulatedAdService>();
                 ads_ = ads.get();
                 return ads;
               }(),
               [&]() -> std::unique_ptr<CloudSaves> {
-                if (options.cloud) return std::make_unique<FolderCloudSaves>(*options.cloud);
+                if (options.cloud) return nullptr;  // the engine's folder slot, which logs to the game's log
                 auto cloud = std::make_unique<ScriptedCloudSaves>();
                 cloud_ = cloud.get();
                 return cloud;

@@ -14,7 +14,10 @@ Engine::Engine(const StoreFactory& openStore, DeviceClock clock, EngineOptions o
       random_(options.seed),
       purchases_(options.products),
       ads_(ads ? std::move(ads) : std::make_unique<SimulatedAdService>()),
-      cloud_(cloud ? std::move(cloud) : std::make_unique<FolderCloudSaves>(FolderCloudSaves::DefaultFolder(), &log_)) {
+      cloud_(cloud ? std::move(cloud)
+                   : std::make_unique<FolderCloudSaves>(
+                         options.cloudFolder.empty() ? FolderCloudSaves::DefaultFolder() : options.cloudFolder,
+                         &log_)) {
   if (!store_) {
     log_.Warning("Progress is kept in memory only and will be lost when the game closes.");
     store_ = std::make_unique<MemoryStore>();

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -33,6 +34,7 @@ struct EngineOptions {
   std::uint32_t seed = 1;
   ScreenSize screen{};
   ProductCatalog products;  // what the store sells
+  std::filesystem::path cloudFolder;  // the folder slot of the cloud save; empty: the default place
 };
 
 class Engine {
@@ -41,7 +43,7 @@ class Engine {
   using SceneBuilder = std::function<void(Scene&)>;
 
   // Without an advertising service of its own, the engine takes the simulated
-  // one; without a cloud slot, a folder slot in the default place.
+  // one; without a cloud slot, the folder slot of `options.cloudFolder`.
   Engine(const StoreFactory& openStore, DeviceClock clock, EngineOptions options = {},
          std::unique_ptr<AdService> ads = nullptr, std::unique_ptr<CloudSaves> cloud = nullptr);
   Engine(const Engine&) = delete;
