@@ -61,5 +61,8 @@ int main(int argc, char** argv) {
   if (playing && !options->cloud) options->cloud = cavetap::FolderCloudSaves::DefaultFolder();
 
   cavetap::ConsoleDriver driver(*options, *data);
-  return driver.Run(std::cin, std::cout);
+  const int status = driver.Run(std::cin, std::cout);
+  // The input is over: the application quits the way it always does (its quit steps stamp the time).
+  driver.engine().Quit();
+  return status;
 }
