@@ -24,6 +24,7 @@ inline std::unique_ptr<Engine> MakeEngine(std::function<void(Scene&)> build, Eng
 }  // namespace cavetap::testing
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -95,6 +96,18 @@ inline ProgramRun RunCommand(const std::string& command) {
   while (std::size_t read = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, read);
   const int status = ::pclose(pipe);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+// Reads one number a child process reported through a pipe; false at the pipe's end.
+inline bool ReadProgress(int pipe, std::int32_t& n) {
+  char* at = reinterpret_cast<char*>(&n);
+  std::size_t got = 0;
+  while (got < sizeof n) {
+    const ssize_t read = ::read(pipe, at + got, sizeof n - got);
+    if (read <= 0) return false;
+    got += static_cast<std::size_t>(read);
+  }
+  return true;
 }
 
 // Sets TZ for the life of the object, then puts it back.

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_support.h"
+
 #include "platform/log.h"
 
 namespace cavetap {
@@ -328,18 +330,6 @@ std::optional<std::int32_t> NumberOf(const std::string& record) {
   }
 }
 
-// Reads one reported save number; false at the end of the pipe.
-bool ReadSave(int progress, std::int32_t& n) {
-  char* at = reinterpret_cast<char*>(&n);
-  std::size_t got = 0;
-  while (got < sizeof n) {
-    const ssize_t read = ::read(progress, at + got, sizeof n - got);
-    if (read <= 0) return false;
-    got += static_cast<std::size_t>(read);
-  }
-  return true;
-}
-
 TEST_F(FolderCloudSavesTest, AKilledSaveLeavesTheOldRecordOrTheNewNeverATornOne) {
   constexpr int kRounds = 100;
   std::mt19937 random(20260301);
@@ -362,13 +352,13 @@ TEST_F(FolderCloudSavesTest, AKilledSaveLeavesTheOldRecordOrTheNewNeverATornOne)
     const int saves = round % 10 == 0 ? 0 : static_cast<int>(random() % 6);
     const auto pause = std::chrono::microseconds(round % 3 == 0 ? 0 : random() % 3000);
     std::int32_t n = 0;
-    for (int i = 0; i < saves && ReadSave(progress[0], n); ++i) seen = n;
+    for (int i = 0; i < saves && testing::ReadProgress(progress[0], n); ++i) seen = n;
     if (pause.count() > 0) std::this_thread::sleep_for(pause);
     kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the game stopped by itself with status " << WEXITSTATUS(status);
-    while (ReadSave(progress[0], n)) seen = n;  // saves reported just before the kill
+    while (testing::ReadProgress(progress[0], n)) seen = n;  // saves reported just before the kill
     close(progress[0]);
 
     std::int32_t kept = 0;

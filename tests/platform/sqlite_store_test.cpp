@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_support.h"
+
 #include "platform/log.h"
 
 namespace cavetap {
@@ -196,18 +198,6 @@ TEST_F(SqliteStoreTest, DeleteAllThenCommitLeavesOnlyWhatWasWrittenAfterTheWipe)
   }
 }
 
-// Reads one reported frame number; false at the end of the pipe.
-bool ReadFrame(int progress, std::int32_t& n) {
-  char* at = reinterpret_cast<char*>(&n);
-  std::size_t got = 0;
-  while (got < sizeof n) {
-    const ssize_t read = ::read(progress, at + got, sizeof n - got);
-    if (read <= 0) return false;
-    got += static_cast<std::size_t>(read);
-  }
-  return true;
-}
-
 TEST_F(SqliteStoreTest, AKilledGameKeepsEveryCompletedFrameAndNeverHalfOfOne) {
   std::mt19937 random(20260301);
   std::int32_t seen = 0;  // the last frame known to be complete
@@ -230,13 +220,13 @@ TEST_F(SqliteStoreTest, AKilledGameKeepsEveryCompletedFrameAndNeverHalfOfOne) {
                                                            : static_cast<int>(random() % 50);
     const auto pause = std::chrono::microseconds(round % 3 == 0 ? 0 : random() % 2000);
     std::int32_t n = 0;
-    for (int i = 0; i < frames && ReadFrame(progress[0], n); ++i) seen = n;
+    for (int i = 0; i < frames && testing::ReadProgress(progress[0], n); ++i) seen = n;
     if (pause.count() > 0) std::this_thread::sleep_for(pause);
     kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the game stopped by itself with status " << WEXITSTATUS(status);
-    while (ReadFrame(progress[0], n)) seen = n;  // frames reported just before the kill
+    while (testing::ReadProgress(progress[0], n)) seen = n;  // frames reported just before the kill
     close(progress[0]);
 
     auto store = Open();
