@@ -207,6 +207,15 @@ ConsoleDriver::ConsoleDriver(const ConsoleOptions& options, const GameData& data
               }()) {
   engine_.AddScene([&data](Scene& scene) { BuildGameScene(scene, data); });
   engine_.Launch();
+  Settle();
+}
+
+void ConsoleDriver::Settle() {
+  // The ad service and the scripted cloud answer on threads of their own; a
+  // command is over once their answers are in, so what it printed never
+  // depends on how fast those threads ran.
+  ads_->Flush();
+  if (cloud_ != nullptr) cloud_->Flush();
 }
 
 int ConsoleDriver::Run(std::istream& in, std::ostream& out) {
@@ -224,17 +233,18 @@ bool ConsoleDriver::Execute(std::string_view line, std::ostream& out) {
   const auto words = SplitWords(line);
   if (words.empty() || words.front().starts_with('#')) return true;
   const Args args(words.begin() + 1, words.end());
+  std::ostringstream answer;
+  bool ok = true;
   try {
-    std::ostringstream answer;
     Dispatch(words.front(), args, line, answer);
-    // The scripted cloud answers on its own thread; a command is over once its answers are in.
-    if (cloud_ != nullptr) cloud_->Flush();
-    out << answer.str();
-    return true;
   } catch (const CommandError& error) {
-    out << "error: " << error.message << '\n';
-    return false;
+    answer.str("");
+    answer << "error: " << error.message << '\n';
+    ok = false;
   }
+  Settle();
+  out << answer.str();
+  return ok;
 }
 
 ScriptedCloudSaves& ConsoleDriver::ScriptedCloud() {

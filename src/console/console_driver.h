@@ -60,6 +60,8 @@ class ConsoleDriver {
   template <typename T>
   T& MemberAs(std::string_view path, const char* what);
 
+  // Waits until the services' threads have delivered every answer queued so far.
+  void Settle();
   ScriptedCloudSaves& ScriptedCloud();
 
   SimulatedAdService* ads_ = nullptr;     // owned by the engine
