@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
 #include "field/stages.h"
 #include "lang/languages.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
 #include "scene/game_scene.h"
+#include "sim/simulated_services.h"
 #include "state/data_controller.h"
 
 namespace cavetap {
@@ -45,14 +46,13 @@ std::vector<std::pair<std::string, StoredValue>> EverythingBought() {
 
 std::unique_ptr<Engine> FullGame() {
   static const auto keys = EverythingBought();
-  auto engine = std::make_unique<Engine>(
-      [](Log&) {
-        auto store = std::make_unique<MemoryStore>();
-        for (const auto& [key, value] : keys) store->Set(key, value);
-        store->Commit();
-        return store;
-      },
-      DeviceClock::Simulated(kSomeMoment), EngineOptions{});
+  auto engine = std::make_unique<Engine>(SimulatedServices([](Log&) {
+                                           auto store = std::make_unique<MemoryStore>();
+                                           for (const auto& [key, value] : keys) store->Set(key, value);
+                                           store->Commit();
+                                           return store;
+                                         }),
+                                         DeviceClock::Simulated(kSomeMoment), EngineOptions{});
   engine->AddScene([](Scene& scene) { BuildGameScene(scene, bench::Data()); });
   return engine;
 }

@@ -8,11 +8,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/sqlite_store.h"
 #include "bench_support.h"
+#include "desktop/sqlite_store.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
 #include "scene/game_scene.h"
+#include "sim/simulated_services.h"
 #include "state/data_controller.h"
 
 namespace cavetap {
@@ -23,7 +24,7 @@ constexpr Ticks kSomeMoment = kUnixEpochTicks + Ticks{1'772'366'400} * kTicksPer
 
 // The game scene on an in-memory store, launched as the console launches it.
 struct LaunchedGame {
-  LaunchedGame() : engine([](Log&) { return std::make_unique<MemoryStore>(); }, DeviceClock::Simulated(kSomeMoment), {}) {
+  LaunchedGame() : engine(SimulatedServices(), DeviceClock::Simulated(kSomeMoment), {}) {
     engine.AddScene([](Scene& scene) { BuildGameScene(scene, bench::Data()); });
     engine.Launch();
   }

@@ -5,8 +5,9 @@
 #include <functional>
 #include <memory>
 
-#include "platform/device_clock.h"
-#include "platform/engine.h"
+#include "engine/device_clock.h"
+#include "engine/engine.h"
+#include "sim/simulated_services.h"
 
 namespace cavetap::testing {
 
@@ -15,8 +16,7 @@ inline constexpr Ticks kSomeMoment = kUnixEpochTicks + Ticks{1'772'366'400} * kT
 
 inline std::unique_ptr<Engine> MakeEngine(std::function<void(Scene&)> build, EngineOptions options = {},
                                           Ticks clock = kSomeMoment) {
-  auto engine = std::make_unique<Engine>([](Log&) { return std::make_unique<MemoryStore>(); },
-                                         DeviceClock::Simulated(clock), options);
+  auto engine = std::make_unique<Engine>(SimulatedServices(), DeviceClock::Simulated(clock), options);
   engine->AddScene(std::move(build));
   return engine;
 }

@@ -1,8 +1,8 @@
 #include "ads/admob_banner.h"
 
-#include "platform/ad_service.h"
-#include "platform/engine.h"
-#include "platform/inspector.h"
+#include "engine/engine.h"
+#include "engine/inspector.h"
+#include "services/ad_service.h"
 
 namespace cavetap {
 namespace {

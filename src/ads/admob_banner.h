@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/component.h"
+#include "engine/component.h"
 
 namespace cavetap {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <atomic>
 
-#include "platform/ad_service.h"
-#include "platform/decimal.h"
-#include "platform/engine.h"
-#include "platform/inspector.h"
+#include "engine/decimal.h"
+#include "engine/engine.h"
+#include "engine/inspector.h"
+#include "services/ad_service.h"
 #include "skills/skill_manager.h"
 #include "state/data_controller.h"
 #include "ui/interface.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/component.h"
+#include "engine/component.h"
 
 namespace cavetap {
 

@@ -1,10 +1,10 @@
 #include "ads/iap_value_manager.h"
 
-#include "platform/game_object.h"
-#include "platform/inspector.h"
-#include "platform/label.h"
+#include "engine/game_object.h"
+#include "engine/inspector.h"
 #include "state/data_controller.h"
 #include "state/gold.h"
+#include "toolkit/label.h"
 
 namespace cavetap {
 namespace {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "console/console_driver.h"
+#include "desktop/folder_cloud_saves.h"
+#include "desktop/store_location.h"
 #include "lang/local_manage.h"
-#include "platform/folder_cloud_saves.h"
-#include "platform/store_location.h"
 #include "scene/game_data.h"
 
 namespace {

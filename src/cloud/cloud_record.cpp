@@ -3,9 +3,9 @@
 #include <optional>
 #include <vector>
 
-#include "platform/decimal.h"
-#include "platform/key_value_store.h"
+#include "engine/decimal.h"
 #include "producers/buildbutton.h"
+#include "services/key_value_store.h"
 #include "state/data_controller.h"
 
 namespace cavetap {

@@ -8,11 +8,11 @@
 
 #include "ads/admob_banner.h"
 #include "cloud/cloud_record.h"
-#include "platform/engine.h"
-#include "platform/if_set.h"
-#include "platform/inspector.h"
-#include "platform/utf8.h"
+#include "engine/engine.h"
+#include "engine/inspector.h"
+#include "engine/utf8.h"
 #include "state/data_controller.h"
+#include "toolkit/if_set.h"
 #include "ui/interface.h"
 
 namespace cavetap {

@@ -19,8 +19,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/cloud_saves.h"
-#include "platform/component.h"
+#include "engine/component.h"
+#include "services/cloud_saves.h"
 
 namespace cavetap {
 

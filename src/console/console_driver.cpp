@@ -5,20 +5,21 @@
 #include <ostream>
 #include <sstream>
 
-#include "platform/animator.h"
-#include "platform/audio_source.h"
-#include "platform/button.h"
-#include "platform/canvas_group.h"
-#include "platform/decimal.h"
-#include "platform/game_object.h"
-#include "platform/image.h"
-#include "platform/label.h"
-#include "platform/scripted_cloud_saves.h"
-#include "platform/simulated_ad_service.h"
-#include "platform/slider.h"
-#include "platform/sqlite_store.h"
+#include "desktop/folder_cloud_saves.h"
+#include "desktop/sqlite_store.h"
+#include "engine/audio_source.h"
+#include "engine/decimal.h"
+#include "engine/game_object.h"
 #include "scene/game_data.h"
 #include "scene/game_scene.h"
+#include "sim/scripted_cloud_saves.h"
+#include "sim/simulated_ad_service.h"
+#include "toolkit/animator.h"
+#include "toolkit/button.h"
+#include "toolkit/canvas_group.h"
+#include "toolkit/image.h"
+#include "toolkit/label.h"
+#include "toolkit/slider.h"
 
 namespace cavetap {
 namespace {
@@ -187,24 +188,25 @@ std::optional<ConsoleOptions> ConsoleOptions::Parse(const std::vector<std::strin
 }
 
 ConsoleDriver::ConsoleDriver(const ConsoleOptions& options, const GameData& data)
-    : engine_([&](Log& log) { return OpenStore(options.store, log); },
-              options.clock ? DeviceClock::Simulated(*options.clock)
-                            : DeviceClock::Simulated(DeviceClock::FollowingSystem().NowUtc()),
-              EngineOptions{.seed = options.seed,
-                            .screen = options.screen,
-                            .products = data.services.products,
-                            .cloudFolder = options.cloud.value_or(std::filesystem::path())},
-              [this] {
-                auto ads = std::make_unique<SimulatedAdService>();
-                ads_ = ads.get();
-                return ads;
-              }(),
-              [&]() -> std::unique_ptr<CloudSaves> {
-                if (options.cloud) return nullptr;  // the engine's folder slot, which logs to the game's log
+    : engine_(
+          EngineServices{
+              .store = [&](Log& log) { return OpenStore(options.store, log); },
+              .ads =
+                  [this](Log&) {
+                    auto ads = std::make_unique<SimulatedAdService>();
+                    ads_ = ads.get();
+                    return ads;
+                  },
+              .cloud = [&](Log& log) -> std::unique_ptr<CloudSaves> {
+                // A folder slot writes to the game's log; the scripted cloud is answered by commands.
+                if (options.cloud) return std::make_unique<FolderCloudSaves>(*options.cloud, &log);
                 auto cloud = std::make_unique<ScriptedCloudSaves>();
                 cloud_ = cloud.get();
                 return cloud;
-              }()) {
+              }},
+          options.clock ? DeviceClock::Simulated(*options.clock)
+                        : DeviceClock::Simulated(DeviceClock::FollowingSystem().NowUtc()),
+          EngineOptions{.seed = options.seed, .screen = options.screen, .products = data.services.products}) {
   engine_.AddScene([&data](Scene& scene) { BuildGameScene(scene, data); });
   engine_.Launch();
   Settle();

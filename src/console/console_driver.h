@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/camera.h"
-#include "platform/device_clock.h"
-#include "platform/engine.h"
+#include "engine/camera.h"
+#include "engine/device_clock.h"
+#include "engine/engine.h"
 
 namespace cavetap {
 

@@ -2,18 +2,18 @@
 
 #include <cmath>
 
+#include "engine/audio_source.h"
+#include "engine/camera.h"
+#include "engine/decimal.h"
+#include "engine/engine.h"
+#include "engine/inspector.h"
 #include "lang/local_manage.h"
-#include "platform/if_set.h"
-#include "platform/audio_source.h"
-#include "platform/camera.h"
-#include "platform/decimal.h"
-#include "platform/engine.h"
-#include "platform/image.h"
-#include "platform/inspector.h"
-#include "platform/label.h"
 #include "producers/buildbutton.h"
 #include "state/data_controller.h"
 #include "state/gold.h"
+#include "toolkit/if_set.h"
+#include "toolkit/image.h"
+#include "toolkit/label.h"
 #include "ui/interface.h"
 
 namespace cavetap {

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/component.h"
 #include "field/stages.h"
-#include "platform/component.h"
 
 namespace cavetap {
 

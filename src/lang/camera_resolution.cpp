@@ -1,9 +1,9 @@
 #include "lang/camera_resolution.h"
 
-#include "platform/camera.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/inspector.h"
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/inspector.h"
 
 namespace cavetap {
 namespace {

@@ -5,7 +5,7 @@
 // the renderer's job, once there is one.
 #pragma once
 
-#include "platform/component.h"
+#include "engine/component.h"
 
 namespace cavetap {
 

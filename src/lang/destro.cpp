@@ -1,6 +1,6 @@
 #include "lang/destro.h"
 
-#include "platform/scene.h"
+#include "engine/scene.h"
 
 namespace cavetap {
 

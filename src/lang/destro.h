@@ -3,7 +3,7 @@
 // away by themselves.
 #pragma once
 
-#include "platform/component.h"
+#include "engine/component.h"
 
 namespace cavetap {
 

@@ -1,11 +1,11 @@
 #include "lang/intro_script.h"
 
+#include "engine/inspector.h"
+#include "engine/scene.h"
 #include "lang/text_tables.h"
-#include "platform/canvas_group.h"
-#include "platform/if_set.h"
-#include "platform/inspector.h"
-#include "platform/scene.h"
 #include "state/data_controller.h"
+#include "toolkit/canvas_group.h"
+#include "toolkit/if_set.h"
 #include "ui/interface.h"
 
 namespace cavetap {

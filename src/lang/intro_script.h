@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/component.h"
 #include "lang/languages.h"
-#include "platform/component.h"
 
 namespace cavetap {
 

@@ -1,8 +1,8 @@
 #include "lang/local_manage.h"
 
+#include "engine/engine.h"
+#include "engine/inspector.h"
 #include "lang/text_tables.h"
-#include "platform/engine.h"
-#include "platform/inspector.h"
 #include "state/data_controller.h"
 #include "ui/interface.h"
 

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/component.h"
 #include "lang/languages.h"
-#include "platform/component.h"
 
 namespace cavetap {
 

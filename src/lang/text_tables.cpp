@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/text_file.h"
+#include "engine/text_file.h"
 
 namespace cavetap {
 namespace {

@@ -1,10 +1,10 @@
 #include "lang/unlock_anim.h"
 
-#include "platform/game_object.h"
-#include "platform/image.h"
-#include "platform/inspector.h"
-#include "platform/scene.h"
+#include "engine/game_object.h"
+#include "engine/inspector.h"
+#include "engine/scene.h"
 #include "state/data_controller.h"
+#include "toolkit/image.h"
 
 namespace cavetap {
 

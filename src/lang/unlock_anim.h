@@ -6,8 +6,8 @@
 #include <array>
 #include <string>
 
-#include "platform/color.h"
-#include "platform/component.h"
+#include "engine/color.h"
+#include "engine/component.h"
 
 namespace cavetap {
 

@@ -1,18 +1,18 @@
 #include "producers/buildbutton.h"
 
+#include "engine/audio_source.h"
+#include "engine/decimal.h"
+#include "engine/game_object.h"
+#include "engine/inspector.h"
+#include "engine/scene.h"
 #include "field/instate_manager.h"
 #include "lang/local_manage.h"
-#include "platform/if_set.h"
-#include "platform/audio_source.h"
-#include "platform/decimal.h"
-#include "platform/game_object.h"
-#include "platform/image.h"
-#include "platform/inspector.h"
-#include "platform/label.h"
-#include "platform/scene.h"
 #include "producers/price.h"
 #include "state/data_controller.h"
 #include "state/gold.h"
+#include "toolkit/if_set.h"
+#include "toolkit/image.h"
+#include "toolkit/label.h"
 
 namespace cavetap {
 std::string Buildbutton::KeyPrefix(std::int32_t number) {

@@ -1,14 +1,14 @@
 #include "producers/lockunit.h"
 
+#include "engine/audio_source.h"
+#include "engine/decimal.h"
+#include "engine/game_object.h"
+#include "engine/inspector.h"
 #include "lang/local_manage.h"
-#include "platform/if_set.h"
-#include "platform/audio_source.h"
-#include "platform/decimal.h"
-#include "platform/game_object.h"
-#include "platform/inspector.h"
-#include "platform/label.h"
 #include "state/data_controller.h"
 #include "state/gold.h"
+#include "toolkit/if_set.h"
+#include "toolkit/label.h"
 
 namespace cavetap {
 void Lockunit::Start() {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/component.h"
+#include "engine/component.h"
 
 namespace cavetap {
 

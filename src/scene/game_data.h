@@ -8,7 +8,7 @@
 #include <string>
 
 #include "lang/text_tables.h"
-#include "platform/service_settings.h"
+#include "scene/service_settings.h"
 #include "scene/tuning.h"
 
 namespace cavetap {

@@ -4,7 +4,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "platform/text_file.h"
+#include "engine/text_file.h"
 
 #include "lang/languages.h"
 

@@ -2,18 +2,18 @@
 
 #include <cmath>
 
+#include "engine/audio_source.h"
+#include "engine/decimal.h"
+#include "engine/engine.h"
+#include "engine/inspector.h"
 #include "lang/local_manage.h"
-#include "platform/if_set.h"
-#include "platform/audio_source.h"
-#include "platform/button.h"
-#include "platform/canvas_group.h"
-#include "platform/decimal.h"
-#include "platform/engine.h"
-#include "platform/image.h"
-#include "platform/inspector.h"
-#include "platform/label.h"
 #include "state/data_controller.h"
 #include "state/gold.h"
+#include "toolkit/button.h"
+#include "toolkit/canvas_group.h"
+#include "toolkit/if_set.h"
+#include "toolkit/image.h"
+#include "toolkit/label.h"
 #include "ui/interface.h"
 
 namespace cavetap {

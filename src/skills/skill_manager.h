@@ -11,8 +11,8 @@
 #include <vector>
 #include <cstdint>
 
-#include "platform/color.h"
-#include "platform/component.h"
+#include "engine/color.h"
+#include "engine/component.h"
 
 namespace cavetap {
 

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/decimal.h"
+#include "engine/engine.h"
+#include "engine/inspector.h"
 #include "field/instate_manager.h"
-#include "platform/decimal.h"
-#include "platform/engine.h"
-#include "platform/inspector.h"
 
 namespace cavetap {
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/component.h"
-#include "platform/device_clock.h"
+#include "engine/component.h"
+#include "engine/device_clock.h"
 #include "state/saved_property.h"
 
 namespace cavetap {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/decimal.h"
-#include "platform/key_value_store.h"
-#include "platform/log.h"
+#include "engine/decimal.h"
+#include "engine/log.h"
+#include "services/key_value_store.h"
 
 namespace cavetap {
 

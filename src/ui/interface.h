@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/component.h"
+#include "engine/component.h"
 
 namespace cavetap {
 

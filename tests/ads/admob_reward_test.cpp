@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ad_service.h"
+#include "services/ad_service.h"
 #include "test_support.h"
 
 namespace cavetap {

@@ -6,12 +6,13 @@
 #include <limits>
 #include <string>
 
-#include "platform/inspector.h"
-#include "platform/label.h"
-#include "platform/purchase_service.h"
-#include "platform/scene.h"
+#include "engine/inspector.h"
+#include "engine/scene.h"
+#include "services/purchase_service.h"
 #include "state/data_controller.h"
 #include "test_support.h"
+#include "toolkit/label.h"
+#include "toolkit/purchase_button.h"
 
 namespace cavetap {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene.h"
+#include "engine/scene.h"
 #include "producers/buildbutton.h"
 #include "state/data_controller.h"
 #include "test_support.h"

@@ -7,14 +7,14 @@
 
 #include "ads/admob_banner.h"
 #include "cloud/cloud_record.h"
-#include "platform/animator.h"
-#include "platform/audio_source.h"
-#include "platform/inspector.h"
-#include "platform/scene.h"
-#include "platform/scripted_cloud_saves.h"
-#include "platform/simulated_ad_service.h"
+#include "engine/audio_source.h"
+#include "engine/inspector.h"
+#include "engine/scene.h"
+#include "sim/scripted_cloud_saves.h"
+#include "sim/simulated_ad_service.h"
 #include "state/data_controller.h"
 #include "test_support.h"
+#include "toolkit/animator.h"
 #include "ui/interface.h"
 
 namespace cavetap {

@@ -2,7 +2,7 @@
 // the caves in order, and building each stage from what was bought.
 #include <gtest/gtest.h>
 
-#include "platform/game_object.h"
+#include "engine/game_object.h"
 #include "test_support.h"
 
 namespace cavetap {

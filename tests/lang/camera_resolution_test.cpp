@@ -6,7 +6,7 @@
 #include <string>
 #include <variant>
 
-#include "platform/camera.h"
+#include "engine/camera.h"
 #include "test_support.h"
 
 namespace cavetap {

@@ -8,12 +8,12 @@
 #include <variant>
 #include <vector>
 
+#include "engine/audio_source.h"
 #include "lang/text_tables.h"
-#include "platform/audio_source.h"
-#include "platform/canvas_group.h"
-#include "platform/label.h"
 #include "state/data_controller.h"
 #include "test_support.h"
+#include "toolkit/canvas_group.h"
+#include "toolkit/label.h"
 #include "ui/interface.h"
 
 namespace cavetap {

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/game_object.h"
-#include "platform/scene.h"
+#include "engine/game_object.h"
+#include "engine/scene.h"
 #include "test_support.h"
 #include "ui/interface.h"
 

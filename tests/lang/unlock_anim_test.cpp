@@ -7,9 +7,9 @@
 #include <string>
 #include <variant>
 
-#include "platform/image.h"
 #include "state/data_controller.h"
 #include "test_support.h"
+#include "toolkit/image.h"
 
 namespace cavetap {
 namespace {

@@ -5,10 +5,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/game_object.h"
-#include "platform/image.h"
-#include "platform/label.h"
+#include "engine/game_object.h"
 #include "test_support.h"
+#include "toolkit/image.h"
+#include "toolkit/label.h"
 
 namespace cavetap {
 namespace {

@@ -6,12 +6,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/game_object.h"
 #include "field/stages.h"
-#include "platform/animator.h"
-#include "platform/game_object.h"
-#include "platform/image.h"
-#include "platform/label.h"
 #include "test_support.h"
+#include "toolkit/animator.h"
+#include "toolkit/image.h"
+#include "toolkit/label.h"
 
 namespace cavetap {
 namespace {

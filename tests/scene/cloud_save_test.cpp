@@ -2,7 +2,7 @@
 // refused and failed loads.
 #include <gtest/gtest.h>
 
-#include "platform/scripted_cloud_saves.h"
+#include "sim/scripted_cloud_saves.h"
 #include "test_support.h"
 
 namespace cavetap {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/game_object.h"
+#include "engine/game_object.h"
 #include "test_support.h"
 
 namespace cavetap {

@@ -1,9 +1,9 @@
 // The panels of the interface shell, the block flag and the guided tutorial.
 #include <gtest/gtest.h>
 
-#include "platform/canvas_group.h"
-#include "platform/game_object.h"
+#include "engine/game_object.h"
 #include "test_support.h"
+#include "toolkit/canvas_group.h"
 
 namespace cavetap {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/decimal.h"
+#include "engine/decimal.h"
 #include "test_support.h"
 
 namespace cavetap {

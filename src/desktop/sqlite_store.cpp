@@ -1,0 +1,212 @@
+#include "desktop/sqlite_store.h"
+
+#include <sqlite3.h>
+
+#include <ctime>
+#include <system_error>
+
+#include "engine/log.h"
+
+namespace cavetap {
+namespace {
+
+std::string ErrorOf(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
+
+bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+std::string SetAsideName(const std::filesystem::path& path) {
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+  std::filesystem::path aside = path;
+  aside += std::string(".corrupt-") + stamp;
+  std::error_code error;  // a name the system cannot even look up is taken as free; the rename then says why
+  for (int n = 2; std::filesystem::exists(aside, error); ++n) {
+    aside = path;
+    aside += std::string(".corrupt-") + stamp + "-" + std::to_string(n);
+  }
+  return aside.string();
+}
+
+// Renames the store file and its journal files; false if the file stays in the way.
+bool SetAside(const std::filesystem::path& path, Log& log, std::string& asideName) {
+  asideName = SetAsideName(path);
+  std::error_code error;
+  std::filesystem::rename(path, asideName, error);
+  if (error) {
+    log.Warning("The saved game " + path.string() + " could not be moved aside: " + error.message());
+    return false;
+  }
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    std::filesystem::path companion = path;
+    companion += suffix;
+    if (std::filesystem::exists(companion, error)) std::filesystem::rename(companion, asideName + suffix, error);
+  }
+  return true;
+}
+
+// True when opening failed for a reason outside the file: another program holds
+// it or the device refused. Such a file may be a perfectly good saved game.
+bool NotTheFilesFault(int code) {
+  switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_NOMEM:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& path, Log& log) {
+  std::error_code folderError;
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), folderError);
+
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    sqlite3* db = nullptr;
+    const int opened = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    std::string problem;
+    int code = opened;
+    std::unique_ptr<SqliteStore> store;
+    if (opened != SQLITE_OK) {
+      problem = ErrorOf(db);
+      sqlite3_close(db);
+    } else {
+      store.reset(new SqliteStore(db, log));
+      problem = store->Prepare();
+      if (problem.empty()) return store;
+      code = sqlite3_errcode(db);
+      store.reset();
+    }
+    if (attempt == 1) break;
+    if (NotTheFilesFault(code)) {
+      log.Warning("The saved game " + path.string() + " cannot be opened now (" + problem + "); it is left as it is.");
+      return nullptr;
+    }
+    std::string aside;
+    std::error_code lookup;
+    if (!std::filesystem::exists(path, lookup) || !SetAside(path, log, aside)) {
+      log.Warning("The saved game " + path.string() + " cannot be used (" + problem + ").");
+      return nullptr;
+    }
+    log.Warning("The saved game " + path.string() + " could not be read (" + problem + "); it was kept as " +
+                aside + " and a new game begins.");
+  }
+  log.Warning("No saved game can be kept at " + path.string() + ".");
+  return nullptr;
+}
+
+std::string SqliteStore::Prepare() {
+  sqlite3_busy_timeout(db_, 2000);
+  if (!Exec(db_, "PRAGMA journal_mode=WAL") || !Exec(db_, "PRAGMA synchronous=NORMAL")) return ErrorOf(db_);
+
+  // A damaged file must be noticed now, not halfway through a game.
+  sqlite3_stmt* check = nullptr;
+  if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) return ErrorOf(db_);
+  std::string verdict;
+  if (sqlite3_step(check) == SQLITE_ROW) {
+    const auto* text = sqlite3_column_text(check, 0);
+    verdict = text ? reinterpret_cast<const char*>(text) : "";
+  } else {
+    verdict = ErrorOf(db_);
+  }
+  sqlite3_finalize(check);
+  if (verdict != "ok") return "integrity check: " + verdict;
+
+  if (!Exec(db_, "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value) "
+                 "WITHOUT ROWID")) {
+    return ErrorOf(db_);
+  }
+
+  sqlite3_stmt* rows = nullptr;
+  if (sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM kv", -1, &rows, nullptr) != SQLITE_OK) return ErrorOf(db_);
+  int step;
+  while ((step = sqlite3_step(rows)) == SQLITE_ROW) {
+    const auto* keyText = sqlite3_column_text(rows, 0);
+    const auto* kindText = sqlite3_column_text(rows, 1);
+    if (keyText == nullptr || kindText == nullptr) continue;
+    std::string key(reinterpret_cast<const char*>(keyText));
+    const std::string_view kind(reinterpret_cast<const char*>(kindText));
+    const int type = sqlite3_column_type(rows, 2);
+    if (kind == "int" && type == SQLITE_INTEGER) {
+      const sqlite3_int64 number = sqlite3_column_int64(rows, 2);
+      if (number >= INT32_MIN && number <= INT32_MAX) {
+        Preload(std::move(key), StoredValue{static_cast<std::int32_t>(number)});
+        continue;
+      }
+    } else if (kind == "float" && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
+      Preload(std::move(key), StoredValue{static_cast<float>(sqlite3_column_double(rows, 2))});
+      continue;
+    } else if (kind == "text" && type == SQLITE_TEXT) {
+      const auto* text = sqlite3_column_text(rows, 2);
+      Preload(std::move(key), StoredValue{std::string(reinterpret_cast<const char*>(text),
+                                                      static_cast<std::size_t>(sqlite3_column_bytes(rows, 2)))});
+      continue;
+    }
+    log_.Warning("The saved value \"" + key + "\" is not a valid " + std::string(kind) + "; it is ignored.");
+  }
+  sqlite3_finalize(rows);
+  if (step != SQLITE_DONE) return ErrorOf(db_);
+
+  if (sqlite3_prepare_v2(db_,
+                         "INSERT INTO kv (key, kind, value) VALUES (?1, ?2, ?3) "
+                         "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+                         -1, &upsert_, nullptr) != SQLITE_OK) {
+    return ErrorOf(db_);
+  }
+  return {};
+}
+
+SqliteStore::~SqliteStore() {
+  Commit();
+  sqlite3_finalize(upsert_);
+  // Closing the last connection checkpoints the log into the file and syncs it.
+  sqlite3_close(db_);
+}
+
+bool SqliteStore::Persist(bool wiped, const std::vector<Write>& writes) {
+  bool ok = Exec(db_, "BEGIN IMMEDIATE");
+  if (ok && wiped) ok = Exec(db_, "DELETE FROM kv");
+  for (std::size_t i = 0; ok && i < writes.size(); ++i) {
+    const Write& write = writes[i];
+    sqlite3_reset(upsert_);
+    sqlite3_bind_text(upsert_, 1, write.key->data(), static_cast<int>(write.key->size()), SQLITE_STATIC);
+    const std::string_view kind = KindName(*write.value);
+    sqlite3_bind_text(upsert_, 2, kind.data(), static_cast<int>(kind.size()), SQLITE_STATIC);
+    if (const auto* number = std::get_if<std::int32_t>(write.value)) {
+      sqlite3_bind_int(upsert_, 3, *number);
+    } else if (const auto* real = std::get_if<float>(write.value)) {
+      sqlite3_bind_double(upsert_, 3, *real);
+    } else {
+      const auto& text = std::get<std::string>(*write.value);
+      sqlite3_bind_text(upsert_, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+    }
+    ok = sqlite3_step(upsert_) == SQLITE_DONE;
+  }
+  sqlite3_reset(upsert_);
+  sqlite3_clear_bindings(upsert_);
+  if (ok) ok = Exec(db_, "COMMIT");
+  if (!ok) {
+    log_.Warning("Progress could not be saved (" + ErrorOf(db_) + "); trying again next frame.");
+    Exec(db_, "ROLLBACK");
+    return false;
+  }
+  if (std::chrono::steady_clock::now() - lastSync_ >= kSyncInterval) Sync();
+  return true;
+}
+
+void SqliteStore::Sync() {
+  // A checkpoint syncs the log first, then copies it into the file and syncs that.
+  sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  lastSync_ = std::chrono::steady_clock::now();
+}
+
+}  // namespace cavetap

@@ -1,0 +1,48 @@
+// SqliteStore: the key-value store kept in an SQLite file on the device.
+// Each frame's writes are one transaction in write-ahead-log mode, so a commit
+// survives a crash or a kill of the game the moment it returns; the log is
+// pushed all the way to the disk at least every 5 seconds and at close, so a
+// power loss costs at most those seconds. A file that cannot be read as a store
+// is reported, set aside under a new name (never deleted) and a fresh store
+// takes its place.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+#include "services/key_value_store.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace cavetap {
+
+class Log;
+
+class SqliteStore final : public KeyValueStore {
+ public:
+  // Opens or creates the store at `path` (and its folder). Returns nullptr only
+  // when not even a fresh store can be made there; the log says why.
+  static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& path, Log& log);
+  ~SqliteStore() override;
+
+  void Sync() override;
+
+  static constexpr std::chrono::seconds kSyncInterval{5};
+
+ protected:
+  bool Persist(bool wiped, const std::vector<Write>& writes) override;
+
+ private:
+  SqliteStore(sqlite3* db, Log& log) : db_(db), log_(log) {}
+  // Prepares the schema and reads every row; an error message on failure.
+  std::string Prepare();
+
+  sqlite3* db_;
+  Log& log_;
+  sqlite3_stmt* upsert_ = nullptr;
+  std::chrono::steady_clock::time_point lastSync_ = std::chrono::steady_clock::now();
+};
+
+}  // namespace cavetap

@@ -1,0 +1,91 @@
+#include "engine/decimal.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace cavetap {
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// from_chars accepts a leading "-" but not "+"; drop a "+" that a digit follows.
+std::string_view DropPlus(std::string_view text) {
+  if (text.size() >= 2 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
+  return text;
+}
+
+template <typename T>
+std::optional<T> ParseWhole(std::string_view text, std::chars_format format) {
+  text = DropPlus(Trim(text));
+  if (text.empty()) return std::nullopt;
+  T value{};
+  const char* end = text.data() + text.size();
+  std::from_chars_result result;
+  if constexpr (std::is_integral_v<T>) {
+    (void)format;
+    result = std::from_chars(text.data(), end, value);
+  } else {
+    result = std::from_chars(text.data(), end, value, format);
+  }
+  if (result.ec != std::errc() || result.ptr != end) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::optional<std::int64_t> ParseInt64(std::string_view text) {
+  return ParseWhole<std::int64_t>(text, std::chars_format::general);
+}
+
+std::optional<std::int32_t> ParseInt32(std::string_view text) {
+  return ParseWhole<std::int32_t>(text, std::chars_format::general);
+}
+
+std::optional<double> ParseDouble(std::string_view text) {
+  auto value = ParseWhole<double>(text, std::chars_format::fixed);
+  if (!value || !std::isfinite(*value)) return std::nullopt;
+  return value;
+}
+
+std::optional<float> ParseFloat(std::string_view text) {
+  auto value = ParseWhole<float>(text, std::chars_format::fixed);
+  if (!value || !std::isfinite(*value)) return std::nullopt;
+  return value;
+}
+
+std::string FormatN0(std::int64_t value) {
+  // Work on the magnitude as unsigned so that the smallest int64 has one too.
+  const bool negative = value < 0;
+  std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  char buffer[32];
+  char* at = buffer + sizeof buffer;
+  int digits = 0;
+  do {
+    if (digits > 0 && digits % 3 == 0) *--at = ',';
+    *--at = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+    ++digits;
+  } while (magnitude != 0);
+  if (negative) *--at = '-';
+  return std::string(at, buffer + sizeof buffer);
+}
+
+std::string FormatTwoDigits(std::int64_t value) {
+  std::string text = std::to_string(value);
+  if (value >= 0 && value < 10) text.insert(text.begin(), '0');
+  return text;
+}
+
+std::string FormatFloat(float value) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+}  // namespace cavetap

@@ -1,0 +1,40 @@
+#include "engine/inspector.h"
+
+#include "engine/audio_source.h"
+
+namespace cavetap {
+
+Inspector::Target& Inspector::Target::Put(std::string_view member, Member value) {
+  auto& entries = inspector_.entries_[name_ + "." + std::string(member)];
+  std::erase_if(entries, [&](const Entry& entry) { return entry.owner == owner_; });
+  entries.push_back(Entry{std::move(value), owner_});
+  return *this;
+}
+
+Inspector::Target& Inspector::Target::Widget(std::string_view name, AudioSource* source) {
+  if (source != nullptr && source->soundName().empty()) source->SetSoundName(name_ + "." + std::string(name));
+  return Put(name, source);
+}
+
+Inspector::Target& Inspector::Target::Call(std::string_view name, std::function<void()> operation) {
+  return Put(name, Operation([operation = std::move(operation)](std::optional<std::string_view> argument)
+                                 -> std::optional<std::string> {
+    if (argument) return "this operation takes no argument";
+    operation();
+    return std::nullopt;
+  }));
+}
+
+const Inspector::Member* Inspector::Find(std::string_view path) const {
+  const auto found = entries_.find(path);
+  return found == entries_.end() || found->second.empty() ? nullptr : &found->second.back().member;
+}
+
+void Inspector::Forget(const Component& owner) {
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    std::erase_if(it->second, [&](const Entry& entry) { return entry.owner == &owner; });
+    it = it->second.empty() ? entries_.erase(it) : std::next(it);
+  }
+}
+
+}  // namespace cavetap

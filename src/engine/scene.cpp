@@ -1,0 +1,194 @@
+#include "engine/scene.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "engine/engine.h"
+
+namespace cavetap {
+
+Scene::~Scene() {
+  for (Component* component : components_) {
+    if (!component->dying_) component->OnDestroy();
+  }
+  components_.clear();
+  roots_.clear();
+}
+
+GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
+  auto object = std::make_unique<GameObject>(*this, std::move(name), parent);
+  GameObject& created = *object;
+  (parent != nullptr ? parent->children_ : roots_).push_back(std::move(object));
+  return created;
+}
+
+GameObject* Scene::Find(std::string_view name) const {
+  std::function<GameObject*(std::span<const std::unique_ptr<GameObject>>)> search =
+      [&](std::span<const std::unique_ptr<GameObject>> nodes) -> GameObject* {
+    for (const auto& node : nodes) {
+      if (node->name() == name && !node->destroying()) return node.get();
+      if (GameObject* found = search(node->children())) return found;
+    }
+    return nullptr;
+  };
+  return search(roots_);
+}
+
+GameObject& Scene::Place(const Template& source, GameObject* parent) {
+  GameObject& root = CreateObject(source.name, parent);
+  root.templateName_ = source.name;
+  if (source.build) source.build(root);
+  WakePending();
+  return root;
+}
+
+GameObject& Scene::Instantiate(const Template& source, GameObject& parent) { return Place(source, &parent); }
+
+GameObject& Scene::InstantiateAt(const Template& source, Vec3 worldPosition) {
+  GameObject& root = Place(source, nullptr);
+  root.SetWorldPosition(worldPosition);
+  return root;
+}
+
+void Scene::Destroy(GameObject& object, double delaySeconds) {
+  if (delaySeconds <= 0) {
+    MarkDestroying(object);
+  } else {
+    timedDestroys_.push_back({&object, engine_.time().Now() + delaySeconds});
+  }
+}
+
+std::size_t Scene::CountFromTemplate(std::string_view templateName) const {
+  std::size_t count = 0;
+  std::function<void(std::span<const std::unique_ptr<GameObject>>)> visit =
+      [&](std::span<const std::unique_ptr<GameObject>> nodes) {
+        for (const auto& node : nodes) {
+          if (node->destroying()) continue;
+          if (node->templateName() == templateName) ++count;
+          visit(node->children());
+        }
+      };
+  visit(roots_);
+  return count;
+}
+
+void Scene::Adopt(Component& component, bool updates, bool fixedUpdates) {
+  components_.push_back(&component);
+  if (updates) updating_.push_back(&component);
+  if (fixedUpdates) fixedUpdating_.push_back(&component);
+  toWake_.push_back(&component);
+}
+
+void Scene::WakePending() {
+  // Waking may create more components; they wake in the same pass.
+  for (std::size_t i = 0; i < toWake_.size(); ++i) {
+    Component* component = toWake_[i];
+    if (component->dying_ || component->woken_) continue;
+    component->woken_ = true;
+    component->Wake();
+    component->Expose(inspector_);
+    toStart_.push_back(component);
+  }
+  toWake_.clear();
+}
+
+void Scene::StartPending() {
+  while (!toStart_.empty()) {
+    std::vector<Component*> starting;
+    starting.swap(toStart_);
+    for (Component* component : starting) {
+      if (component->dying_ || component->started_) continue;
+      component->started_ = true;
+      component->Start();
+    }
+    WakePending();
+  }
+}
+
+void Scene::FixedUpdate() {
+  for (std::size_t i = 0; i < fixedUpdating_.size(); ++i) {
+    Component* component = fixedUpdating_[i];
+    if (component->started_ && !component->dying_ && component->object().activeInHierarchy()) {
+      component->FixedUpdate();
+    }
+  }
+}
+
+void Scene::Update() {
+  for (std::size_t i = 0; i < updating_.size(); ++i) {
+    Component* component = updating_[i];
+    if (component->started_ && !component->dying_ && component->object().activeInHierarchy()) {
+      component->Update();
+    }
+  }
+}
+
+void Scene::ResumeSequences(Sequences::Phase phase) {
+  const FrameClock& clock = engine_.time();
+  bool anyIdle = false;
+  for (std::size_t i = 0; i < sequencing_.size(); ++i) {
+    Component* component = sequencing_[i];
+    if (component->dying_) continue;
+    component->sequences_.Resume(phase, clock);
+    anyIdle = anyIdle || component->sequences_.empty();
+  }
+  if (anyIdle) {
+    std::erase_if(sequencing_, [](Component* c) {
+      if (!c->sequences_.empty()) return false;
+      c->sequencing_ = false;
+      return true;
+    });
+  }
+}
+
+void Scene::Quit() {
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    if (!components_[i]->dying_) components_[i]->Quit();
+  }
+}
+
+void Scene::EndOfFrame() {
+  const double now = engine_.time().Now();
+  for (std::size_t i = 0; i < timedDestroys_.size(); ++i) {
+    if (timedDestroys_[i].at <= now + 1e-9) MarkDestroying(*timedDestroys_[i].object);
+  }
+  if (anyDestroying_) DestroyMarked();
+}
+
+void Scene::MarkDestroying(GameObject& object) {
+  object.destroying_ = true;
+  for (const auto& child : object.children_) MarkDestroying(*child);
+  anyDestroying_ = true;
+}
+
+void Scene::DestroyMarked() {
+  anyDestroying_ = false;
+  // Destroy steps run while the whole tree still stands.
+  std::function<void(GameObject&)> farewell = [&](GameObject& node) {
+    for (const auto& child : node.children_) farewell(*child);
+    if (!node.destroying_) return;
+    for (const auto& component : node.components_) {
+      if (component->dying_) continue;
+      component->dying_ = true;
+      component->OnDestroy();
+      inspector_.Forget(*component);
+    }
+  };
+  for (const auto& root : roots_) farewell(*root);
+
+  for (auto* list : {&components_, &updating_, &fixedUpdating_, &sequencing_}) {
+    std::erase_if(*list, [](const Component* c) { return c->dying_; });
+  }
+  std::erase_if(toWake_, [](const Component* c) { return c->dying_; });
+  std::erase_if(toStart_, [](const Component* c) { return c->dying_; });
+  std::erase_if(timedDestroys_, [](const TimedDestroy& t) { return t.object->destroying_; });
+
+  std::function<void(std::vector<std::unique_ptr<GameObject>>&)> prune =
+      [&](std::vector<std::unique_ptr<GameObject>>& nodes) {
+        std::erase_if(nodes, [](const std::unique_ptr<GameObject>& node) { return node->destroying_; });
+        for (const auto& node : nodes) prune(node->children_);
+      };
+  prune(roots_);
+}
+
+}  // namespace cavetap

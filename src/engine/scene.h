@@ -1,0 +1,90 @@
+// Scene: the live game world. It owns the tree of objects and, through them,
+// every component; it runs their lifecycle steps in order (every wake before
+// any start; starts before the component's first frame), places templates,
+// destroys objects now or after a delay, and keeps the inspector through which
+// the console reads the components.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/game_object.h"
+#include "engine/inspector.h"
+#include "engine/task.h"
+#include "engine/template.h"
+
+namespace cavetap {
+
+class Engine;
+
+class Scene {
+ public:
+  explicit Scene(Engine& engine) : engine_(engine) {}
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+  // Runs every destroy step, then frees the whole tree.
+  ~Scene();
+
+  Engine& engine() const { return engine_; }
+  TemplateLibrary& templates() { return templates_; }
+  Inspector& inspector() { return inspector_; }
+  const Inspector& inspector() const { return inspector_; }
+
+  GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+  // The first object of that name, depth first, active or not.
+  GameObject* Find(std::string_view name) const;
+
+  // Places a copy of the template under `parent`, keeping the template's own
+  // local placement; its components wake at once and start before the next frame.
+  GameObject& Instantiate(const Template& source, GameObject& parent);
+  // Places a copy at the top level, at a world position.
+  GameObject& InstantiateAt(const Template& source, Vec3 worldPosition);
+
+  // Destroys the object and its children at the end of this frame, or once
+  // `delaySeconds` of play have passed.
+  void Destroy(GameObject& object, double delaySeconds = 0);
+
+  // Live objects placed from the named template.
+  std::size_t CountFromTemplate(std::string_view templateName) const;
+
+  // Lifecycle, driven by the engine.
+  void WakePending();
+  void StartPending();
+  void FixedUpdate();
+  void Update();
+  void ResumeSequences(Sequences::Phase phase);
+  void Quit();
+  void EndOfFrame();
+
+ private:
+  friend class GameObject;
+  friend class Component;
+
+  void Adopt(Component& component, bool updates, bool fixedUpdates);
+  void MarkDestroying(GameObject& object);
+  void DestroyMarked();
+  GameObject& Place(const Template& source, GameObject* parent);
+
+  Engine& engine_;
+  TemplateLibrary templates_;
+  Inspector inspector_;
+  std::vector<std::unique_ptr<GameObject>> roots_;
+  std::vector<Component*> components_;  // every live component, in creation order
+  // The components that take per-frame or per-step calls, or run sequences.
+  std::vector<Component*> updating_;
+  std::vector<Component*> fixedUpdating_;
+  std::vector<Component*> sequencing_;
+  std::vector<Component*> toWake_;
+  std::vector<Component*> toStart_;
+  struct TimedDestroy {
+    GameObject* object;
+    double at;
+  };
+  std::vector<TimedDestroy> timedDestroys_;
+  bool anyDestroying_ = false;
+};
+
+}  // namespace cavetap

@@ -1,0 +1,21 @@
+// Image: a picture widget, a sprite drawn with a tint colour.
+#pragma once
+
+#include <string>
+
+#include "engine/color.h"
+#include "engine/component.h"
+
+namespace cavetap {
+
+class Image : public Component {
+ public:
+  Image() = default;
+  explicit Image(std::string initialSprite) : sprite(std::move(initialSprite)) {}
+
+  std::string sprite;  // the picture's asset name
+  Color color{};
+  int sortingOrder = 0;  // higher draws on top
+};
+
+}  // namespace cavetap

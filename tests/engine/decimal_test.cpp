@@ -1,0 +1,44 @@
+#include "engine/decimal.h"
+
+#include <gtest/gtest.h>
+
+namespace cavetap {
+namespace {
+
+TEST(Decimal, ParsesSignedWholeNumbersWithSurroundingSpace) {
+  EXPECT_EQ(ParseInt64("-5"), -5);
+  EXPECT_EQ(ParseInt64("  +42 "), 42);
+  EXPECT_EQ(ParseInt64("9000000000000000000"), 9000000000000000000);
+  EXPECT_EQ(ParseInt64("-9223372036854775808"), INT64_MIN);
+  EXPECT_EQ(ParseInt32("2147483647"), INT32_MAX);
+}
+
+TEST(Decimal, RejectsWhatIsNotAWholeNumber) {
+  for (const char* text : {"", " ", "abc", "12a", "1.5", "+-1", "--1", "9223372036854775808", "0x10", "1 2"}) {
+    EXPECT_EQ(ParseInt64(text), std::nullopt) << text;
+  }
+  EXPECT_EQ(ParseInt32("2147483648"), std::nullopt);
+}
+
+TEST(Decimal, FloatsPrintInTheirShortestExactForm) {
+  EXPECT_EQ(FormatFloat(59.5f), "59.5");
+  EXPECT_EQ(FormatFloat(0.02f), "0.02");
+  EXPECT_EQ(FormatFloat(3.0f), "3");
+  EXPECT_EQ(ParseFloat("59.5"), 59.5f);
+  EXPECT_EQ(ParseFloat("nan"), std::nullopt);
+  EXPECT_EQ(ParseFloat("1e5"), std::nullopt);
+}
+
+TEST(Decimal, N0GroupsThousandsWithCommas) {
+  const std::pair<std::int64_t, const char*> cases[] = {
+      {0, "0"},           {999, "999"},         {1000, "1,000"},
+      {-1234567, "-1,234,567"}, {9000000000000000000, "9,000,000,000,000,000,000"},
+      {INT64_MIN, "-9,223,372,036,854,775,808"},
+  };
+  for (const auto& [value, text] : cases) EXPECT_EQ(FormatN0(value), text);
+  EXPECT_EQ(FormatTwoDigits(5), "05");
+  EXPECT_EQ(FormatTwoDigits(60), "60");
+}
+
+}  // namespace
+}  // namespace cavetap

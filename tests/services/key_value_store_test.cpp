@@ -1,0 +1,110 @@
+#include "services/key_value_store.h"
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+namespace cavetap {
+namespace {
+
+TEST(KeyValueStore, AMissingKeyOrAKeyOfAnotherKindReadsAsTheFallback) {
+  MemoryStore store;
+  store.SetInt("int", 7);
+  store.SetFloat("float", 0.5f);
+  store.SetText("text", "12");
+  for (const char* key : {"missing", "float", "text"}) EXPECT_EQ(store.GetInt(key, -1), -1) << key;
+  for (const char* key : {"missing", "int", "text"}) EXPECT_EQ(store.GetFloat(key, -1.0f), -1.0f) << key;
+  for (const char* key : {"missing", "int", "float"}) EXPECT_EQ(store.GetText(key, "none"), "none") << key;
+  EXPECT_EQ(store.Find("missing"), nullptr);
+  EXPECT_FALSE(store.HasKey("Int")) << "keys are case-sensitive";
+}
+
+TEST(KeyValueStore, AWriteIsSeenAtOnceAndMayChangeTheKind) {
+  MemoryStore store;
+  store.SetInt("gem", 5);
+  EXPECT_EQ(store.GetInt("gem", 0), 5);
+  store.SetText("gem", "five");
+  EXPECT_EQ(store.GetText("gem", ""), "five");
+  EXPECT_EQ(store.GetInt("gem", 0), 0);
+  store.Set("gem", StoredValue{2.5f});
+  EXPECT_EQ(store.GetFloat("gem", 0), 2.5f);
+  EXPECT_EQ(store.size(), 1u);
+}
+
+TEST(KeyValueStore, SortedListsEveryKeyInByteOrder) {
+  MemoryStore store;
+  store.SetText("b", "x");
+  store.SetInt("a", 1);
+  store.SetFloat("B", 2.0f);
+  const std::vector<std::pair<std::string, StoredValue>> expected = {
+      {"B", StoredValue{2.0f}}, {"a", StoredValue{1}}, {"b", StoredValue{std::string("x")}}};
+  EXPECT_EQ(store.Sorted(), expected);
+}
+
+// Records what each commit hands to the device, and can refuse it.
+class RecordingStore : public KeyValueStore {
+ public:
+  bool refuse = false;
+  std::vector<std::pair<bool, std::vector<std::pair<std::string, StoredValue>>>> commits;
+
+ protected:
+  bool Persist(bool wiped, const std::vector<Write>& writes) override {
+    std::vector<std::pair<std::string, StoredValue>> frame;
+    for (const Write& write : writes) frame.emplace_back(*write.key, *write.value);
+    std::sort(frame.begin(), frame.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    commits.emplace_back(wiped, std::move(frame));
+    return !refuse;
+  }
+};
+
+TEST(KeyValueStore, CommitHandsOverEachChangedKeyOnceWithItsLastValue) {
+  RecordingStore store;
+  EXPECT_FALSE(store.hasPendingWrites());
+  store.Commit();
+  EXPECT_TRUE(store.commits.empty()) << "a frame without writes costs nothing";
+
+  store.SetInt("a", 1);
+  store.SetInt("a", 2);
+  store.SetText("b", "x");
+  EXPECT_TRUE(store.hasPendingWrites());
+  store.Commit();
+  EXPECT_FALSE(store.hasPendingWrites());
+  store.SetInt("b", 3);
+  store.Commit();
+
+  using Frame = std::vector<std::pair<std::string, StoredValue>>;
+  ASSERT_EQ(store.commits.size(), 2u);
+  EXPECT_EQ(store.commits[0].second, (Frame{{"a", StoredValue{2}}, {"b", StoredValue{std::string("x")}}}));
+  EXPECT_EQ(store.commits[1].second, (Frame{{"b", StoredValue{3}}})) << "a committed key is not written again";
+}
+
+TEST(KeyValueStore, ARefusedCommitKeepsTheWritesAndTheWipeForTheNextOne) {
+  RecordingStore store;
+  store.SetInt("old", 1);
+  store.Commit();
+
+  store.DeleteAll();
+  EXPECT_EQ(store.size(), 0u);
+  EXPECT_FALSE(store.HasKey("old"));
+  EXPECT_TRUE(store.hasPendingWrites()) << "the wipe itself must reach the device";
+  store.SetInt("new", 2);
+  store.refuse = true;
+  store.Commit();
+  EXPECT_TRUE(store.hasPendingWrites());
+  EXPECT_EQ(store.GetInt("new", 0), 2);
+
+  store.refuse = false;
+  store.Commit();
+  EXPECT_FALSE(store.hasPendingWrites());
+  ASSERT_EQ(store.commits.size(), 3u);
+  EXPECT_EQ(store.commits[1], store.commits[2]);
+  EXPECT_TRUE(store.commits[2].first);
+  EXPECT_EQ(store.commits[2].second.size(), 1u);
+
+  store.SetInt("later", 3);
+  store.Commit();
+  EXPECT_FALSE(store.commits[3].first) << "a wipe is committed once";
+}
+
+}  // namespace
+}  // namespace cavetap
