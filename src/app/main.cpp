@@ -2,6 +2,7 @@
 //   cavetap                 play on the saved game in the default place
 //   cavetap console [...]   the console driver, on simulated time
 //   cavetap check-texts     list every text missing in some language
+//   cavetap --help | --version
 #include <iostream>
 #include <string>
 #include <vector>
@@ -14,12 +15,18 @@
 
 namespace {
 
+void PrintUsage(std::ostream& out) {
+  out << "usage: cavetap [console] [--store PATH] [--seed N] [--clock YYYY-MM-DDTHH:MM:SS] "
+         "[--screen WxH] [--cloud FOLDER]\n"
+         "       cavetap check-texts\n"
+         "       cavetap --help | --version\n"
+         "The game's data is read from $CAVETAP_DATA_DIR, else from "
+      << cavetap::GameData::DefaultFolder().string() << ".\n";
+}
+
+// A command line the game does not understand: the usage on standard error, status 2.
 int Usage() {
-  std::cerr << "usage: cavetap [console] [--store PATH] [--seed N] [--clock YYYY-MM-DDTHH:MM:SS] "
-               "[--screen WxH] [--cloud FOLDER]\n"
-               "       cavetap check-texts\n"
-               "The game's data is read from $CAVETAP_DATA_DIR, else from "
-            << cavetap::GameData::DefaultFolder().string() << ".\n";
+  PrintUsage(std::cerr);
   return 2;
 }
 
@@ -36,13 +43,21 @@ int CheckTexts() {
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (arguments.size() == 1 && arguments[0] == "--version") {
+    std::cout << "cavetap " << CAVETAP_VERSION << '\n';
+    return 0;
+  }
   if (!arguments.empty() && arguments.front() == "check-texts") return arguments.size() == 1 ? CheckTexts() : Usage();
   bool playing = true;
   if (!arguments.empty() && arguments.front() == "console") {
     playing = false;
     arguments.erase(arguments.begin());
   }
-  if (!arguments.empty() && (arguments.front() == "--help" || arguments.front() == "-h")) return Usage();
+  // "cavetap --help" and "cavetap console --help" alike.
+  if (arguments.size() == 1 && (arguments.front() == "--help" || arguments.front() == "-h")) {
+    PrintUsage(std::cout);
+    return 0;
+  }
 
   std::string error;
   auto options = cavetap::ConsoleOptions::Parse(arguments, error);
