@@ -1,6 +1,6 @@
 // cavetap: the game's command line.
 //   cavetap                 play on the saved game in the default place
-//   cavetap console [...]   the console driver, on simulated time
+//   cavetap console [...]   the console driver, on simulated time (--help lists its commands)
 //   cavetap check-texts     list every text missing in some language
 //   cavetap --help | --version
 #include <iostream>
@@ -53,9 +53,10 @@ int main(int argc, char** argv) {
     playing = false;
     arguments.erase(arguments.begin());
   }
-  // "cavetap --help" and "cavetap console --help" alike.
+  // "cavetap --help"; "cavetap console --help" also lists the console's commands.
   if (arguments.size() == 1 && (arguments.front() == "--help" || arguments.front() == "-h")) {
     PrintUsage(std::cout);
+    if (!playing) std::cout << "\nThe console reads one command per line:\n\n" << cavetap::ConsoleDriver::HelpTable();
     return 0;
   }
 

@@ -1,5 +1,6 @@
 #include "console/console_driver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <istream>
 #include <ostream>
@@ -54,10 +55,6 @@ std::string_view RestAfter(std::string_view line, std::size_t words) {
   }
   if (at < line.size()) ++at;  // the one separator before the value
   return line.substr(std::min(at, line.size()));
-}
-
-void Expect(const std::vector<std::string_view>& args, std::size_t count, const char* usage) {
-  if (args.size() != count) Fail(std::string("usage: ") + usage);
 }
 
 float Coordinate(std::string_view text) {
@@ -124,6 +121,18 @@ std::string FormatStored(const StoredValue& value) {
 std::string FormatColor(Color color) {
   return std::to_string(color.r) + "," + std::to_string(color.g) + "," + std::to_string(color.b) + "," +
          std::to_string(color.a);
+}
+
+template <typename Widget>
+const Widget* WidgetOn(const Inspector::Member& member) {
+  const auto* object = std::get_if<GameObject*>(&member);
+  return object && *object ? (*object)->Get<Widget>() : nullptr;
+}
+
+// "ok" or "fail", else the command's usage.
+bool Succeeds(std::string_view answer, const std::string& usage) {
+  if (answer != "ok" && answer != "fail") Fail(usage);
+  return answer == "ok";
 }
 
 std::unique_ptr<KeyValueStore> OpenStore(const std::optional<std::filesystem::path>& path, Log& log) {
@@ -276,295 +285,455 @@ void ConsoleDriver::RunFrames(std::uint64_t count) {
   for (std::uint64_t i = 0; i < count && engine_.running(); ++i) engine_.RunFrame();
 }
 
-void ConsoleDriver::Dispatch(std::string_view command, const Args& args, std::string_view line, std::ostream& out) {
-  Input& input = engine_.input();
+const std::vector<ConsoleDriver::Command>& ConsoleDriver::Commands() {
+  constexpr std::size_t kRest = SIZE_MAX;  // the last argument is the rest of the line
+  static const Command ad[] = {
+      {"load", "ok|fail", 1, 1, "the advertising service answers the pending video request", &ConsoleDriver::AdLoad},
+      {"watch", "", 0, 0, "the shown video plays to the end (rewarded, then closed)", &ConsoleDriver::AdWatch},
+      {"close", "", 0, 0, "the shown video is closed early", &ConsoleDriver::AdClose},
+      {"state", "", 0, 0, "the rewarded video: `none`, `requested`, `loaded` or `showing`", &ConsoleDriver::AdState},
+      {"banner", "", 0, 0, "the banner: `shown`, `hidden` or `none`", &ConsoleDriver::AdBanner},
+  };
+  static const Command cloud[] = {
+      {"signin", "ok|fail", 1, 1, "answer the pending sign-in", &ConsoleDriver::CloudSignIn},
+      {"signedin", "", 0, 0, "whether the player is signed in: `true` or `false`", &ConsoleDriver::CloudSignedIn},
+      {"fail", "open|read|commit STATUS", 2, 2,
+       "the next such request answers with the error STATUS (e.g. `ERROR_TIMEOUT`)", &ConsoleDriver::CloudFail},
+      {"get", "", 0, 0, "the saved game's text, or `absent`", &ConsoleDriver::CloudGet},
+      {"put", "TEXT", 1, kRest, "store TEXT as the saved game", &ConsoleDriver::CloudPut},
+  };
+  static const std::vector<Command> commands = {
+      {"frames", "N", 1, 1, "run N frames (1/60 s each)", &ConsoleDriver::Frames},
+      {"wait", "SECONDS", 1, 1, "run frames until SECONDS of play have passed", &ConsoleDriver::Wait},
+      {"tap", "X Y", 2, 2, "one frame in which the pointer goes down and up at X,Y", &ConsoleDriver::Tap},
+      {"swipe", "X1 Y1 X2 Y2", 4, 4, "a frame with the press at X1,Y1, then one with the release at X2,Y2",
+       &ConsoleDriver::Swipe},
+      {"back", "", 0, 0, "one frame in which the back key (Escape on the desktop) goes down", &ConsoleDriver::Back},
+      {"call", "TARGET.OPERATION [ARGUMENT]", 1, 2, "invoke a public operation as its control would",
+       &ConsoleDriver::CallOperation},
+      {"get", "PROPERTY", 1, 1, "a saved property of `DataController`", &ConsoleDriver::GetProperty},
+      {"set", "PROPERTY VALUE", 2, kRest, "set a saved property of `DataController`", &ConsoleDriver::SetProperty},
+      {"key", "KEY", 1, 1, "a raw stored value (`int 5`, `float 59.5`, `text ...`), or `absent`",
+       &ConsoleDriver::GetKey},
+      {"putkey", "KEY int|float|text VALUE", 2, kRest, "store a raw value", &ConsoleDriver::PutKey},
+      {"field", "TARGET.FIELD", 1, 1, "a plain field of a component", &ConsoleDriver::GetField},
+      {"setfield", "TARGET.FIELD VALUE", 2, kRest, "set a plain field of a component", &ConsoleDriver::SetField},
+      {"text", "TARGET.LABEL", 1, 1, "a label's text (or the text of the label an object carries)",
+       &ConsoleDriver::Text},
+      {"shown", "TARGET.OBJECT", 1, 1, "whether an object is shown", &ConsoleDriver::Shown},
+      {"color", "TARGET.WIDGET", 1, 1, "a widget's colour `R,G,B,A`", &ConsoleDriver::Colour},
+      {"group", "TARGET.GROUP", 1, 1, "a canvas group as `ALPHA INTERACTABLE BLOCKS`", &ConsoleDriver::Group},
+      {"enabled", "TARGET.BUTTON", 1, 1, "whether a button takes presses", &ConsoleDriver::Enabled},
+      {"anim", "TARGET.OBJECT PARAMETER", 2, 2, "an animator's boolean", &ConsoleDriver::Anim},
+      {"slider", "TARGET.SLIDER", 1, 1, "a slider's value", &ConsoleDriver::SliderValue},
+      {"playing", "TARGET.SOUND", 1, 1, "whether an audio source is playing", &ConsoleDriver::Playing},
+      {"mixer", "PARAMETER", 1, 1, "a mixer parameter (`musicvolume`, `fxvolume`), in decibels",
+       &ConsoleDriver::Mixer},
+      {"volume", "", 0, 0, "the global listener volume", &ConsoleDriver::Volume},
+      {"viewport", "", 0, 0, "the game camera's `X Y W H`, fractions of the screen", &ConsoleDriver::Viewport},
+      {"scale", "TARGET.OBJECT", 1, 1, "an object's local scale `X Y Z`", &ConsoleDriver::Scale},
+      {"sounds", "", 0, 0, "the sounds played since the last `sounds`, or `-`", &ConsoleDriver::Sounds},
+      {"log", "", 0, 0, "the log lines since the last `log` (`info: ...`, `warning: ...`), then `end`",
+       &ConsoleDriver::LogLines},
+      {"count", "TEMPLATE", 1, 1, "live objects placed from a template (or from the one a field `T.F` holds)",
+       &ConsoleDriver::Count},
+      {"clock", "YYYY-MM-DDTHH:MM:SS", 1, 1, "set the device's local date-time", &ConsoleDriver::Clock},
+      {"quit", "", 0, 0, "quit the game", &ConsoleDriver::Quit},
+      {"start", "", 0, 0, "launch the game again on the same store", &ConsoleDriver::Start},
+      {"restart", "SECONDS", 1, 1, "quit, move the device clock SECONDS forward and start", &ConsoleDriver::Restart},
+      {"away", "SECONDS", 1, 1, "move the device clock SECONDS forward", &ConsoleDriver::Away},
+      {"reload", "", 0, 0, "reload the game scene at the end of the next frame, and run that frame",
+       &ConsoleDriver::Reload},
+      {"dump", "", 0, 0, "every stored key, sorted, `KEY TYPE VALUE`, then `end`", &ConsoleDriver::Dump},
+      {"ad", "", 1, kRest, "", nullptr, ad},
+      {"purchase", "PACK ok|fail", 2, 2,
+       "the store reports a completed / failed purchase of `Red03`, `Red8`, `Red38` or `Red71`",
+       &ConsoleDriver::Purchase},
+      {"cloud", "", 1, kRest, "", &ConsoleDriver::CloudReady, cloud},
+  };
+  return commands;
+}
 
-  if (command == "frames") {
-    Expect(args, 1, "frames N");
-    const auto count = ParseInt64(args[0]);
-    const double most = kMostSecondsPerCommand / engine_.options().frameSeconds;
-    if (!count || *count < 0 || static_cast<double>(*count) > most) Fail("not a number of frames: " + std::string(args[0]));
-    LiveScene();
-    RunFrames(static_cast<std::uint64_t>(*count));
-  } else if (command == "wait") {
-    Expect(args, 1, "wait SECONDS");
-    const double seconds = Seconds(args[0]);
-    if (seconds < 0) Fail("cannot wait a negative time");
-    LiveScene();
-    const double frames = std::ceil(seconds / engine_.options().frameSeconds - 1e-9);
-    RunFrames(static_cast<std::uint64_t>(std::max(0.0, frames)));
-  } else if (command == "tap") {
-    Expect(args, 2, "tap X Y");
-    const float x = Coordinate(args[0]), y = Coordinate(args[1]);
-    LiveScene();
-    input.Press(x, y);
-    input.Release(x, y);
-    RunFrames(1);
-  } else if (command == "swipe") {
-    Expect(args, 4, "swipe X1 Y1 X2 Y2");
-    const float x1 = Coordinate(args[0]), y1 = Coordinate(args[1]);
-    const float x2 = Coordinate(args[2]), y2 = Coordinate(args[3]);
-    LiveScene();
-    input.Press(x1, y1);
-    RunFrames(1);
-    input.Release(x2, y2);
-    RunFrames(1);
-  } else if (command == "back") {
-    Expect(args, 0, "back");
-    LiveScene();
-    input.PressBack();
-    RunFrames(1);
-  } else if (command == "call") {
-    if (args.size() != 1 && args.size() != 2) Fail("usage: call TARGET.OPERATION [ARGUMENT]");
-    auto& operation = MemberAs<Inspector::Operation>(args[0], "an operation");
-    const auto argument = args.size() == 2 ? std::optional<std::string_view>(args[1]) : std::nullopt;
-    if (auto refused = operation(argument)) Fail(std::string(args[0]) + ": " + *refused);
-  } else if (command == "get") {
-    Expect(args, 1, "get PROPERTY");
-    out << MemberAs<Inspector::Property>("DataController." + std::string(args[0]), "a saved property").read() << '\n';
-  } else if (command == "set") {
-    if (args.size() < 2) Fail("usage: set PROPERTY VALUE");
-    auto& property = MemberAs<Inspector::Property>("DataController." + std::string(args[0]), "a saved property");
-    if (auto refused = property.write(RestAfter(line, 2))) Fail(*refused);
-  } else if (command == "key") {
-    Expect(args, 1, "key KEY");
-    const StoredValue* value = engine_.store().Find(args[0]);
-    out << (value ? FormatStored(*value) : "absent") << '\n';
-  } else if (command == "putkey") {
-    if (args.size() < 2) Fail("usage: putkey KEY int|float|text VALUE");
-    const std::string_view kind = args[1];
-    const std::string_view value = RestAfter(line, 3);
-    if (kind == "int") {
-      const auto number = ParseInt32(value);
-      if (!number) Fail("not a 32-bit whole number: " + std::string(value));
-      engine_.store().SetInt(args[0], *number);
-    } else if (kind == "float") {
-      const auto number = ParseFloat(value);
-      if (!number) Fail("not a decimal number: " + std::string(value));
-      engine_.store().SetFloat(args[0], *number);
-    } else if (kind == "text") {
-      engine_.store().SetText(args[0], value);
-    } else {
-      Fail("the kind must be int, float or text");
-    }
-    engine_.store().Commit();
-  } else if (command == "field") {
-    Expect(args, 1, "field TARGET.FIELD");
-    const auto& member = Member(args[0]);
-    if (const auto* plain = std::get_if<Inspector::Plain>(&member)) out << FormatPlain(*plain) << '\n';
-    else if (const auto* property = std::get_if<Inspector::Property>(&member)) out << property->read() << '\n';
-    else Fail(std::string(args[0]) + " is not a plain field");
-  } else if (command == "setfield") {
-    if (args.size() < 2) Fail("usage: setfield TARGET.FIELD VALUE");
-    const auto& member = Member(args[0]);
-    const std::string_view value = RestAfter(line, 2);
-    if (const auto* plain = std::get_if<Inspector::Plain>(&member)) WritePlain(*plain, value);
-    else if (const auto* property = std::get_if<Inspector::Property>(&member)) {
-      if (auto refused = property->write(value)) Fail(*refused);
-    } else {
-      Fail(std::string(args[0]) + " is not a plain field");
-    }
-  } else if (command == "text") {
-    Expect(args, 1, "text TARGET.LABEL");
-    // A label, or an object that carries one.
-    const auto& member = Member(args[0]);
-    const Label* label = nullptr;
-    if (const auto* held = std::get_if<Label*>(&member)) {
-      label = *held;
-    } else if (const auto* object = std::get_if<GameObject*>(&member); object && *object) {
-      label = (*object)->Get<Label>();
-      if (label == nullptr) Fail(std::string(args[0]) + " carries no text label");
-    } else if (!std::holds_alternative<GameObject*>(member)) {
-      Fail(std::string(args[0]) + " is not a text label");
-    }
-    if (label == nullptr) Fail(std::string(args[0]) + " is not set in the scene");
-    out << EscapeLine(label->text) << '\n';
-  } else if (command == "shown") {
-    Expect(args, 1, "shown TARGET.OBJECT");
-    const GameObject* object = std::visit(
-        [](const auto& member) -> const GameObject* {
-          using T = std::decay_t<decltype(member)>;
-          if constexpr (std::is_same_v<T, GameObject*>) return member;
-          else if constexpr (std::is_same_v<T, Label*> || std::is_same_v<T, Image*> ||
-                             std::is_same_v<T, AudioSource*>) return member ? &member->object() : nullptr;
-          else Fail("not an object or widget");
-        },
-        Member(args[0]));
-    out << (object != nullptr && object->activeInHierarchy() && !object->destroying() ? "true" : "false") << '\n';
-  } else if (command == "color") {
-    Expect(args, 1, "color TARGET.WIDGET");
-    const auto& member = Member(args[0]);
-    // An image, a label, or an object that carries one.
-    const Image* image = nullptr;
-    const Label* label = nullptr;
-    if (const auto* held = std::get_if<Image*>(&member)) image = *held;
-    if (const auto* held = std::get_if<Label*>(&member)) label = *held;
-    if (const auto* held = std::get_if<GameObject*>(&member); held && *held) {
-      image = (*held)->Get<Image>();
-      label = image ? nullptr : (*held)->Get<Label>();
-    }
-    if (image != nullptr) out << FormatColor(image->color) << '\n';
-    else if (label != nullptr) out << FormatColor(label->color) << '\n';
-    else Fail(std::string(args[0]) + " has no image or label");
-  } else if (command == "group") {
-    Expect(args, 1, "group TARGET.GROUP");
-    const auto& member = Member(args[0]);
-    const auto* object = std::get_if<GameObject*>(&member);
-    const CanvasGroup* group = object && *object ? (*object)->Get<CanvasGroup>() : nullptr;
-    if (group == nullptr) Fail(std::string(args[0]) + " is not a canvas group");
-    out << FormatFloat(group->alpha) << ' ' << (group->interactable ? "true" : "false") << ' '
-        << (group->blocksRaycasts ? "true" : "false") << '\n';
-  } else if (command == "enabled") {
-    Expect(args, 1, "enabled TARGET.BUTTON");
-    const auto& member = Member(args[0]);
-    const auto* object = std::get_if<GameObject*>(&member);
-    const Button* button = object && *object ? (*object)->Get<Button>() : nullptr;
-    if (button == nullptr) Fail(std::string(args[0]) + " is not a button");
-    out << (button->interactable ? "true" : "false") << '\n';
-  } else if (command == "anim") {
-    Expect(args, 2, "anim TARGET.OBJECT PARAMETER");
-    const auto* object = std::get_if<GameObject*>(&Member(args[0]));
-    const Animator* animator = object && *object ? (*object)->Get<Animator>() : nullptr;
-    if (animator == nullptr) Fail(std::string(args[0]) + " has no animator");
-    out << (animator->GetBool(args[1]) ? "true" : "false") << '\n';
-  } else if (command == "slider") {
-    Expect(args, 1, "slider TARGET.SLIDER");
-    const auto* object = std::get_if<GameObject*>(&Member(args[0]));
-    const Slider* slider = object && *object ? (*object)->Get<Slider>() : nullptr;
-    if (slider == nullptr) Fail(std::string(args[0]) + " is not a slider");
-    out << FormatFloat(slider->value()) << '\n';
-  } else if (command == "playing") {
-    Expect(args, 1, "playing TARGET.SOUND");
-    const auto* source = std::get_if<AudioSource*>(&Member(args[0]));
-    if (source == nullptr || *source == nullptr) Fail(std::string(args[0]) + " is not an audio source");
-    out << ((*source)->isPlaying() ? "true" : "false") << '\n';
-  } else if (command == "mixer") {
-    Expect(args, 1, "mixer PARAMETER");
-    const auto value = engine_.mixer().GetFloat(args[0]);
-    if (!value) Fail("the mixer has no parameter " + std::string(args[0]));
-    out << FormatFloat(*value) << '\n';
-  } else if (command == "volume") {
-    Expect(args, 0, "volume");
-    out << FormatFloat(engine_.audio().volume()) << '\n';
-  } else if (command == "viewport") {
-    Expect(args, 0, "viewport");
-    GameObject* cameraObject = LiveScene().Find("Main Camera");
-    const Camera* camera = cameraObject ? cameraObject->Get<Camera>() : nullptr;
-    if (camera == nullptr) Fail("the scene has no game camera");
-    const ViewportRect& v = camera->viewport;
-    out << FormatFloat(v.x) << ' ' << FormatFloat(v.y) << ' ' << FormatFloat(v.width) << ' ' << FormatFloat(v.height)
-        << '\n';
-  } else if (command == "scale") {
-    Expect(args, 1, "scale TARGET.OBJECT");
-    const auto* object = std::get_if<GameObject*>(&Member(args[0]));
-    if (object == nullptr || *object == nullptr) Fail(std::string(args[0]) + " is not an object");
-    const Vec3 scale = (*object)->localScale;
-    out << FormatFloat(scale.x) << ' ' << FormatFloat(scale.y) << ' ' << FormatFloat(scale.z) << '\n';
-  } else if (command == "sounds") {
-    Expect(args, 0, "sounds");
-    const auto plays = engine_.audio().TakePlays();
-    std::string joined;
-    for (const auto& play : plays) joined += (joined.empty() ? "" : " ") + play;
-    out << (joined.empty() ? "-" : joined) << '\n';
-  } else if (command == "log") {
-    Expect(args, 0, "log");
-    for (const auto& entry : engine_.log().TakeLines()) out << EscapeLine(FormatLogLine(entry)) << '\n';
-    out << "end\n";
-  } else if (command == "count") {
-    Expect(args, 1, "count TEMPLATE");
-    std::string name(args[0]);
-    if (name.find('.') != std::string::npos) {
-      const Template* source = MemberAs<const Template*>(args[0], "a template");
-      if (source == nullptr) Fail(name + " is not set in the scene");
-      name = source->name;
-    }
-    out << LiveScene().CountFromTemplate(name) << '\n';
-  } else if (command == "clock") {
-    Expect(args, 1, "clock YYYY-MM-DDTHH:MM:SS");
-    const auto instant = ParseLocalIso(args[0]);
-    if (!instant) Fail("not a local date-time such as 2026-12-22T18:30:00: " + std::string(args[0]));
-    engine_.deviceClock().Set(*instant);
-  } else if (command == "quit") {
-    Expect(args, 0, "quit");
-    LiveScene();
-    engine_.Quit();
-  } else if (command == "start") {
-    Expect(args, 0, "start");
-    if (engine_.running()) Fail("the game is already running (use quit first)");
-    engine_.Launch();
-  } else if (command == "away") {
-    Expect(args, 1, "away SECONDS");
-    engine_.deviceClock().Advance(Seconds(args[0]));
-  } else if (command == "restart") {
-    Expect(args, 1, "restart SECONDS");
-    const double seconds = Seconds(args[0]);
-    LiveScene();
-    engine_.Quit();
-    engine_.deviceClock().Advance(seconds);
-    engine_.Launch();
-  } else if (command == "reload") {
-    Expect(args, 0, "reload");
-    LiveScene();
-    engine_.LoadScene(0);
-    RunFrames(1);
-  } else if (command == "ad") {
-    if (args.empty()) Fail("usage: ad load ok|fail, ad watch, ad close, ad state, ad banner");
-    const std::string_view what = args[0];
-    using Video = SimulatedAdService::VideoState;
-    using Banner = SimulatedAdService::BannerState;
-    if (what == "load" && args.size() == 2 && (args[1] == "ok" || args[1] == "fail")) {
-      if (!ads_->AnswerLoad(args[1] == "ok")) Fail("no video request is waiting for an answer");
-    } else if (what == "watch" && args.size() == 1) {
-      if (!ads_->PlayToEnd()) Fail("no video is showing");
-    } else if (what == "close" && args.size() == 1) {
-      if (!ads_->CloseEarly()) Fail("no video is showing");
-    } else if (what == "state" && args.size() == 1) {
-      const Video state = ads_->videoState();
-      out << (state == Video::None ? "none" : state == Video::Requested ? "requested"
-              : state == Video::Loaded ? "loaded" : "showing") << '\n';
-    } else if (what == "banner" && args.size() == 1) {
-      const Banner state = ads_->bannerState();
-      out << (state == Banner::None ? "none" : state == Banner::Shown ? "shown" : "hidden") << '\n';
-    } else {
-      Fail("usage: ad load ok|fail, ad watch, ad close, ad state, ad banner");
-    }
-  } else if (command == "cloud") {
-    const std::string usage =
-        "usage: cloud signin ok|fail, cloud signedin, cloud fail open|read|commit STATUS, cloud get, cloud put TEXT";
-    if (args.empty()) Fail(usage);
-    ScriptedCloudSaves& cloud = ScriptedCloud();
-    const std::string_view what = args[0];
-    if (what == "signin" && args.size() == 2 && (args[1] == "ok" || args[1] == "fail")) {
-      if (!cloud.AnswerSignIn(args[1] == "ok")) Fail("no sign-in is waiting for an answer");
-    } else if (what == "signedin" && args.size() == 1) {
-      out << (cloud.IsSignedIn() ? "true" : "false") << '\n';
-    } else if (what == "fail" && args.size() == 3) {
-      const auto operation = ScriptedCloudSaves::ParseOperation(args[1]);
-      if (!operation) Fail("the request to fail is open, read or commit");
-      if (!cloud.FailNext(*operation, std::string(args[2]))) Fail("not an error status: " + std::string(args[2]));
-    } else if (what == "get" && args.size() == 1) {
-      const auto text = cloud.Get();
-      out << (text ? EscapeLine(*text) : "absent") << '\n';
-    } else if (what == "put" && args.size() >= 2) {
-      cloud.Put(std::string(RestAfter(line, 2)));
-    } else {
-      Fail(usage);
-    }
-  } else if (command == "purchase") {
-    Expect(args, 2, "purchase PACK ok|fail");
-    LiveScene();
-    const std::string* product = engine_.purchases().ProductId(args[0]);
-    if (product == nullptr) Fail("no such gem pack: " + std::string(args[0]) + " (Red03, Red8, Red38 or Red71)");
-    if (args[1] != "ok" && args[1] != "fail") Fail("usage: purchase PACK ok|fail");
-    const std::size_t reached = args[1] == "ok" ? engine_.purchases().Complete(*product) : engine_.purchases().Fail(*product);
-    if (reached == 0) Fail("no purchase button sells " + std::string(args[0]));
-  } else if (command == "dump") {
-    Expect(args, 0, "dump");
-    for (const auto& [key, value] : engine_.store().Sorted()) out << key << ' ' << FormatStored(value) << '\n';
-    out << "end\n";
+// A command as it is typed: "tap X Y", "ad load ok|fail".
+std::string ConsoleDriver::Spelled(std::string_view group, const Command& command) {
+  std::string spelled = group.empty() ? std::string(command.name) : std::string(group) + " " + std::string(command.name);
+  if (!command.arguments.empty()) spelled += " " + std::string(command.arguments);
+  return spelled;
+}
+
+std::string ConsoleDriver::Usage(const Command& command) { return "usage: " + Spelled("", command); }
+
+std::string ConsoleDriver::Usage(std::string_view group, std::span<const Command> commands) {
+  std::string usage = "usage:";
+  for (const Command& command : commands) usage += (&command == commands.data() ? " " : ", ") + Spelled(group, command);
+  return usage;
+}
+
+std::string ConsoleDriver::HelpTable() {
+  std::string table = "| command | effect / output |\n|---|---|\n";
+  const auto row = [&table](std::string_view group, const Command& command) {
+    std::string spelled;
+    for (const char c : Spelled(group, command)) spelled += c == '|' ? "\\|" : std::string(1, c);
+    table += "| `" + spelled + "` | " + std::string(command.effect) + " |\n";
+  };
+  for (const Command& command : Commands()) {
+    if (command.group.empty()) row("", command);
+    for (const Command& member : command.group) row(command.name, member);
+  }
+  return table;
+}
+
+void ConsoleDriver::Dispatch(std::string_view name, const Args& args, std::string_view line, std::ostream& out) {
+  const auto& commands = Commands();
+  const auto command = std::ranges::find(commands, name, &Command::name);
+  if (command == commands.end()) Fail("unknown command: " + std::string(name));
+  if (command->group.empty()) {
+    const std::string usage = Usage(*command);
+    if (args.size() < command->fewest || args.size() > command->most) Fail(usage);
+    (this->*command->run)(Call{args, line, out, usage});
+    return;
+  }
+  const std::string usage = Usage(command->name, command->group);
+  if (args.empty()) Fail(usage);
+  if (command->run != nullptr) (this->*command->run)(Call{args, line, out, usage});
+  const auto member = std::ranges::find(command->group, args[0], &Command::name);
+  const Args rest(args.begin() + 1, args.end());
+  if (member == command->group.end() || rest.size() < member->fewest || rest.size() > member->most) Fail(usage);
+  (this->*member->run)(Call{rest, line, out, usage});
+}
+
+// --- Play: frames and input ---
+
+void ConsoleDriver::Frames(const Call& call) {
+  const auto count = ParseInt64(call.args[0]);
+  const double most = kMostSecondsPerCommand / engine_.options().frameSeconds;
+  if (!count || *count < 0 || static_cast<double>(*count) > most) {
+    Fail("not a number of frames: " + std::string(call.args[0]));
+  }
+  LiveScene();
+  RunFrames(static_cast<std::uint64_t>(*count));
+}
+
+void ConsoleDriver::Wait(const Call& call) {
+  const double seconds = Seconds(call.args[0]);
+  if (seconds < 0) Fail("cannot wait a negative time");
+  LiveScene();
+  const double frames = std::ceil(seconds / engine_.options().frameSeconds - 1e-9);
+  RunFrames(static_cast<std::uint64_t>(std::max(0.0, frames)));
+}
+
+void ConsoleDriver::Tap(const Call& call) {
+  const float x = Coordinate(call.args[0]), y = Coordinate(call.args[1]);
+  LiveScene();
+  engine_.input().Press(x, y);
+  engine_.input().Release(x, y);
+  RunFrames(1);
+}
+
+void ConsoleDriver::Swipe(const Call& call) {
+  const float x1 = Coordinate(call.args[0]), y1 = Coordinate(call.args[1]);
+  const float x2 = Coordinate(call.args[2]), y2 = Coordinate(call.args[3]);
+  LiveScene();
+  engine_.input().Press(x1, y1);
+  RunFrames(1);
+  engine_.input().Release(x2, y2);
+  RunFrames(1);
+}
+
+void ConsoleDriver::Back(const Call&) {
+  LiveScene();
+  engine_.input().PressBack();
+  RunFrames(1);
+}
+
+// --- Components and the store ---
+
+void ConsoleDriver::CallOperation(const Call& call) {
+  const auto& args = call.args;
+  auto& operation = MemberAs<Inspector::Operation>(args[0], "an operation");
+  const auto argument = args.size() == 2 ? std::optional<std::string_view>(args[1]) : std::nullopt;
+  if (auto refused = operation(argument)) Fail(std::string(args[0]) + ": " + *refused);
+}
+
+void ConsoleDriver::GetProperty(const Call& call) {
+  call.out << MemberAs<Inspector::Property>("DataController." + std::string(call.args[0]), "a saved property").read()
+           << '\n';
+}
+
+void ConsoleDriver::SetProperty(const Call& call) {
+  auto& property = MemberAs<Inspector::Property>("DataController." + std::string(call.args[0]), "a saved property");
+  if (auto refused = property.write(RestAfter(call.line, 2))) Fail(*refused);
+}
+
+void ConsoleDriver::GetKey(const Call& call) {
+  const StoredValue* value = engine_.store().Find(call.args[0]);
+  call.out << (value ? FormatStored(*value) : "absent") << '\n';
+}
+
+void ConsoleDriver::PutKey(const Call& call) {
+  const std::string_view key = call.args[0], kind = call.args[1];
+  const std::string_view value = RestAfter(call.line, 3);
+  if (kind == "int") {
+    const auto number = ParseInt32(value);
+    if (!number) Fail("not a 32-bit whole number: " + std::string(value));
+    engine_.store().SetInt(key, *number);
+  } else if (kind == "float") {
+    const auto number = ParseFloat(value);
+    if (!number) Fail("not a decimal number: " + std::string(value));
+    engine_.store().SetFloat(key, *number);
+  } else if (kind == "text") {
+    engine_.store().SetText(key, value);
   } else {
-    Fail("unknown command: " + std::string(command));
+    Fail("the kind must be int, float or text");
+  }
+  engine_.store().Commit();
+}
+
+void ConsoleDriver::GetField(const Call& call) {
+  const auto& member = Member(call.args[0]);
+  if (const auto* plain = std::get_if<Inspector::Plain>(&member)) call.out << FormatPlain(*plain) << '\n';
+  else if (const auto* property = std::get_if<Inspector::Property>(&member)) call.out << property->read() << '\n';
+  else Fail(std::string(call.args[0]) + " is not a plain field");
+}
+
+void ConsoleDriver::SetField(const Call& call) {
+  const auto& member = Member(call.args[0]);
+  const std::string_view value = RestAfter(call.line, 2);
+  if (const auto* plain = std::get_if<Inspector::Plain>(&member)) {
+    WritePlain(*plain, value);
+  } else if (const auto* property = std::get_if<Inspector::Property>(&member)) {
+    if (auto refused = property->write(value)) Fail(*refused);
+  } else {
+    Fail(std::string(call.args[0]) + " is not a plain field");
   }
 }
+
+void ConsoleDriver::Dump(const Call& call) {
+  for (const auto& [key, value] : engine_.store().Sorted()) call.out << key << ' ' << FormatStored(value) << '\n';
+  call.out << "end\n";
+}
+
+// --- Widgets, sound and the screen ---
+
+void ConsoleDriver::Text(const Call& call) {
+  const std::string path(call.args[0]);
+  // A label, or an object that carries one.
+  const auto& member = Member(path);
+  const Label* label = nullptr;
+  if (const auto* held = std::get_if<Label*>(&member)) {
+    label = *held;
+  } else if (const auto* object = std::get_if<GameObject*>(&member); object && *object) {
+    label = (*object)->Get<Label>();
+    if (label == nullptr) Fail(path + " carries no text label");
+  } else if (!std::holds_alternative<GameObject*>(member)) {
+    Fail(path + " is not a text label");
+  }
+  if (label == nullptr) Fail(path + " is not set in the scene");
+  call.out << EscapeLine(label->text) << '\n';
+}
+
+void ConsoleDriver::Shown(const Call& call) {
+  const GameObject* object = std::visit(
+      [](const auto& member) -> const GameObject* {
+        using T = std::decay_t<decltype(member)>;
+        if constexpr (std::is_same_v<T, GameObject*>) return member;
+        else if constexpr (std::is_same_v<T, Label*> || std::is_same_v<T, Image*> ||
+                           std::is_same_v<T, AudioSource*>) return member ? &member->object() : nullptr;
+        else Fail("not an object or widget");
+      },
+      Member(call.args[0]));
+  call.out << (object != nullptr && object->activeInHierarchy() && !object->destroying() ? "true" : "false") << '\n';
+}
+
+void ConsoleDriver::Colour(const Call& call) {
+  const auto& member = Member(call.args[0]);
+  // An image, a label, or an object that carries one.
+  const Image* image = nullptr;
+  const Label* label = nullptr;
+  if (const auto* held = std::get_if<Image*>(&member)) image = *held;
+  if (const auto* held = std::get_if<Label*>(&member)) label = *held;
+  if (const auto* held = std::get_if<GameObject*>(&member); held && *held) {
+    image = (*held)->Get<Image>();
+    label = image ? nullptr : (*held)->Get<Label>();
+  }
+  if (image != nullptr) call.out << FormatColor(image->color) << '\n';
+  else if (label != nullptr) call.out << FormatColor(label->color) << '\n';
+  else Fail(std::string(call.args[0]) + " has no image or label");
+}
+
+void ConsoleDriver::Group(const Call& call) {
+  const CanvasGroup* group = WidgetOn<CanvasGroup>(Member(call.args[0]));
+  if (group == nullptr) Fail(std::string(call.args[0]) + " is not a canvas group");
+  call.out << FormatFloat(group->alpha) << ' ' << (group->interactable ? "true" : "false") << ' '
+           << (group->blocksRaycasts ? "true" : "false") << '\n';
+}
+
+void ConsoleDriver::Enabled(const Call& call) {
+  const Button* button = WidgetOn<Button>(Member(call.args[0]));
+  if (button == nullptr) Fail(std::string(call.args[0]) + " is not a button");
+  call.out << (button->interactable ? "true" : "false") << '\n';
+}
+
+void ConsoleDriver::Anim(const Call& call) {
+  const Animator* animator = WidgetOn<Animator>(Member(call.args[0]));
+  if (animator == nullptr) Fail(std::string(call.args[0]) + " has no animator");
+  call.out << (animator->GetBool(call.args[1]) ? "true" : "false") << '\n';
+}
+
+void ConsoleDriver::SliderValue(const Call& call) {
+  const Slider* slider = WidgetOn<Slider>(Member(call.args[0]));
+  if (slider == nullptr) Fail(std::string(call.args[0]) + " is not a slider");
+  call.out << FormatFloat(slider->value()) << '\n';
+}
+
+void ConsoleDriver::Playing(const Call& call) {
+  const auto* source = std::get_if<AudioSource*>(&Member(call.args[0]));
+  if (source == nullptr || *source == nullptr) Fail(std::string(call.args[0]) + " is not an audio source");
+  call.out << ((*source)->isPlaying() ? "true" : "false") << '\n';
+}
+
+void ConsoleDriver::Mixer(const Call& call) {
+  const auto value = engine_.mixer().GetFloat(call.args[0]);
+  if (!value) Fail("the mixer has no parameter " + std::string(call.args[0]));
+  call.out << FormatFloat(*value) << '\n';
+}
+
+void ConsoleDriver::Volume(const Call& call) { call.out << FormatFloat(engine_.audio().volume()) << '\n'; }
+
+void ConsoleDriver::Viewport(const Call& call) {
+  GameObject* cameraObject = LiveScene().Find("Main Camera");
+  const Camera* camera = cameraObject ? cameraObject->Get<Camera>() : nullptr;
+  if (camera == nullptr) Fail("the scene has no game camera");
+  const ViewportRect& v = camera->viewport;
+  call.out << FormatFloat(v.x) << ' ' << FormatFloat(v.y) << ' ' << FormatFloat(v.width) << ' '
+           << FormatFloat(v.height) << '\n';
+}
+
+void ConsoleDriver::Scale(const Call& call) {
+  const auto* object = std::get_if<GameObject*>(&Member(call.args[0]));
+  if (object == nullptr || *object == nullptr) Fail(std::string(call.args[0]) + " is not an object");
+  const Vec3 scale = (*object)->localScale;
+  call.out << FormatFloat(scale.x) << ' ' << FormatFloat(scale.y) << ' ' << FormatFloat(scale.z) << '\n';
+}
+
+void ConsoleDriver::Sounds(const Call& call) {
+  std::string joined;
+  for (const auto& play : engine_.audio().TakePlays()) joined += (joined.empty() ? "" : " ") + play;
+  call.out << (joined.empty() ? "-" : joined) << '\n';
+}
+
+void ConsoleDriver::LogLines(const Call& call) {
+  for (const auto& entry : engine_.log().TakeLines()) call.out << EscapeLine(FormatLogLine(entry)) << '\n';
+  call.out << "end\n";
+}
+
+void ConsoleDriver::Count(const Call& call) {
+  std::string name(call.args[0]);
+  if (name.find('.') != std::string::npos) {
+    const Template* source = MemberAs<const Template*>(call.args[0], "a template");
+    if (source == nullptr) Fail(name + " is not set in the scene");
+    name = source->name;
+  }
+  call.out << LiveScene().CountFromTemplate(name) << '\n';
+}
+
+// --- The device and the application ---
+
+void ConsoleDriver::Clock(const Call& call) {
+  const auto instant = ParseLocalIso(call.args[0]);
+  if (!instant) Fail("not a local date-time such as 2026-12-22T18:30:00: " + std::string(call.args[0]));
+  engine_.deviceClock().Set(*instant);
+}
+
+void ConsoleDriver::Quit(const Call&) {
+  LiveScene();
+  engine_.Quit();
+}
+
+void ConsoleDriver::Start(const Call&) {
+  if (engine_.running()) Fail("the game is already running (use quit first)");
+  engine_.Launch();
+}
+
+void ConsoleDriver::Away(const Call& call) { engine_.deviceClock().Advance(Seconds(call.args[0])); }
+
+void ConsoleDriver::Restart(const Call& call) {
+  const double seconds = Seconds(call.args[0]);
+  LiveScene();
+  engine_.Quit();
+  engine_.deviceClock().Advance(seconds);
+  engine_.Launch();
+}
+
+void ConsoleDriver::Reload(const Call&) {
+  LiveScene();
+  engine_.LoadScene(0);
+  RunFrames(1);
+}
+
+// --- The outside services ---
+
+void ConsoleDriver::AdLoad(const Call& call) {
+  if (!ads_->AnswerLoad(Succeeds(call.args[0], call.usage))) Fail("no video request is waiting for an answer");
+}
+
+void ConsoleDriver::AdWatch(const Call&) {
+  if (!ads_->PlayToEnd()) Fail("no video is showing");
+}
+
+void ConsoleDriver::AdClose(const Call&) {
+  if (!ads_->CloseEarly()) Fail("no video is showing");
+}
+
+void ConsoleDriver::AdState(const Call& call) {
+  using Video = SimulatedAdService::VideoState;
+  const Video state = ads_->videoState();
+  call.out << (state == Video::None        ? "none"
+               : state == Video::Requested ? "requested"
+               : state == Video::Loaded    ? "loaded"
+                                           : "showing")
+           << '\n';
+}
+
+void ConsoleDriver::AdBanner(const Call& call) {
+  using Banner = SimulatedAdService::BannerState;
+  const Banner state = ads_->bannerState();
+  call.out << (state == Banner::None ? "none" : state == Banner::Shown ? "shown" : "hidden") << '\n';
+}
+
+void ConsoleDriver::Purchase(const Call& call) {
+  const auto& args = call.args;
+  LiveScene();
+  const std::string* product = engine_.purchases().ProductId(args[0]);
+  if (product == nullptr) Fail("no such gem pack: " + std::string(args[0]) + " (Red03, Red8, Red38 or Red71)");
+  const bool ok = Succeeds(args[1], call.usage);
+  const std::size_t reached = ok ? engine_.purchases().Complete(*product) : engine_.purchases().Fail(*product);
+  if (reached == 0) Fail("no purchase button sells " + std::string(args[0]));
+}
+
+void ConsoleDriver::CloudReady(const Call&) { ScriptedCloud(); }
+
+void ConsoleDriver::CloudSignIn(const Call& call) {
+  if (!ScriptedCloud().AnswerSignIn(Succeeds(call.args[0], call.usage))) Fail("no sign-in is waiting for an answer");
+}
+
+void ConsoleDriver::CloudSignedIn(const Call& call) {
+  call.out << (ScriptedCloud().IsSignedIn() ? "true" : "false") << '\n';
+}
+
+void ConsoleDriver::CloudFail(const Call& call) {
+  const auto operation = ScriptedCloudSaves::ParseOperation(call.args[0]);
+  if (!operation) Fail("the request to fail is open, read or commit");
+  if (!ScriptedCloud().FailNext(*operation, std::string(call.args[1]))) {
+    Fail("not an error status: " + std::string(call.args[1]));
+  }
+}
+
+void ConsoleDriver::CloudGet(const Call& call) {
+  const auto text = ScriptedCloud().Get();
+  call.out << (text ? EscapeLine(*text) : "absent") << '\n';
+}
+
+void ConsoleDriver::CloudPut(const Call& call) { ScriptedCloud().Put(std::string(RestAfter(call.line, 2))); }
 
 }  // namespace cavetap

@@ -10,6 +10,7 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,22 +48,98 @@ class ConsoleDriver {
 
   Engine& engine() { return engine_; }
 
- private:
-  struct Failure {
-    std::string message;
-  };
-  using Args = std::vector<std::string_view>;
+  // The command table as the README shows it: a Markdown table, one row a command.
+  static std::string HelpTable();
 
-  void Dispatch(std::string_view command, const Args& args, std::string_view rest, std::ostream& out);
+ private:
+  using Args = std::vector<std::string_view>;
+  // One command as its handler sees it: the words after its name, the whole
+  // line (for values that keep their spacing), where its answer goes, and its
+  // usage line for refusals ("usage: tap X Y").
+  struct Call {
+    const Args& args;
+    std::string_view line;
+    std::ostream& out;
+    const std::string& usage;
+  };
+  using Handler = void (ConsoleDriver::*)(const Call&);
+  // A row of the command table. A group ("ad", "cloud") holds commands named
+  // by their second word; its own handler, if any, runs before any of them.
+  struct Command {
+    std::string_view name;
+    std::string_view arguments;  // as the usage line shows them: "X Y", "TARGET.OPERATION [ARGUMENT]"
+    std::size_t fewest = 0;      // how many arguments it takes
+    std::size_t most = 0;
+    std::string_view effect;     // what it does or prints, for the help
+    Handler run = nullptr;
+    std::span<const Command> group{};
+  };
+  static const std::vector<Command>& Commands();
+  static std::string Spelled(std::string_view group, const Command& command);
+  static std::string Usage(const Command& command);
+  static std::string Usage(std::string_view group, std::span<const Command> commands);
+  void Dispatch(std::string_view name, const Args& args, std::string_view line, std::ostream& out);
+
   void RunFrames(std::uint64_t count);
   Scene& LiveScene();
   const Inspector::Member& Member(std::string_view path);
   template <typename T>
   T& MemberAs(std::string_view path, const char* what);
-
   // Waits until the services' threads have delivered every answer queued so far.
   void Settle();
   ScriptedCloudSaves& ScriptedCloud();
+
+  // Play: frames and input.
+  void Frames(const Call& call);
+  void Wait(const Call& call);
+  void Tap(const Call& call);
+  void Swipe(const Call& call);
+  void Back(const Call& call);
+  // Components and the store.
+  void CallOperation(const Call& call);
+  void GetProperty(const Call& call);
+  void SetProperty(const Call& call);
+  void GetKey(const Call& call);
+  void PutKey(const Call& call);
+  void GetField(const Call& call);
+  void SetField(const Call& call);
+  void Dump(const Call& call);
+  // Widgets, sound and the screen.
+  void Text(const Call& call);
+  void Shown(const Call& call);
+  void Colour(const Call& call);
+  void Group(const Call& call);
+  void Enabled(const Call& call);
+  void Anim(const Call& call);
+  void SliderValue(const Call& call);
+  void Playing(const Call& call);
+  void Mixer(const Call& call);
+  void Volume(const Call& call);
+  void Viewport(const Call& call);
+  void Scale(const Call& call);
+  void Sounds(const Call& call);
+  void LogLines(const Call& call);
+  void Count(const Call& call);
+  // The device and the application.
+  void Clock(const Call& call);
+  void Quit(const Call& call);
+  void Start(const Call& call);
+  void Away(const Call& call);
+  void Restart(const Call& call);
+  void Reload(const Call& call);
+  // The outside services.
+  void AdLoad(const Call& call);
+  void AdWatch(const Call& call);
+  void AdClose(const Call& call);
+  void AdState(const Call& call);
+  void AdBanner(const Call& call);
+  void Purchase(const Call& call);
+  void CloudReady(const Call& call);
+  void CloudSignIn(const Call& call);
+  void CloudSignedIn(const Call& call);
+  void CloudFail(const Call& call);
+  void CloudGet(const Call& call);
+  void CloudPut(const Call& call);
 
   SimulatedAdService* ads_ = nullptr;     // owned by the engine
   ScriptedCloudSaves* cloud_ = nullptr;   // owned by the engine; none with a folder slot

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "test_support.h"
@@ -51,6 +52,28 @@ TEST_F(ConsoleDriverTest, BadCommandsSayWhyAndChangeNothing) {
   for (const auto& [command, answer] : cases) EXPECT_EQ(Ask(game, command), answer) << command;
   EXPECT_EQ(Script(game, "dump"), before);
   EXPECT_EQ(Ask(game, "field InstateManager.x1"), "0");
+}
+
+TEST_F(ConsoleDriverTest, AWrongNumberOfArgumentsShowsTheCommandsUsage) {
+  const std::string before = Script(game, "dump");
+  const std::pair<const char*, const char*> cases[] = {
+      {"back now", "error: usage: back"},
+      {"call", "error: usage: call TARGET.OPERATION [ARGUMENT]"},
+      {"call a b c", "error: usage: call TARGET.OPERATION [ARGUMENT]"},
+      {"set Gold", "error: usage: set PROPERTY VALUE"},
+      {"putkey gold", "error: usage: putkey KEY int|float|text VALUE"},
+      {"swipe 1 2 3", "error: usage: swipe X1 Y1 X2 Y2"},
+      {"purchase Red8 maybe", "error: usage: purchase PACK ok|fail"},
+      {"ad", "error: usage: ad load ok|fail, ad watch, ad close, ad state, ad banner"},
+      {"ad load maybe", "error: usage: ad load ok|fail, ad watch, ad close, ad state, ad banner"},
+      {"ad watch now", "error: usage: ad load ok|fail, ad watch, ad close, ad state, ad banner"},
+      {"ad fly", "error: usage: ad load ok|fail, ad watch, ad close, ad state, ad banner"},
+      {"cloud put",
+       "error: usage: cloud signin ok|fail, cloud signedin, cloud fail open|read|commit STATUS, cloud get, cloud put TEXT"},
+      {"cloud fail fly ERROR_TIMEOUT", "error: the request to fail is open, read or commit"},
+  };
+  for (const auto& [command, answer] : cases) EXPECT_EQ(Ask(game, command), answer) << command;
+  EXPECT_EQ(Script(game, "dump"), before);
 }
 
 TEST_F(ConsoleDriverTest, ExitStatusIsOneIfAnyCommandFailed) {
@@ -140,6 +163,18 @@ TEST(ConsoleBinary, PlaysOnAStoreFileAcrossRuns) {
   EXPECT_EQ(second.status, 1);
   EXPECT_EQ(second.output, "5002\n2\nerror: unknown command: bad\n");
   std::filesystem::remove_all(folder);
+}
+
+TEST(ConsoleBinary, HelpPrintsTheReadmesCommandTable) {
+  const auto run = testing::RunCommand(std::string(CAVETAP_BINARY) + " console --help");
+  EXPECT_EQ(run.status, 0);
+  const std::string table = ConsoleDriver::HelpTable();
+  EXPECT_EQ(run.output.rfind("usage: cavetap", 0), 0u) << run.output;
+  EXPECT_NE(run.output.find(table), std::string::npos) << run.output;
+
+  std::ifstream readme(std::filesystem::path(CAVETAP_SOURCE_DIR) / "README.md");
+  const std::string text((std::istreambuf_iterator<char>(readme)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find(table), std::string::npos) << "README.md's command table is not the console's:\n" << table;
 }
 
 TEST(ConsoleBinary, RefusesBadOptions) {
