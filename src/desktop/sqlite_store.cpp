@@ -70,6 +70,12 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& path
   std::error_code folderError;
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), folderError);
 
+  // A file of no bytes opens as an empty store; unless its write-ahead log
+  // brings rows back, the game that was there is gone, and the log says so.
+  std::error_code sizeError;
+  const bool emptyFile = std::filesystem::is_regular_file(path, sizeError) &&
+                         std::filesystem::file_size(path, sizeError) == 0 && !sizeError;
+
   for (int attempt = 0; attempt < 2; ++attempt) {
     sqlite3* db = nullptr;
     const int opened = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -82,7 +88,12 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& path
     } else {
       store.reset(new SqliteStore(db, log));
       problem = store->Prepare();
-      if (problem.empty()) return store;
+      if (problem.empty()) {
+        if (emptyFile && attempt == 0 && store->size() == 0) {
+          log.Warning("The saved game " + path.string() + " is an empty file; a new game begins.");
+        }
+        return store;
+      }
       code = sqlite3_errcode(db);
       store.reset();
     }

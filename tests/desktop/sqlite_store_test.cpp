@@ -350,6 +350,27 @@ TEST_F(SqliteStoreTest, WhereNoStoreCanBeKeptThereIsNoneAndTheLogSaysWhy) {
   EXPECT_EQ(ReadBytes(longName), "garbage that is no store") << "a file that cannot be set aside stays as it was";
 }
 
+TEST_F(SqliteStoreTest, AnEmptyFileStartsAFreshGameAndTheLogSaysSo) {
+  WriteBytes(path, "");
+  auto store = Open();
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->size(), 0u);
+  const auto warnings = Warnings();
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find(path.string()), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[0].find("empty file"), std::string::npos) << warnings[0];
+
+  store->SetInt("gem", 3);
+  store.reset();
+  store = Open();
+  EXPECT_EQ(store->GetInt("gem", 0), 3);
+  EXPECT_EQ(Warnings(), std::vector<std::string>{}) << "a store that is merely new or small is no news";
+  store.reset();
+  fs::remove(path);
+  EXPECT_TRUE(Open());
+  EXPECT_EQ(Warnings(), std::vector<std::string>{}) << "nor is a first start";
+}
+
 TEST_F(SqliteStoreTest, ARowThatIsNotAValidValueIsSkippedWithAWarning) {
   struct Case {
     const char* key;
