@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/decimal.h"
+#include "engine/utf8.h"
 #include "producers/buildbutton.h"
 #include "services/key_value_store.h"
 #include "state/data_controller.h"
@@ -60,11 +61,7 @@ bool IsSixtyFourBit(std::size_t index) {
 }
 
 // A field as a message quotes it: long ones are cut.
-std::string Quoted(std::string_view text) {
-  constexpr std::size_t kShown = 40;
-  if (text.size() <= kShown) return "\"" + std::string(text) + "\"";
-  return "\"" + std::string(text.substr(0, kShown)) + "\"...";
-}
+std::string Quoted(std::string_view text) { return Quote(text, 40); }
 
 }  // namespace
 

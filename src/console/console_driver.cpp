@@ -11,6 +11,7 @@
 #include "engine/audio_source.h"
 #include "engine/decimal.h"
 #include "engine/game_object.h"
+#include "engine/utf8.h"
 #include "scene/game_data.h"
 #include "scene/game_scene.h"
 #include "sim/scripted_cloud_saves.h"
@@ -59,14 +60,14 @@ std::string_view RestAfter(std::string_view line, std::size_t words) {
 
 float Coordinate(std::string_view text) {
   const auto value = ParseFloat(text);
-  if (!value) Fail("not a screen position: " + std::string(text));
+  if (!value) Fail("not a screen position: " + Excerpt(text));
   return *value;
 }
 
 double Seconds(std::string_view text) {
   const auto value = ParseDouble(text);
   if (!value || std::fabs(*value) > kMostSecondsPerCommand) {
-    Fail("not a number of seconds (at most 30 days): " + std::string(text));
+    Fail("not a number of seconds (at most 30 days): " + Excerpt(text));
   }
   return *value;
 }
@@ -88,19 +89,19 @@ void WritePlain(const Inspector::Plain& plain, std::string_view text) {
       [&](auto* value) {
         using T = std::remove_pointer_t<decltype(value)>;
         if constexpr (std::is_same_v<T, bool>) {
-          if (text != "true" && text != "false") Fail("expected true or false, got " + std::string(text));
+          if (text != "true" && text != "false") Fail("expected true or false, got " + Excerpt(text));
           *value = text == "true";
         } else if constexpr (std::is_same_v<T, float>) {
           const auto parsed = ParseFloat(text);
-          if (!parsed) Fail("expected a decimal number, got " + std::string(text));
+          if (!parsed) Fail("expected a decimal number, got " + Excerpt(text));
           *value = *parsed;
         } else if constexpr (std::is_same_v<T, std::int32_t>) {
           const auto parsed = ParseInt32(text);
-          if (!parsed) Fail("expected a 32-bit whole number, got " + std::string(text));
+          if (!parsed) Fail("expected a 32-bit whole number, got " + Excerpt(text));
           *value = *parsed;
         } else if constexpr (std::is_same_v<T, std::int64_t>) {
           const auto parsed = ParseInt64(text);
-          if (!parsed) Fail("expected a 64-bit whole number, got " + std::string(text));
+          if (!parsed) Fail("expected a 64-bit whole number, got " + Excerpt(text));
           *value = *parsed;
         } else {
           *value = std::string(text);
@@ -270,14 +271,14 @@ Scene& ConsoleDriver::LiveScene() {
 
 const Inspector::Member& ConsoleDriver::Member(std::string_view path) {
   const Inspector::Member* member = LiveScene().inspector().Find(path);
-  if (member == nullptr) Fail("no such target or field: " + std::string(path));
+  if (member == nullptr) Fail("no such target or field: " + Excerpt(path));
   return *member;
 }
 
 template <typename T>
 T& ConsoleDriver::MemberAs(std::string_view path, const char* what) {
   const auto* member = std::get_if<T>(&Member(path));
-  if (member == nullptr) Fail(std::string(path) + " is not " + what);
+  if (member == nullptr) Fail(Excerpt(path) + " is not " + what);
   return const_cast<T&>(*member);
 }
 
@@ -386,7 +387,7 @@ std::string ConsoleDriver::HelpTable() {
 void ConsoleDriver::Dispatch(std::string_view name, const Args& args, std::string_view line, std::ostream& out) {
   const auto& commands = Commands();
   const auto command = std::ranges::find(commands, name, &Command::name);
-  if (command == commands.end()) Fail("unknown command: " + std::string(name));
+  if (command == commands.end()) Fail("unknown command: " + Excerpt(name));
   if (command->group.empty()) {
     const std::string usage = Usage(*command);
     if (args.size() < command->fewest || args.size() > command->most) Fail(usage);
@@ -408,7 +409,7 @@ void ConsoleDriver::Frames(const Call& call) {
   const auto count = ParseInt64(call.args[0]);
   const double most = kMostSecondsPerCommand / engine_.options().frameSeconds;
   if (!count || *count < 0 || static_cast<double>(*count) > most) {
-    Fail("not a number of frames: " + std::string(call.args[0]));
+    Fail("not a number of frames: " + Excerpt(call.args[0]));
   }
   LiveScene();
   RunFrames(static_cast<std::uint64_t>(*count));
@@ -452,7 +453,7 @@ void ConsoleDriver::CallOperation(const Call& call) {
   const auto& args = call.args;
   auto& operation = MemberAs<Inspector::Operation>(args[0], "an operation");
   const auto argument = args.size() == 2 ? std::optional<std::string_view>(args[1]) : std::nullopt;
-  if (auto refused = operation(argument)) Fail(std::string(args[0]) + ": " + *refused);
+  if (auto refused = operation(argument)) Fail(Excerpt(args[0]) + ": " + *refused);
 }
 
 void ConsoleDriver::GetProperty(const Call& call) {
@@ -475,11 +476,11 @@ void ConsoleDriver::PutKey(const Call& call) {
   const std::string_view value = RestAfter(call.line, 3);
   if (kind == "int") {
     const auto number = ParseInt32(value);
-    if (!number) Fail("not a 32-bit whole number: " + std::string(value));
+    if (!number) Fail("not a 32-bit whole number: " + Excerpt(value));
     engine_.store().SetInt(key, *number);
   } else if (kind == "float") {
     const auto number = ParseFloat(value);
-    if (!number) Fail("not a decimal number: " + std::string(value));
+    if (!number) Fail("not a decimal number: " + Excerpt(value));
     engine_.store().SetFloat(key, *number);
   } else if (kind == "text") {
     engine_.store().SetText(key, value);
@@ -493,7 +494,7 @@ void ConsoleDriver::GetField(const Call& call) {
   const auto& member = Member(call.args[0]);
   if (const auto* plain = std::get_if<Inspector::Plain>(&member)) call.out << FormatPlain(*plain) << '\n';
   else if (const auto* property = std::get_if<Inspector::Property>(&member)) call.out << property->read() << '\n';
-  else Fail(std::string(call.args[0]) + " is not a plain field");
+  else Fail(Excerpt(call.args[0]) + " is not a plain field");
 }
 
 void ConsoleDriver::SetField(const Call& call) {
@@ -504,7 +505,7 @@ void ConsoleDriver::SetField(const Call& call) {
   } else if (const auto* property = std::get_if<Inspector::Property>(&member)) {
     if (auto refused = property->write(value)) Fail(*refused);
   } else {
-    Fail(std::string(call.args[0]) + " is not a plain field");
+    Fail(Excerpt(call.args[0]) + " is not a plain field");
   }
 }
 
@@ -524,11 +525,11 @@ void ConsoleDriver::Text(const Call& call) {
     label = *held;
   } else if (const auto* object = std::get_if<GameObject*>(&member); object && *object) {
     label = (*object)->Get<Label>();
-    if (label == nullptr) Fail(path + " carries no text label");
+    if (label == nullptr) Fail(Excerpt(path) + " carries no text label");
   } else if (!std::holds_alternative<GameObject*>(member)) {
-    Fail(path + " is not a text label");
+    Fail(Excerpt(path) + " is not a text label");
   }
-  if (label == nullptr) Fail(path + " is not set in the scene");
+  if (label == nullptr) Fail(Excerpt(path) + " is not set in the scene");
   call.out << EscapeLine(label->text) << '\n';
 }
 
@@ -558,43 +559,43 @@ void ConsoleDriver::Colour(const Call& call) {
   }
   if (image != nullptr) call.out << FormatColor(image->color) << '\n';
   else if (label != nullptr) call.out << FormatColor(label->color) << '\n';
-  else Fail(std::string(call.args[0]) + " has no image or label");
+  else Fail(Excerpt(call.args[0]) + " has no image or label");
 }
 
 void ConsoleDriver::Group(const Call& call) {
   const CanvasGroup* group = WidgetOn<CanvasGroup>(Member(call.args[0]));
-  if (group == nullptr) Fail(std::string(call.args[0]) + " is not a canvas group");
+  if (group == nullptr) Fail(Excerpt(call.args[0]) + " is not a canvas group");
   call.out << FormatFloat(group->alpha) << ' ' << (group->interactable ? "true" : "false") << ' '
            << (group->blocksRaycasts ? "true" : "false") << '\n';
 }
 
 void ConsoleDriver::Enabled(const Call& call) {
   const Button* button = WidgetOn<Button>(Member(call.args[0]));
-  if (button == nullptr) Fail(std::string(call.args[0]) + " is not a button");
+  if (button == nullptr) Fail(Excerpt(call.args[0]) + " is not a button");
   call.out << (button->interactable ? "true" : "false") << '\n';
 }
 
 void ConsoleDriver::Anim(const Call& call) {
   const Animator* animator = WidgetOn<Animator>(Member(call.args[0]));
-  if (animator == nullptr) Fail(std::string(call.args[0]) + " has no animator");
+  if (animator == nullptr) Fail(Excerpt(call.args[0]) + " has no animator");
   call.out << (animator->GetBool(call.args[1]) ? "true" : "false") << '\n';
 }
 
 void ConsoleDriver::SliderValue(const Call& call) {
   const Slider* slider = WidgetOn<Slider>(Member(call.args[0]));
-  if (slider == nullptr) Fail(std::string(call.args[0]) + " is not a slider");
+  if (slider == nullptr) Fail(Excerpt(call.args[0]) + " is not a slider");
   call.out << FormatFloat(slider->value()) << '\n';
 }
 
 void ConsoleDriver::Playing(const Call& call) {
   const auto* source = std::get_if<AudioSource*>(&Member(call.args[0]));
-  if (source == nullptr || *source == nullptr) Fail(std::string(call.args[0]) + " is not an audio source");
+  if (source == nullptr || *source == nullptr) Fail(Excerpt(call.args[0]) + " is not an audio source");
   call.out << ((*source)->isPlaying() ? "true" : "false") << '\n';
 }
 
 void ConsoleDriver::Mixer(const Call& call) {
   const auto value = engine_.mixer().GetFloat(call.args[0]);
-  if (!value) Fail("the mixer has no parameter " + std::string(call.args[0]));
+  if (!value) Fail("the mixer has no parameter " + Excerpt(call.args[0]));
   call.out << FormatFloat(*value) << '\n';
 }
 
@@ -611,7 +612,7 @@ void ConsoleDriver::Viewport(const Call& call) {
 
 void ConsoleDriver::Scale(const Call& call) {
   const auto* object = std::get_if<GameObject*>(&Member(call.args[0]));
-  if (object == nullptr || *object == nullptr) Fail(std::string(call.args[0]) + " is not an object");
+  if (object == nullptr || *object == nullptr) Fail(Excerpt(call.args[0]) + " is not an object");
   const Vec3 scale = (*object)->localScale;
   call.out << FormatFloat(scale.x) << ' ' << FormatFloat(scale.y) << ' ' << FormatFloat(scale.z) << '\n';
 }
@@ -631,7 +632,7 @@ void ConsoleDriver::Count(const Call& call) {
   std::string name(call.args[0]);
   if (name.find('.') != std::string::npos) {
     const Template* source = MemberAs<const Template*>(call.args[0], "a template");
-    if (source == nullptr) Fail(name + " is not set in the scene");
+    if (source == nullptr) Fail(Excerpt(name) + " is not set in the scene");
     name = source->name;
   }
   call.out << LiveScene().CountFromTemplate(name) << '\n';
@@ -641,7 +642,7 @@ void ConsoleDriver::Count(const Call& call) {
 
 void ConsoleDriver::Clock(const Call& call) {
   const auto instant = ParseLocalIso(call.args[0]);
-  if (!instant) Fail("not a local date-time such as 2026-12-22T18:30:00: " + std::string(call.args[0]));
+  if (!instant) Fail("not a local date-time such as 2026-12-22T18:30:00: " + Excerpt(call.args[0]));
   engine_.deviceClock().Set(*instant);
 }
 
@@ -655,10 +656,15 @@ void ConsoleDriver::Start(const Call&) {
   engine_.Launch();
 }
 
-void ConsoleDriver::Away(const Call& call) { engine_.deviceClock().Advance(Seconds(call.args[0])); }
+void ConsoleDriver::Away(const Call& call) {
+  const double seconds = Seconds(call.args[0]);
+  if (seconds < 0) Fail("cannot be away a negative time (clock sets an earlier date)");
+  engine_.deviceClock().Advance(seconds);
+}
 
 void ConsoleDriver::Restart(const Call& call) {
   const double seconds = Seconds(call.args[0]);
+  if (seconds < 0) Fail("cannot restart a negative time later");
   LiveScene();
   engine_.Quit();
   engine_.deviceClock().Advance(seconds);
@@ -705,10 +711,10 @@ void ConsoleDriver::Purchase(const Call& call) {
   const auto& args = call.args;
   LiveScene();
   const std::string* product = engine_.purchases().ProductId(args[0]);
-  if (product == nullptr) Fail("no such gem pack: " + std::string(args[0]) + " (Red03, Red8, Red38 or Red71)");
+  if (product == nullptr) Fail("no such gem pack: " + Excerpt(args[0]) + " (Red03, Red8, Red38 or Red71)");
   const bool ok = Succeeds(args[1], call.usage);
   const std::size_t reached = ok ? engine_.purchases().Complete(*product) : engine_.purchases().Fail(*product);
-  if (reached == 0) Fail("no purchase button sells " + std::string(args[0]));
+  if (reached == 0) Fail("no purchase button sells " + Excerpt(args[0]));
 }
 
 void ConsoleDriver::CloudReady(const Call&) { ScriptedCloud(); }
@@ -725,7 +731,7 @@ void ConsoleDriver::CloudFail(const Call& call) {
   const auto operation = ScriptedCloudSaves::ParseOperation(call.args[0]);
   if (!operation) Fail("the request to fail is open, read or commit");
   if (!ScriptedCloud().FailNext(*operation, std::string(call.args[1]))) {
-    Fail("not an error status: " + std::string(call.args[1]));
+    Fail("not an error status: " + Excerpt(call.args[1]));
   }
 }
 

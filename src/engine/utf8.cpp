@@ -42,4 +42,25 @@ std::string DecodeUtf8(const std::vector<std::uint8_t>& bytes) {
 
 std::vector<std::uint8_t> EncodeUtf8(const std::string& text) { return {text.begin(), text.end()}; }
 
+std::string_view FirstCharacters(std::string_view text, std::size_t most) {
+  // A character starts at every byte that does not continue one (10xxxxxx).
+  std::size_t characters = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if ((static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) continue;
+    if (characters == most) return text.substr(0, at);
+    ++characters;
+  }
+  return text;
+}
+
+std::string Excerpt(std::string_view text, std::size_t most) {
+  const std::string_view shown = FirstCharacters(text, most);
+  return std::string(shown) + (shown.size() < text.size() ? "..." : "");
+}
+
+std::string Quote(std::string_view text, std::size_t most) {
+  const std::string_view shown = FirstCharacters(text, most);
+  return "\"" + std::string(shown) + "\"" + (shown.size() < text.size() ? "..." : "");
+}
+
 }  // namespace cavetap

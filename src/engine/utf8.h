@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cavetap {
@@ -12,5 +14,17 @@ std::string DecodeUtf8(const std::vector<std::uint8_t>& bytes);
 
 // The text's bytes (a std::string already holds UTF-8).
 std::vector<std::uint8_t> EncodeUtf8(const std::string& text);
+
+// How much of an outside text a message quotes.
+inline constexpr std::size_t kMostQuotedCharacters = 80;
+
+// The first `most` characters of the text, cut on a character boundary.
+std::string_view FirstCharacters(std::string_view text, std::size_t most);
+
+// The text for a message: past `most` characters it is cut on a character
+// boundary and "..." follows.
+std::string Excerpt(std::string_view text, std::size_t most = kMostQuotedCharacters);
+// The same in double quotes, the "..." after the closing one.
+std::string Quote(std::string_view text, std::size_t most = kMostQuotedCharacters);
 
 }  // namespace cavetap

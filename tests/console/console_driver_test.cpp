@@ -48,10 +48,32 @@ TEST_F(ConsoleDriverTest, BadCommandsSayWhyAndChangeNothing) {
       {"clock 2026-02-30T00:00:00", "error: not a local date-time such as 2026-12-22T18:30:00: 2026-02-30T00:00:00"},
       {"start", "error: the game is already running (use quit first)"},
       {"setfield InstateManager.goldLimit 5", "error: goldLimit is fixed"},
+      {"away -1", "error: cannot be away a negative time (clock sets an earlier date)"},
+      {"restart -5", "error: cannot restart a negative time later"},
   };
+  const Ticks clock = game.engine().deviceClock().NowUtc();
   for (const auto& [command, answer] : cases) EXPECT_EQ(Ask(game, command), answer) << command;
   EXPECT_EQ(Script(game, "dump"), before);
   EXPECT_EQ(Ask(game, "field InstateManager.x1"), "0");
+  EXPECT_EQ(game.engine().deviceClock().NowUtc(), clock) << "the clock never moves backwards";
+  EXPECT_TRUE(game.engine().running());
+}
+
+TEST_F(ConsoleDriverTest, AnErrorQuotesAtMostEightyCharactersOfTheInput) {
+  const std::string huge(1 << 20, '7');
+  std::string accents;
+  for (int i = 0; i < 100; ++i) accents += "\xC3\xA9";  // é, two bytes each
+  const std::string eighty = std::string(80, '7') + "...";
+  const std::string accented = accents.substr(0, 160) + "...";
+  const std::pair<std::string, std::string> cases[] = {
+      {"frames " + huge, "error: not a number of frames: " + eighty},
+      {"putkey gold int " + huge, "error: not a 32-bit whole number: " + eighty},
+      {"call " + huge, "error: no such target or field: " + eighty},
+      {huge, "error: unknown command: " + eighty},
+      {"tap " + accents + " 1", "error: not a screen position: " + accented},
+      {"setfield DataController.screencont " + accents, "error: expected true or false, got " + accented},
+  };
+  for (const auto& [command, answer] : cases) EXPECT_EQ(Ask(game, command), answer) << command.substr(0, 40);
 }
 
 TEST_F(ConsoleDriverTest, AWrongNumberOfArgumentsShowsTheCommandsUsage) {
@@ -175,6 +197,20 @@ TEST(ConsoleBinary, HelpPrintsTheReadmesCommandTable) {
   std::ifstream readme(std::filesystem::path(CAVETAP_SOURCE_DIR) / "README.md");
   const std::string text((std::istreambuf_iterator<char>(readme)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find(table), std::string::npos) << "README.md's command table is not the console's:\n" << table;
+}
+
+TEST(ConsoleBinary, AnEmptyStoreFileStartsAFreshGameAndSaysSo) {
+  const auto folder = std::filesystem::temp_directory_path() / ("cavetap-empty-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string store = (folder / "store.db").string();
+  std::ofstream(store).close();
+  const auto run = RunBinary("--store " + store, "get Gold\nlog\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output.substr(0, 6), "15000\n");
+  EXPECT_NE(run.output.find("warning: The saved game " + store + " is an empty file; a new game begins.\n"),
+            std::string::npos)
+      << run.output;
+  std::filesystem::remove_all(folder);
 }
 
 TEST(ConsoleBinary, RefusesBadOptions) {

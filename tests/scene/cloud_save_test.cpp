@@ -94,6 +94,20 @@ TEST_F(CloudSaveTest, ExtraFieldsAreIgnoredButAShortOrBadRecordChangesNothing) {
   }
 }
 
+TEST_F(CloudSaveTest, AWarningQuotesALongFieldWholeCharactersOnly) {
+  Script(game, "call GooglePlayServiceManager.SaveButton");
+  auto fields = Fields(Ask(game, "cloud get"));
+  std::string accents;
+  for (int i = 0; i < 50; ++i) accents += "\xE2\x82\xAC";  // €, three bytes each
+  fields[4] = "77" + accents;  // 40 bytes would end inside the 13th euro
+  Script(game, "log\ncloud put " + Joined(fields));
+  Load();
+  const std::string log = Script(game, "log");
+  EXPECT_NE(log.find("field 5 is \"77" + accents.substr(0, 38 * 3) + "\"..., not a 32-bit whole number"),
+            std::string::npos)
+      << log;
+}
+
 TEST_F(CloudSaveTest, ALoadIsRefusedWhileSignedOutOrWhileAnotherWaits) {
   cloud().SignOut();
   Script(game, "sounds\ncall GooglePlayServiceManager.LoadButton");
