@@ -5,8 +5,11 @@
 
 #include "engine/decimal.h"
 #include "engine/utf8.h"
+#include "field/stages.h"
+#include "lang/languages.h"
 #include "producers/buildbutton.h"
 #include "services/key_value_store.h"
+#include "skills/skill_manager.h"
 #include "state/data_controller.h"
 
 namespace cavetap {
@@ -39,6 +42,15 @@ const std::array<HeadField, 21> kHeadFields = {
     &DataController::Tutorialcheck,
 };
 
+// Their names, for messages.
+const std::array<const char*, 21> kHeadNames = {
+    "Gem",          "Gold",          "GoldPerClick",      "GetGoldPerSec2",     "LevelUpClick",
+    "AdsCounter",   "RandomBox",     "ClickCounter",      "ResetCounter",       "GroundLevel",
+    "BuildLevelData", "CharacterNumbData", "SkillUp1",    "SkillUp2",           "Criticalclick",
+    "PurchaseSkilltime", "PurchaseSkillclick", "PurchaseSkillcritical", "Unusystems", "FirstlangsChecks",
+    "Tutorialcheck",
+};
+
 // The store keys of fields 22..505, in record order.
 const std::vector<std::string>& RowKeys() {
   static const std::vector<std::string> keys = [] {
@@ -54,6 +66,50 @@ const std::vector<std::string>& RowKeys() {
     return all;
   }();
   return keys;
+}
+
+// The values the game itself can reach in each of fields 1..21.
+struct Range {
+  std::int64_t lowest;
+  std::int64_t highest;
+};
+constexpr std::int64_t kAny32 = INT32_MAX;
+constexpr std::int64_t kAny64 = INT64_MAX;
+constexpr Range kFlag{0, 1};
+const std::array<Range, 21> kHeadRanges = {{
+    {0, kAny32},                  // Gem
+    {0, kAny64},                  // Gold
+    {0, kAny64},                  // GoldPerClick
+    {0, kAny64},                  // GetGoldPerSec2
+    {0, kAny32},                  // LevelUpClick
+    {0, kAny32},                  // AdsCounter
+    {0, kAny32},                  // RandomBox
+    {0, kAny64},                  // ClickCounter
+    {0, kAny32},                  // ResetCounter
+    {0, kStageCount},             // GroundLevel: caves unlocked
+    {0, kBuildingCount},          // BuildLevelData: buildings bought
+    {0, kAny32},                  // CharacterNumbData
+    {0, kAny32},                  // SkillUp1
+    {0, kAny32},                  // SkillUp2
+    {0, kMostCriticalChance},     // Criticalclick, in percent
+    kFlag,                        // PurchaseSkilltime
+    kFlag,                        // PurchaseSkillclick
+    kFlag,                        // PurchaseSkillcritical
+    {0, kLanguageCount - 1},      // Unusystems: the language index
+    {1, 3},                       // FirstlangsChecks: the first-start states
+    kFlag,                        // Tutorialcheck
+}};
+
+// The range of field `index` (from 0) and the name it goes by.
+std::pair<Range, std::string> RangeOf(std::size_t index, const CloudRecordLimits& limits) {
+  if (index < kHeadRanges.size()) return {kHeadRanges[index], kHeadNames[index]};
+  const std::string& key = RowKeys()[index - kHeadRanges.size()];
+  const std::size_t row = (index - kHeadRanges.size()) / 2;
+  const bool level = (index - kHeadRanges.size()) % 2 == 0;
+  const std::size_t buildings = kCloudRecordBuildings, characters = kCloudRecordCharacters;
+  if (level && row < buildings) return {{0, limits.buildingLevels[row]}, key};
+  if (level && row < buildings + characters) return {{0, limits.characterLevels[row - buildings]}, key};
+  return {kFlag, key};
 }
 
 bool IsSixtyFourBit(std::size_t index) {
@@ -86,7 +142,7 @@ std::string BuildCloudRecord(const DataController& data) {
   return record;
 }
 
-std::variant<CloudRecord, CloudRecordError> ParseCloudRecord(std::string_view text) {
+std::variant<CloudRecord, CloudRecordError> ParseCloudRecord(std::string_view text, const CloudRecordLimits& limits) {
   std::array<std::string_view, kCloudRecordFields> fields;
   std::size_t count = 0;
   for (std::size_t at = 0; count < kCloudRecordFields; ++count) {
@@ -117,6 +173,12 @@ std::variant<CloudRecord, CloudRecordError> ParseCloudRecord(std::string_view te
       return CloudRecordError{i + 1, std::string(fields[i]),
                               "field " + std::to_string(i + 1) + " is " + Quoted(fields[i]) + ", not a " +
                                   (wide ? "64" : "32") + "-bit whole number"};
+    }
+    const auto [range, name] = RangeOf(i, limits);
+    if (*value < range.lowest || *value > range.highest) {
+      return CloudRecordError{i + 1, std::string(fields[i]),
+                              "field " + std::to_string(i + 1) + " (" + name + ") is " + std::to_string(*value) +
+                                  ", outside " + std::to_string(range.lowest) + ".." + std::to_string(range.highest)};
     }
     record.fields[i] = *value;
   }

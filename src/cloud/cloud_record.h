@@ -13,9 +13,12 @@
 // shown and the last-play stamp are not carried: a load keeps the local ones,
 // except the time away (SaveTimeAfter), which it sets to 0.
 //
-// A record is parsed whole before anything is stored: a short record, or any
-// field that is not a whole number of its width, is refused with the reason.
-// Fields after the 505th are ignored.
+// A record is parsed whole before anything is stored: a short record, a field
+// that is not a whole number of its width, or one outside the range the game
+// itself can reach (a negative balance or count, a cave, language or first-start
+// state that does not exist, a critical chance above 100, a level above its
+// row's limit, a flag other than 0 or 1) is refused with the reason. Fields
+// after the 505th are ignored.
 #pragma once
 
 #include <array>
@@ -35,6 +38,17 @@ inline constexpr std::int32_t kCloudRecordCharacters = 188;
 // The event characters' keys, in the order the record carries them (fields 488..505).
 extern const std::array<const char*, 18> kCloudRecordEventKeys;
 
+// The highest level each row can reach, as the tuning sets it; unbounded
+// unless told.
+struct CloudRecordLimits {
+  CloudRecordLimits() {
+    buildingLevels.fill(INT32_MAX);
+    characterLevels.fill(INT32_MAX);
+  }
+  std::array<std::int32_t, kCloudRecordBuildings> buildingLevels;
+  std::array<std::int32_t, kCloudRecordCharacters> characterLevels;
+};
+
 // Every field of a record, field n at [n - 1].
 struct CloudRecord {
   std::array<std::int64_t, kCloudRecordFields> fields{};
@@ -51,7 +65,8 @@ struct CloudRecordError {
 std::string BuildCloudRecord(const DataController& data);
 
 // The record in `text`, or why it is none.
-std::variant<CloudRecord, CloudRecordError> ParseCloudRecord(std::string_view text);
+std::variant<CloudRecord, CloudRecordError> ParseCloudRecord(std::string_view text,
+                                                             const CloudRecordLimits& limits = {});
 
 // Stores 0 as the time away, then every field of `record`, each row key with
 // the store's integer write. It all happens at once, so it is saved in one

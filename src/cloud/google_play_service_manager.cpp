@@ -191,7 +191,7 @@ Task GooglePlayServiceManager::LoadFromCloudRoutin(std::function<void(const std:
 }
 
 void GooglePlayServiceManager::LoadRecord(const std::string& dataToLoad) {
-  auto parsed = ParseCloudRecord(dataToLoad);
+  auto parsed = ParseCloudRecord(dataToLoad, levelLimits);
   if (const auto* error = std::get_if<CloudRecordError>(&parsed)) {
     dataNumb = 0;
     data_.log().Warning("The cloud save was not loaded, and nothing was changed: " + error->message + ".");

@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "cloud/cloud_record.h"
 #include "engine/component.h"
 #include "services/cloud_saves.h"
 
@@ -43,6 +44,7 @@ class GooglePlayServiceManager : public Component {
   AdmobBanner* admobbn = nullptr;    // hidden before a load reloads the scene
   GameObject* notyetPn = nullptr;
   GameObject* savedPn = nullptr;
+  CloudRecordLimits levelLimits;     // the rows' highest levels, which a loaded record must keep to
 
   // The record writer's and reader's counters: the building and character
   // rows written or stored last, and the fields stored by the last load (505,

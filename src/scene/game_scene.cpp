@@ -439,6 +439,12 @@ void BuildGameScene(Scene& scene, const GameData& game) {
   cloud.admobbn = shell.admobbanner;
   cloud.notyetPn = &notYet;
   cloud.savedPn = &saved;
+  for (std::size_t b = 0; b < cloud.levelLimits.buildingLevels.size(); ++b) {
+    cloud.levelLimits.buildingLevels[b] = tuning.buildings.at(b).levelLimit;
+  }
+  for (std::size_t k = 0; k < cloud.levelLimits.characterLevels.size(); ++k) {
+    cloud.levelLimits.characterLevels[k] = tuning.characters.at(k).levelLimit;
+  }
 
   // The gem packs: the store's own purchase buttons, and the message of a failed purchase.
   auto& store = shopPanel.Add<IAPvalueManager>(data);

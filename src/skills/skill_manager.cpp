@@ -178,7 +178,7 @@ void SkillManager::UpgradeClick() {
 }
 
 void SkillManager::UpgradeCritical() {
-  if (data_.Gem < upgradeCost3 || data_.Criticalclick == 100) return PlayIfSet(nopesd);
+  if (data_.Gem < upgradeCost3 || data_.Criticalclick == kMostCriticalChance) return PlayIfSet(nopesd);
   data_.Criticalclick = SaturatingAdd32(data_.Criticalclick, 2);
   data_.Gem = SaturatingSub32(data_.Gem, upgradeCost3);
   PlayIfSet(newcoinsd);

@@ -26,6 +26,9 @@ class LocalManage;
 class SavedFloat;
 struct Template;
 
+// The critical chance, in percent, that upgrades stop at.
+inline constexpr std::int32_t kMostCriticalChance = 100;
+
 class SkillManager : public Component {
  public:
   explicit SkillManager(DataController& data) : data_(data) {}

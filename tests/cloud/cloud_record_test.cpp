@@ -125,10 +125,10 @@ TEST_F(CloudRecordTest, FieldsAreReadAsSignedDecimalsOfTheirWidth) {
   };
   const Case cases[] = {
       {2, "123456789012345", "Gold", "123456789012345"},
-      {3, "-9223372036854775808", "GoldPerClick", "-9223372036854775808"},
+      {3, "+9223372036854775807", "GoldPerClick", "9223372036854775807"},
       {8, "9223372036854775807", "ClickCounter", "9223372036854775807"},
       {1, " +7 ", "Gem", "7"},
-      {13, "-2147483648", "SkillUp1", "-2147483648"},
+      {13, "2147483647", "SkillUp1", "2147483647"},
       {21, "0", "Tutorialcheck", "0"},
       {28, "2147483647", "33build_level", "2147483647"},
       {487, "1", "187_isPurchased", "1"},
@@ -194,6 +194,53 @@ TEST_F(CloudRecordTest, AShortRecordOrABadFieldIsRefusedWithItsReason) {
   }
 }
 
+TEST_F(CloudRecordTest, AFieldOutsideWhatTheGameCanReachIsRefused) {
+  CloudRecordLimits limits;
+  limits.buildingLevels[0] = 1500;
+  limits.characterLevels[3] = 10;
+  struct Case {
+    std::size_t field;
+    const char* text;
+    const char* says;
+  };
+  const Case cases[] = {
+      {1, "-1", "field 1 (Gem) is -1, outside 0..2147483647"},
+      {2, "-5", "field 2 (Gold) is -5, outside 0..9223372036854775807"},
+      {3, "-1", "field 3 (GoldPerClick) is -1"},
+      {8, "-9223372036854775808", "field 8 (ClickCounter)"},
+      {10, "10", "field 10 (GroundLevel) is 10, outside 0..9"},
+      {11, "46", "field 11 (BuildLevelData) is 46, outside 0..45"},
+      {15, "101", "field 15 (Criticalclick) is 101, outside 0..100"},
+      {16, "2", "field 16 (PurchaseSkilltime) is 2, outside 0..1"},
+      {19, "10", "field 19 (Unusystems) is 10, outside 0..9"},
+      {20, "0", "field 20 (FirstlangsChecks) is 0, outside 1..3"},
+      {20, "4", "field 20 (FirstlangsChecks) is 4"},
+      {22, "-99", "field 22 (00build_level) is -99, outside 0..1500"},
+      {22, "1501", "field 22 (00build_level) is 1501"},
+      {23, "2", "field 23 (00build_isPurchased) is 2, outside 0..1"},
+      {118, "11", "field 118 (3_level) is 11, outside 0..10"},
+      {488, "-1", "field 488 (Moo_isPurchased) is -1, outside 0..1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    auto fields = Split(BuildCloudRecord(*data));
+    fields[c.field - 1] = c.text;
+    const auto parsed = ParseCloudRecord(Join(fields), limits);
+    ASSERT_TRUE(std::holds_alternative<CloudRecordError>(parsed));
+    const auto& error = std::get<CloudRecordError>(parsed);
+    EXPECT_EQ(error.field, c.field);
+    EXPECT_EQ(error.text, c.text);
+    EXPECT_NE(error.message.find(c.says), std::string::npos) << error.message;
+  }
+  // The edges themselves are fine.
+  auto fields = Split(BuildCloudRecord(*data));
+  for (const auto& [field, text] : {std::pair{10, "9"}, {11, "45"}, {15, "100"}, {19, "9"}, {20, "3"}, {22, "1500"},
+                                    {118, "10"}, {488, "1"}}) {
+    fields[static_cast<std::size_t>(field - 1)] = text;
+  }
+  EXPECT_TRUE(std::holds_alternative<CloudRecord>(ParseCloudRecord(Join(fields), limits)));
+}
+
 TEST_F(CloudRecordTest, ALongBadFieldIsQuotedShort) {
   auto fields = Split(BuildCloudRecord(*data));
   fields[9] = std::string(5000, 'x');
@@ -205,13 +252,14 @@ TEST_F(CloudRecordTest, ALongBadFieldIsQuotedShort) {
 
 TEST_F(CloudRecordTest, ARoundTripKeepsEveryCarriedValue) {
   Set("Gold", "123456789012345");
-  Set("Gem", "-3");
+  Set("Gem", "3");
   Set("ClickCounter", "77");
   Set("Tutorialcheck", "0");
   const auto keys = RowKeys();
   // Rows alternate between never saved and saved; a bought building keeps its level.
+  const std::size_t rowFields = 2 * (45 + 188);  // then come the event characters' flags
   for (std::size_t i = 0; i < keys.size(); i += 4) {
-    store().SetInt(keys[i], static_cast<std::int32_t>(i));
+    store().SetInt(keys[i], i < rowFields ? static_cast<std::int32_t>(i) : 1);
     store().SetInt(keys[i + 1], 1);
   }
   std::vector<std::string> head;

@@ -94,6 +94,40 @@ TEST_F(CloudSaveTest, ExtraFieldsAreIgnoredButAShortOrBadRecordChangesNothing) {
   }
 }
 
+TEST_F(CloudSaveTest, ANonsenseRecordIsRefusedWholeBeforeAnythingIsStored) {
+  Script(game, "call GooglePlayServiceManager.SaveButton");
+  const auto good = Fields(Ask(game, "cloud get"));
+  Script(game, "set Gem 77\ncall GooglePlayServiceManager.SaveButton\nset Gem 5");
+  const std::string before = Script(game, "dump");
+  struct Case {
+    std::size_t field;
+    const char* text;
+    const char* warning;
+  };
+  const Case cases[] = {
+      {2, "-1000", "field 2 (Gold) is -1000"},
+      {3, "-50", "field 3 (GoldPerClick) is -50"},
+      {22, "-99", "field 22 (00build_level) is -99"},
+      {22, "1000000" /* above every building's limit */, "field 22 (00build_level) is 1000000"},
+  };
+  for (const Case& c : cases) {
+    auto fields = good;
+    fields[0] = "999";  // comes first: a record is not stored field by field
+    fields[c.field - 1] = c.text;
+    Script(game, "log\ncloud put " + Joined(fields));
+    Load();
+    EXPECT_EQ(Script(game, "dump"), before) << c.warning;
+    EXPECT_EQ(Ask(game, "shown GooglePlayServiceManager.notyetPn"), "true");
+    EXPECT_NE(Script(game, "log").find("The cloud save was not loaded, and nothing was changed: " + std::string(c.warning)),
+              std::string::npos)
+        << c.warning;
+    Script(game, "call GooglePlayServiceManager.CloseNotYet");
+  }
+  // Taps pay as before: no negative gold per tap came in.
+  Script(game, "call InstateManager.GroundUnlock1\ntap 540 960");
+  EXPECT_GT(std::stoll(Ask(game, "get Gold")), 0);
+}
+
 TEST_F(CloudSaveTest, AWarningQuotesALongFieldWholeCharactersOnly) {
   Script(game, "call GooglePlayServiceManager.SaveButton");
   auto fields = Fields(Ask(game, "cloud get"));
