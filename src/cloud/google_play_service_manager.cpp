@@ -38,6 +38,13 @@ struct GooglePlayServiceManager::LoadRequest {
   std::atomic<bool> done{false};
 };
 
+// One save in flight: whether its commit went through, handed to the saved
+// panel's sequence by `done`.
+struct GooglePlayServiceManager::SaveRequest {
+  bool saved = false;
+  std::atomic<bool> done{false};
+};
+
 // What the service's callbacks touch: the service, the log, and atomics.
 struct GooglePlayServiceManager::Inbox : std::enable_shared_from_this<Inbox> {
   Inbox(CloudSaves& cloud, Log& log) : cloud(cloud), log(log) {}
@@ -49,19 +56,28 @@ struct GooglePlayServiceManager::Inbox : std::enable_shared_from_this<Inbox> {
   void Begin() { inFlight.fetch_add(1); }
   void End() { inFlight.fetch_sub(1); }
 
-  void OnFileOpenToSave(const Status& status, const Metadata& game, std::vector<std::uint8_t> bytes) {
+  void OnFileOpenToSave(const std::shared_ptr<SaveRequest>& request, const Status& status, const Metadata& game,
+                        std::vector<std::uint8_t> bytes) {
     if (!status.ok()) {
       log.Warning("Error opening Saved Game" + status.name);
-      End();
+      Finish(*request, false);
       return;
     }
     cloud.Commit(game, std::move(bytes), CloudSaves::MetadataUpdate{},
-                 [self = shared_from_this()](Status answer, Metadata saved) { self->OnGameSave(answer, saved); });
+                 [self = shared_from_this(), request](Status answer, Metadata saved) {
+                   self->OnGameSave(*request, answer, saved);
+                 });
   }
 
-  void OnGameSave(const Status& status, const Metadata&) {
+  void OnGameSave(SaveRequest& request, const Status& status, const Metadata&) {
     if (!status.ok()) log.Warning("Error Saving" + status.name);
+    Finish(request, status.ok());
+  }
+
+  void Finish(SaveRequest& request, bool saved) {
+    request.saved = saved;
     End();
+    request.done.store(true, std::memory_order_release);
   }
 
   void OnFileOpenToLoad(const std::shared_ptr<LoadRequest>& request, const Status& status, const Metadata& game) {
@@ -145,15 +161,22 @@ void GooglePlayServiceManager::SaveToCloud(std::string dataToSave) {
   inbox_->Begin();
   // Each save carries its own bytes, so a later save cannot change what an earlier one commits.
   std::vector<std::uint8_t> bytes = EncodeUtf8(loadedData_);
+  const auto request = std::make_shared<SaveRequest>();
   cloud_.Open(kSavedGameName, kDataSource, kConflictPolicy,
-              [inbox = inbox_, bytes = std::move(bytes)](Status status, Metadata game) {
-                inbox->OnFileOpenToSave(status, game, bytes);
+              [inbox = inbox_, request, bytes = std::move(bytes)](Status status, Metadata game) {
+                inbox->OnFileOpenToSave(request, status, game, bytes);
               });
   if (interfacess != nullptr) interfacess->Savebutton();
-  StartSequence(SaveAnim());
+  StartSequence(SaveAnim(request));
 }
 
-Task GooglePlayServiceManager::SaveAnim() {
+Task GooglePlayServiceManager::SaveAnim(std::shared_ptr<SaveRequest> request) {
+  // The saved panel tells the truth: it waits for the commit's answer.
+  while (!request->done.load(std::memory_order_acquire)) co_await NextFrame();
+  if (!request->saved) {
+    ShowNotYet();
+    co_return;
+  }
   ShowIfSet(savedPn, true);
   co_await WaitSeconds(3);
   ShowIfSet(savedPn, false);

@@ -4,9 +4,9 @@
 // load opens it, reads it and, once the read is in, checks the record, stores
 // it and reloads the game scene so that everything starts again from it. The
 // player signs in on demand. Two small panels say what happened: the not-yet
-// panel when the player is not signed in, a load is already running, or a
-// load brought nothing usable; the saved panel for three seconds after a save
-// starts.
+// panel, with the refusal sound, when the player is not signed in, a load is
+// already running, a load brought nothing usable or a save failed; the saved
+// panel for three seconds once the service has taken a save.
 //
 // The service answers on a thread of its own. Its callbacks only log and
 // hand over the bytes read, through an atomic flag, to the load's timed
@@ -81,12 +81,13 @@ class GooglePlayServiceManager : public Component {
  private:
   struct Inbox;
   struct LoadRequest;
+  struct SaveRequest;
 
   // Plays the refusal sound and shows the not-yet panel.
   void ShowNotYet();
   // Refuses a save or load: starts the sign-in, then as ShowNotYet.
   void Refuse();
-  Task SaveAnim();
+  Task SaveAnim(std::shared_ptr<SaveRequest> request);
   Task LoadFromCloudRoutin(std::function<void(const std::string&)> afterLoadAction);
 
   DataController& data_;

@@ -247,6 +247,7 @@ TEST_F(GooglePlayServiceManagerTest, EveryFailureLogsItsWarningAndLoadsNothing) 
     }
     Logged();
     Heard();
+    if (!c.load) RunFor(3.1);  // the good save's panel has gone
 
     if (c.load) {
       manager->LoadButton();
@@ -263,7 +264,9 @@ TEST_F(GooglePlayServiceManagerTest, EveryFailureLogsItsWarningAndLoadsNothing) 
       EXPECT_EQ(Heard(), std::vector<std::string>{"Interface.nopesd"});
       EXPECT_EQ(manager->runningSequences(), 1u) << "only the saved panel's";
     } else {
-      EXPECT_TRUE(SavedShown()) << "the saved panel shows all the same";
+      EXPECT_FALSE(SavedShown()) << "a save that failed is not shown as saved";
+      EXPECT_TRUE(NotYetShown());
+      EXPECT_EQ(Heard(), std::vector<std::string>{"Interface.nopesd"});
       EXPECT_EQ(cloud.Get(), kept);
     }
     engine->RunFrame();
@@ -277,6 +280,27 @@ TEST_F(GooglePlayServiceManagerTest, EveryFailureLogsItsWarningAndLoadsNothing) 
   engine->RunFrame();
   EXPECT_EQ(scenes, 2);
   EXPECT_EQ(data->Gold, 5);
+}
+
+TEST_F(GooglePlayServiceManagerTest, TheSavedPanelWaitsForTheCommitsAnswer) {
+  SignIn();
+  cloud.SetAnswering(Answering::WhenTold);
+  manager->SaveButton();
+  EXPECT_TRUE(ConfirmationOpen()) << "the confirmation closes at once";
+  for (int answer = 0; answer < 2; ++answer) {
+    engine->RunFrame();
+    EXPECT_FALSE(SavedShown()) << "answers so far: " << answer;
+    EXPECT_TRUE(manager->isProcessing());
+    ASSERT_TRUE(cloud.AnswerNext());  // the open, then the commit
+  }
+  EXPECT_FALSE(SavedShown()) << "the answer is taken on the game's thread, in a frame";
+  engine->RunFrame();
+  EXPECT_TRUE(SavedShown());
+  EXPECT_FALSE(NotYetShown());
+  EXPECT_EQ(Heard(), std::vector<std::string>{});
+  RunFor(3.05);
+  EXPECT_FALSE(SavedShown());
+  cloud.SetAnswering(Answering::AtOnce);
 }
 
 TEST_F(GooglePlayServiceManagerTest, ABadRecordChangesNothingAndSaysWhy) {

@@ -142,6 +142,21 @@ TEST_F(CloudSaveTest, AWarningQuotesALongFieldWholeCharactersOnly) {
       << log;
 }
 
+TEST_F(CloudSaveTest, AFailedSaveShowsTheNotYetPanelNotTheSavedOne) {
+  for (const char* failure : {"cloud fail commit ERROR_TIMEOUT", "cloud fail open ERROR_NETWORK_FAILURE"}) {
+    SCOPED_TRACE(failure);
+    Script(game, std::string(failure) + "\nsounds\ncall GooglePlayServiceManager.SaveButton\nframes 1");
+    EXPECT_EQ(Script(game, "shown GooglePlayServiceManager.savedPn\nshown GooglePlayServiceManager.notyetPn\nsounds"),
+              "false\ntrue\nInterface.bong Interface.nopesd\n") << "the confirmation closes with its sound, then the refusal";
+    EXPECT_EQ(Script(game, "wait 3\nshown GooglePlayServiceManager.savedPn\ncall GooglePlayServiceManager.CloseNotYet"),
+              "false\n");
+  }
+  EXPECT_EQ(Script(game, "call GooglePlayServiceManager.SaveButton\nframes 1\nshown GooglePlayServiceManager.savedPn\n"
+                         "shown GooglePlayServiceManager.notyetPn"),
+            "true\nfalse\n")
+      << "the next save goes through and says so";
+}
+
 TEST_F(CloudSaveTest, ALoadIsRefusedWhileSignedOutOrWhileAnotherWaits) {
   cloud().SignOut();
   Script(game, "sounds\ncall GooglePlayServiceManager.LoadButton");
