@@ -146,6 +146,8 @@ void AdmobReward::OnDestroy() {
 
 void AdmobReward::Expose(Inspector& inspector) {
   inspector.Expose("AdmobReward", *this)
+      .Link("interfacess", interfacess)
+      .Link("skillss", skillss)
       .Field("real_rewardID", real_rewardID)
       .Value("isCallbackExecuted", {[this] { return std::string(isCallbackExecuted() ? "true" : "false"); },
                                     [this](std::string_view text) -> std::optional<std::string> {

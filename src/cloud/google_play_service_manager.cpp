@@ -231,6 +231,8 @@ void GooglePlayServiceManager::LoadRecord(const std::string& dataToLoad) {
 
 void GooglePlayServiceManager::Expose(Inspector& inspector) {
   inspector.Expose("GooglePlayServiceManager", *this)
+      .Link("interfacess", interfacess)
+      .Link("admobbn", admobbn)
       .Widget("notyetPn", notyetPn)
       .Widget("savedPn", savedPn)
       .Field("buildcount", buildcount)

@@ -4,10 +4,10 @@
 
 namespace cavetap {
 
-Inspector::Target& Inspector::Target::Put(std::string_view member, Member value) {
+Inspector::Target& Inspector::Target::Put(std::string_view member, Member value, bool wired) {
   auto& entries = inspector_.entries_[name_ + "." + std::string(member)];
   std::erase_if(entries, [&](const Entry& entry) { return entry.owner == owner_; });
-  entries.push_back(Entry{std::move(value), owner_});
+  entries.push_back(Entry{std::move(value), owner_, wired});
   return *this;
 }
 
@@ -28,6 +28,23 @@ Inspector::Target& Inspector::Target::Call(std::string_view name, std::function<
 const Inspector::Member* Inspector::Find(std::string_view path) const {
   const auto found = entries_.find(path);
   return found == entries_.end() || found->second.empty() ? nullptr : &found->second.back().member;
+}
+
+std::vector<std::string> Inspector::Unwired() const {
+  std::vector<std::string> unwired;
+  for (const auto& [name, entries] : entries_) {
+    const Entry& entry = entries.back();
+    const bool empty = std::visit(
+        [](const auto& member) {
+          using T = std::decay_t<decltype(member)>;
+          if constexpr (std::is_pointer_v<T>) return member == nullptr;
+          else if constexpr (std::is_same_v<T, Link>) return member.to == nullptr;
+          else return false;
+        },
+        entry.member);
+    if (entry.wired && empty) unwired.push_back(name);
+  }
+  return unwired;
 }
 
 void Inspector::Forget(const Component& owner) {

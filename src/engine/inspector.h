@@ -35,8 +35,12 @@ class Inspector {
     std::function<std::string()> read;
     std::function<std::optional<std::string>(std::string_view text)> write;  // error message or nothing
   };
+  // Another component or service that this one calls.
+  struct Link {
+    const void* to;
+  };
   using Member = std::variant<Plain, Label*, Image*, GameObject*, AudioSource*, const Template*,
-                              Operation, Property>;
+                              Operation, Property, Link>;
 
   class Target {
    public:
@@ -50,6 +54,12 @@ class Inspector {
     Target& Widget(std::string_view name, GameObject* object) { return Put(name, object); }
     Target& Widget(std::string_view name, AudioSource* source);
     Target& Widget(std::string_view name, const Template* source) { return Put(name, source); }
+    // A widget the component makes or finds for itself while it plays; the scene leaves it unset.
+    template <typename T>
+    Target& Made(std::string_view name, T* widget) {
+      return Put(name, widget, false);
+    }
+    Target& Link(std::string_view name, const void* other) { return Put(name, Inspector::Link{other}); }
     // The elements of an array field, as "name[0]", "name[1]", ...
     template <typename T>
     Target& Widgets(std::string_view name, std::span<T* const> elements) {
@@ -66,7 +76,7 @@ class Inspector {
     friend class Inspector;
     Target(Inspector& inspector, std::string name, const Component* owner)
         : inspector_(inspector), name_(std::move(name)), owner_(owner) {}
-    Target& Put(std::string_view member, Member value);
+    Target& Put(std::string_view member, Member value, bool wired = true);
 
     Inspector& inspector_;
     std::string name_;
@@ -79,6 +89,10 @@ class Inspector {
   // "Target.member", or nothing.
   const Member* Find(std::string_view path) const;
 
+  // The widgets, templates and links the scene was to set and left pointing at
+  // nothing, as "Target.member", sorted.
+  std::vector<std::string> Unwired() const;
+
   // Drops every entry made by `owner`.
   void Forget(const Component& owner);
 
@@ -86,6 +100,7 @@ class Inspector {
   struct Entry {
     Member member;
     const Component* owner;
+    bool wired;  // set by the scene, not by the component itself
   };
   // Per name, the entries of every live owner, the newest last.
   std::map<std::string, std::vector<Entry>, std::less<>> entries_;

@@ -72,6 +72,14 @@ std::size_t Scene::CountFromTemplate(std::string_view templateName) const {
   return count;
 }
 
+std::vector<std::string> Scene::Unwired() const {
+  Inspector wiring;
+  for (Component* component : components_) {
+    if (!component->dying_) component->Expose(wiring);
+  }
+  return wiring.Unwired();
+}
+
 void Scene::Adopt(Component& component, bool updates, bool fixedUpdates) {
   components_.push_back(&component);
   if (updates) updating_.push_back(&component);

@@ -50,6 +50,10 @@ class Scene {
   // Live objects placed from the named template.
   std::size_t CountFromTemplate(std::string_view templateName) const;
 
+  // What the components name as set by the scene (widgets, templates, links
+  // to other components) and was left unset, as "Target.member", sorted.
+  std::vector<std::string> Unwired() const;
+
   // Lifecycle, driven by the engine.
   void WakePending();
   void StartPending();

@@ -332,6 +332,7 @@ Task InstateManager::Cooltime5Min30sec() {
 
 void InstateManager::Expose(Inspector& inspector) {
   auto target = inspector.Expose("InstateManager", *this);
+  target.Link("interfaces", interfaces).Link("loacalmanage", loacalmanage).Link("camerapos", camerapos);
   target.Field("x1", x1)
       .Field("x2", x2)
       .Field("dName", dName)

@@ -88,6 +88,7 @@ Task IntroScript::CloseAnim() {
 
 void IntroScript::Expose(Inspector& inspector) {
   inspector.Expose("IntroScript", *this)
+      .Made("interfa", interfa)
       .Field("btNumb", btNumb)
       .Field("i", i)
       .Widget("exportTx", exportTx)

@@ -170,6 +170,7 @@ void LocalManage::ChooseFirstLanguage(int language) {
 
 void LocalManage::Expose(Inspector& inspector) {
   auto target = inspector.Expose("LocalManage", *this);
+  target.Link("interfaces", interfaces);
   for (const TableField& table : kTables) target.Field(table.fieldName, this->*table.field);
   for (int k = 0; k < kCharacterCount; ++k) {
     target.Field("monF[" + std::to_string(k) + "]", monF[k]).Field("minfoF[" + std::to_string(k) + "]", minfoF[k]);

@@ -109,6 +109,9 @@ void Buildbutton::Uiupdate() {
 
 void Buildbutton::Expose(Inspector& inspector) {
   inspector.Expose("Buildbutton[" + std::to_string(buildNumb) + "]", *this)
+      .Widget("instateParent", instateParent)
+      .Link("instateManager", instateManager)
+      .Link("localManage", localManage)
       .Field("buildName", buildName)
       .Field("countMap", countMap)
       .Field("buildNumb", buildNumb)

@@ -62,6 +62,7 @@ void Lockunit::Languagecontrol() {
 
 void Lockunit::Expose(Inspector& inspector) {
   inspector.Expose("Lockunit[" + monsName + "]", *this)
+      .Link("localmanager", localmanager)
       .Field("monsName", monsName)
       .Field("uiselect", uiselect)
       .Field("clicklimit", clicklimit)

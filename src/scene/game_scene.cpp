@@ -1,5 +1,6 @@
 #include "scene/game_scene.h"
 
+#include <stdexcept>
 #include <string>
 
 #include "ads/admob_banner.h"
@@ -146,36 +147,29 @@ FieldTemplates DefineFieldTemplates(TemplateLibrary& templates) {
   return field;
 }
 
-}  // namespace
 
-void BuildGameScene(Scene& scene, const GameData& game) {
-  Engine& engine = scene.engine();
-  const Tuning& tuning = game.tuning;
+// The templates of the game's effects, the intro and the unlock celebration.
+struct EffectTemplates {
+  const Template* tapEffect;
+  const Template* celebration;
+  const Template* marker;
+  const Template* unlockCelebration;
+  const Template* intro;
+};
 
-  // The saved state wakes first and the texts second, so that every other wake
-  // and start finds the away time and the current language ready.
-  auto& data = scene.CreateObject("DataController").Add<DataController>(engine);
-  auto& texts = scene.CreateObject("LocalManage").Add<LocalManage>(data, game.texts);
-
-  auto& cameraObject = scene.CreateObject("Main Camera");
-  cameraObject.localPosition = {0, 0, -10};
-  auto& camera = cameraObject.Add<Camera>();
-  cameraObject.Add<CameraResolution>();
-  const Sounds sounds = AddSounds(scene);
-
-  // Templates.
-  TemplateLibrary& templates = scene.templates();
-  const Template& tapEffect = templates.Define("TapEffect", [](GameObject& root) {
+EffectTemplates DefineEffectTemplates(TemplateLibrary& templates, DataController& data, const GameData& game) {
+  EffectTemplates effects{};
+  effects.tapEffect = &templates.Define("TapEffect", [](GameObject& root) {
     root.Add<Image>("tap_effect");
     root.Add<Destro>(kTapEffectSeconds);
   });
-  const Template& celebration = templates.Define("Celebration", [](GameObject& root) {
+  effects.celebration = &templates.Define("Celebration", [](GameObject& root) {
     root.Add<Image>("celebration");
     root.Add<Destro>(kCelebrationSeconds);
   });
-  const Template& marker = templates.Define("Marker", [](GameObject& root) { root.Add<Image>("marker"); });
+  effects.marker = &templates.Define("Marker", [](GameObject& root) { root.Add<Image>("marker"); });
   // The celebration of an unlocked cave: the new stage's picture in its colours, closed by its button.
-  const Template& unlockCelebration = templates.Define("UnlockCelebration", [&data](GameObject& root) {
+  effects.unlockCelebration = &templates.Define("UnlockCelebration", [&data](GameObject& root) {
     auto& panel = root.Add<UnlockAnim>(data);
     for (int stage = 0; stage < kStageCount; ++stage) panel.map[stage] = "map" + std::to_string(stage + 1);
     panel.shines = &root.AddChild("Shine").Add<Image>("unlock_shine");
@@ -184,7 +178,7 @@ void BuildGameScene(Scene& scene, const GameData& game) {
     root.AddChild("Close").Add<Button>();
   });
   // The intro: three pages, paged forth and back, faded out at the end.
-  const Template& intro = templates.Define("Intro", [&data, &game](GameObject& root) {
+  effects.intro = &templates.Define("Intro", [&data, &game](GameObject& root) {
     auto& pages = root.Add<IntroScript>(data, game.texts);
     pages.thisCan = &root.Add<CanvasGroup>();
     pages.exportTx = &root.AddChild("Page").Add<Label>();
@@ -194,71 +188,92 @@ void BuildGameScene(Scene& scene, const GameData& game) {
     for (GameObject* button : {pages.btNext, pages.btBack, pages.startbt}) button->Add<Button>();
     pages.bong = &root.AddChild("Click").Add<AudioSource>("bong");
   });
-  const FieldTemplates field = DefineFieldTemplates(templates);
+  return effects;
+}
 
-  // The interface.
-  GameObject& canvas = scene.CreateObject("Canvas");
-  GameObject& poster = AddPanel(canvas, "MainPoster", false);
-  GameObject& languagePanel = AddPanel(canvas, "LoadingLang", false);
-  Label* statusText = AddLabel(canvas.AddChild("StatusPanel"), "Totals", 24);
-  Label* stageLabel = AddLabel(canvas, "StageInfo");
-  GameObject& stagePanel = AddPanel(canvas, "StagePanel", false);
-  stagePanel.Add<Image>("stage_panel");
-  GameObject& foundGem = AddPanel(canvas, "FoundGem", false);
-  foundGem.Add<Image>("found_gem");
+// The panels of the canvas that more than one component works with.
+struct Canvas {
+  GameObject* root;
+  GameObject* poster;
+  GameObject* languagePanel;
+  Label* statusText;
+  Label* stageLabel;
+  GameObject* stagePanel;
+  GameObject* foundGem;
+  std::array<GameObject*, 6> arrow;  // the guided tutorial's arrows
+  GameObject* dailyPanel;
+  GameObject* buildPanel;
+  GameObject* cavePage;
+  GameObject* characterPage;
+  GameObject* skillPage;
+  GameObject* shopPanel;
+  // The character detail panel.
+  GameObject* detailPanel;
+  Label* detailName;
+  Label* detailInfo;
+  Image* detailShine;
+  GameObject* figureHolder;
+  GameObject* exitPanel;
+  GameObject* unlockParent;
+  GameObject* introParent;
+};
 
-  GameObject& arrows = canvas.AddChild("TutorialArrows");
-  std::array<GameObject*, 6> arrow{};
-  for (int i = 0; i < 6; ++i) arrow[i] = &AddPanel(arrows, ("Arrow" + std::to_string(i)).c_str(), false);
+Canvas BuildCanvas(Scene& scene) {
+  Canvas canvas{};
+  GameObject& root = scene.CreateObject("Canvas");
+  canvas.root = &root;
+  canvas.poster = &AddPanel(root, "MainPoster", false);
+  canvas.languagePanel = &AddPanel(root, "LoadingLang", false);
+  canvas.statusText = AddLabel(root.AddChild("StatusPanel"), "Totals", 24);
+  canvas.stageLabel = AddLabel(root, "StageInfo");
+  canvas.stagePanel = &AddPanel(root, "StagePanel", false);
+  canvas.stagePanel->Add<Image>("stage_panel");
+  canvas.foundGem = &AddPanel(root, "FoundGem", false);
+  canvas.foundGem->Add<Image>("found_gem");
+  GameObject& arrows = root.AddChild("TutorialArrows");
+  for (int i = 0; i < 6; ++i) canvas.arrow[i] = &AddPanel(arrows, ("Arrow" + std::to_string(i)).c_str(), false);
+  canvas.dailyPanel = &root.AddChild("DailyPanel");
+  canvas.dailyPanel->Add<Animator>();
+  canvas.buildPanel = &root.AddChild("BuildPanel");
+  canvas.buildPanel->Add<Animator>();
+  canvas.cavePage = &AddPanel(*canvas.buildPanel, "CavePage", true);
+  canvas.characterPage = &AddPanel(*canvas.buildPanel, "CharacterPage", false);
+  canvas.skillPage = &AddPanel(*canvas.buildPanel, "SkillPage", false);
+  canvas.shopPanel = &root.AddChild("ShopPanel");
+  canvas.shopPanel->Add<Animator>();
+  GameObject& detail = root.AddChild("DetailPanel");
+  detail.Add<Animator>();
+  canvas.detailPanel = &detail;
+  canvas.detailName = AddLabel(detail, "ChaName");
+  canvas.detailInfo = AddLabel(detail, "ChaInfo", 20);
+  canvas.detailShine = &detail.AddChild("Shine").Add<Image>("shine");
+  canvas.figureHolder = &detail.AddChild("FigureHolder");
+  canvas.figureHolder->Add<Animator>();
+  canvas.exitPanel = &AddPanel(root, "ExitPanel", false);
+  canvas.unlockParent = &root.AddChild("UnlockParent");
+  canvas.introParent = &root.AddChild("IntroParent");
+  return canvas;
+}
 
-  GameObject& dailyPanel = canvas.AddChild("DailyPanel");
-  dailyPanel.Add<Animator>();
-  GameObject& buildPanel = canvas.AddChild("BuildPanel");
-  buildPanel.Add<Animator>();
-  GameObject& cavePage = AddPanel(buildPanel, "CavePage", true);
-  GameObject& characterPage = AddPanel(buildPanel, "CharacterPage", false);
-  GameObject& skillPage = AddPanel(buildPanel, "SkillPage", false);
-  GameObject& shopPanel = canvas.AddChild("ShopPanel");
-  shopPanel.Add<Animator>();
+// ---- The interface shell, panel by panel ----
 
-  GameObject& detailPanel = canvas.AddChild("DetailPanel");
-  detailPanel.Add<Animator>();
-  Label* detailName = AddLabel(detailPanel, "ChaName");
-  Label* detailInfo = AddLabel(detailPanel, "ChaInfo", 20);
-  auto& detailShine = detailPanel.AddChild("Shine").Add<Image>("shine");
-  GameObject& figureHolder = detailPanel.AddChild("FigureHolder");
-  figureHolder.Add<Animator>();
-
-  GameObject& exitPanel = AddPanel(canvas, "ExitPanel", false);
-  GameObject& unlockParent = canvas.AddChild("UnlockParent");
-  GameObject& introParent = canvas.AddChild("IntroParent");
-
-  auto& shell = scene.CreateObject("InterfaceManager").Add<Interface>(data);
-  shell.exitpn = &exitPanel;
-  shell.bong = sounds.click;
-  shell.nopesd = sounds.shellNope;
-  shell.newcoinsd = sounds.shellCoin;
-  shell.InstatParent = &introParent;
-  shell.InstatIntro = &intro;
-  shell.localManage = &texts;
-  shell.findGem = &foundGem;
-
-  // The build panel, its tabs, the shop, the daily missions and the statistics.
-  shell.createpn = &buildPanel;
-  shell.cavepn = &cavePage;
-  shell.unitpn = &characterPage;
-  shell.skillpn = &skillPage;
-  GameObject& tabs = buildPanel.AddChild("Tabs");
+// The build panel's three tabs, the shop, the daily panel's title and the statistics.
+void BuildPanelsAndTabs(Interface& shell, const Canvas& canvas) {
+  shell.createpn = canvas.buildPanel;
+  shell.cavepn = canvas.cavePage;
+  shell.unitpn = canvas.characterPage;
+  shell.skillpn = canvas.skillPage;
+  GameObject& tabs = canvas.buildPanel->AddChild("Tabs");
   shell.button1 = AddButton(tabs, "Caves", "tab").Get<Image>();
   shell.button2 = AddButton(tabs, "Characters", "tab").Get<Image>();
   shell.button3 = AddButton(tabs, "Skills", "tab").Get<Image>();
   shell.createCave = AddLabel(shell.button1->object(), "Label", 22);
   shell.createCharac = AddLabel(shell.button2->object(), "Label", 22);
   shell.createSkill = AddLabel(shell.button3->object(), "Label", 22);
-  shell.shoppn = &shopPanel;
-  shell.dailypn = &dailyPanel;
-  shell.dailyTx = AddLabel(dailyPanel, "Title", 30);
-  GameObject& statistics = canvas.AddChild("Statistics");
+  shell.shoppn = canvas.shopPanel;
+  shell.dailypn = canvas.dailyPanel;
+  shell.dailyTx = AddLabel(*canvas.dailyPanel, "Title", 30);
+  GameObject& statistics = canvas.root->AddChild("Statistics");
   statistics.Add<Animator>();
   shell.countpn = &statistics;
   shell.counterTx = AddLabel(statistics, "Counts", 22);
@@ -266,46 +281,53 @@ void BuildGameScene(Scene& scene, const GameData& game) {
   GameObject& statisticsTab = statistics.AddChild("Tab");
   statisticsTab.Add<Animator>();
   shell.countbutton = &statisticsTab;
-  shell.exitpn = &exitPanel;
-  shell.exCancelTx = AddLabel(AddButton(exitPanel, "Cancel", "button_cancel"), "Label", 24);
-  shell.exExitTx = AddLabel(AddButton(exitPanel, "Quit", "button_quit"), "Label", 24);
-  shell.exExitqutTx = AddLabel(exitPanel, "Question", 26);
-  shell.expanel = &detailPanel;
-  shell.expanelParent = &figureHolder;
-  shell.interfacehide = &canvas.Add<CanvasGroup>();
+}
 
-  // The menu buttons and the shop's captions.
-  GameObject& menu = canvas.AddChild("Menu");
+// The exit question, the detail panel and the hide-all switch.
+void BuildExitPanel(Interface& shell, const Canvas& canvas) {
+  shell.exitpn = canvas.exitPanel;
+  shell.exCancelTx = AddLabel(AddButton(*canvas.exitPanel, "Cancel", "button_cancel"), "Label", 24);
+  shell.exExitTx = AddLabel(AddButton(*canvas.exitPanel, "Quit", "button_quit"), "Label", 24);
+  shell.exExitqutTx = AddLabel(*canvas.exitPanel, "Question", 26);
+  shell.expanel = canvas.detailPanel;
+  shell.expanelParent = canvas.figureHolder;
+  shell.interfacehide = &canvas.root->Add<CanvasGroup>();
+}
+
+// The menu buttons, the shop's captions, the tutorial's arrows and the manual.
+void BuildMenuTutorialAndManual(Interface& shell, const Canvas& canvas) {
+  GameObject& menu = canvas.root->AddChild("Menu");
   shell.createbtTx = AddLabel(AddButton(menu, "Build", "button_build"), "Label", 24);
   shell.shopbtTx = AddLabel(AddButton(menu, "Shop", "button_shop"), "Label", 24);
-  shell.spSpopTx = AddLabel(shopPanel, "Title", 30);
-  shell.spWatchTx = AddLabel(shopPanel, "Watch", 20);
-  for (int i = 0; i < 4; ++i) shell.spBuyTx[i] = AddLabel(shopPanel, ("Buy" + std::to_string(i + 1)).c_str(), 20);
-  GameObject& exchange = shopPanel.AddChild("Exchange");
+  GameObject& shop = *canvas.shopPanel;
+  shell.spSpopTx = AddLabel(shop, "Title", 30);
+  shell.spWatchTx = AddLabel(shop, "Watch", 20);
+  for (int i = 0; i < 4; ++i) shell.spBuyTx[i] = AddLabel(shop, ("Buy" + std::to_string(i + 1)).c_str(), 20);
+  GameObject& exchange = shop.AddChild("Exchange");
   for (int i = 0; i < 2; ++i) shell.spExTx[i] = AddLabel(exchange, ("Exchange" + std::to_string(i + 1)).c_str(), 20);
   for (int i = 0; i < 3; ++i) shell.spClickTx[i] = AddLabel(exchange, ("Worth" + std::to_string(i + 1)).c_str(), 18);
 
-  // The guided tutorial's arrows and their texts.
   for (int i = 0; i < 6; ++i) {
-    shell.startbutton[i] = arrow[i];
-    shell.tutoTxs[i] = AddLabel(*arrow[i], "Label", 22);
+    shell.startbutton[i] = canvas.arrow[i];
+    shell.tutoTxs[i] = AddLabel(*canvas.arrow[i], "Label", 22);
   }
 
-  // The manual.
-  GameObject& manual = AddPanel(canvas, "Manual", false);
+  GameObject& manual = AddPanel(*canvas.root, "Manual", false);
   shell.manualPanel = &manual;
   Label** manualTexts[] = {&shell.totalgem, &shell.settingCounter, &shell.unlockCave, &shell.dragTx,
                            &shell.createSCS, &shell.shopMenu,      &shell.dailyMenu,  &shell.hideShow};
   for (int i = 0; i < 8; ++i) *manualTexts[i] = AddLabel(manual, ("Text" + std::to_string(i + 1)).c_str(), 20);
+}
 
-  // Settings: music, volumes (decibels, -80 silent to 0 full), languages, save, load, reset.
-  GameObject& settings = AddPanel(canvas, "Settings", false);
+// Settings: music, volumes (decibels, -80 silent to 0 full) and the buttons of save, load, reset and the manual.
+void BuildSettings(Scene& scene, Interface& shell, const Canvas& canvas) {
+  GameObject& settings = AddPanel(*canvas.root, "Settings", false);
   shell.settingpn = &settings;
   GameObject& music = scene.CreateObject("Music");
   shell.loopbgm1 = &music.AddChild("Track1").Add<AudioSource>("bgm1");
   shell.loopbgm2 = &music.AddChild("Track2").Add<AudioSource>("bgm2");
   shell.loopbgm1->loop = shell.loopbgm2->loop = true;
-  shell.audiomixer = &engine.mixer();
+  shell.audiomixer = &scene.engine().mixer();
   auto slider = [&](const char* name, void (Interface::*change)(float)) {
     auto& control = settings.AddChild(name).Add<Slider>();
     control.minValue = -80;
@@ -321,7 +343,17 @@ void BuildGameScene(Scene& scene, const GameData& game) {
   shell.seLoadTx = AddLabel(AddButton(settings, "Load", "button_load"), "Label", 22);
   shell.seResetTx = AddLabel(AddButton(settings, "Reset", "button_reset"), "Label", 22);
   shell.seMenualTx = AddLabel(AddButton(settings, "Manual", "button_manual"), "Label", 22);
-  GameObject& confirmation = canvas.AddChild("Confirmation");
+}
+
+// The cloud panels: shown by the cloud save's answers.
+struct CloudPanels {
+  GameObject* notYet;
+  GameObject* saved;
+};
+
+// The confirmation of a reset, a save or a load, and the cloud save's captions and panels.
+CloudPanels BuildConfirmation(Interface& shell, const Canvas& canvas) {
+  GameObject& confirmation = canvas.root->AddChild("Confirmation");
   confirmation.Add<Animator>();
   shell.warningpn = &confirmation;
   shell.qustionText = AddLabel(confirmation, "Question", 26);
@@ -333,33 +365,63 @@ void BuildGameScene(Scene& scene, const GameData& game) {
   shell.resettx = AddLabel(*shell.resetBT, "Label", 22);
   shell.savetx = AddLabel(*shell.saveBT, "Label", 22);
   shell.loadtx = AddLabel(*shell.loadBT, "Label", 22);
-  GameObject& cloudCaption = canvas.AddChild("CloudCaption");
+  GameObject& cloudCaption = canvas.root->AddChild("CloudCaption");
   cloudCaption.Add<Label>().fontSize = 22;
   shell.cloudloadsaveTx = &cloudCaption;
-  GameObject& notYet = AddPanel(canvas, "NotYetPanel", false);
-  shell.notyetTx = AddLabel(notYet, "Label", 22);
-  GameObject& saved = AddPanel(canvas, "SavedPanel", false);
-  shell.savedcTx = AddLabel(saved, "Label", 22);
+  CloudPanels panels{&AddPanel(*canvas.root, "NotYetPanel", false), &AddPanel(*canvas.root, "SavedPanel", false)};
+  shell.notyetTx = AddLabel(*panels.notYet, "Label", 22);
+  shell.savedcTx = AddLabel(*panels.saved, "Label", 22);
+  return panels;
+}
 
-  // The reward panel.
-  GameObject& rewardPanel = AddPanel(canvas, "RewardPanel", false);
+// The reward panel's two video offers, which the ad cool-down also fades.
+struct RewardOffers {
+  GameObject* doubled;  // watch a video for double the welcome-back reward
+  GameObject* found;    // watch a video for the found gem
+};
+
+RewardOffers BuildRewardPanel(Interface& shell, const Canvas& canvas) {
+  GameObject& rewardPanel = AddPanel(*canvas.root, "RewardPanel", false);
   shell.getGempanel = &rewardPanel;
   shell.startpanelTitle = AddLabel(rewardPanel, "Title", 28);
   shell.startpanelInfo = AddLabel(rewardPanel, "Amount", 40);
   shell.greengem = &rewardPanel.AddChild("GoldIcon");
   shell.redgem = &rewardPanel.AddChild("GemIcon");
   shell.startBt1 = &AddButton(rewardPanel, "Take", "button_take");
-  GameObject& doubleOffer = AddButton(rewardPanel, "WatchForDouble", "button_video");
-  shell.startBt2 = &doubleOffer;
-  shell.startAd = AddLabel(doubleOffer, "Label", 22);
-  GameObject& foundOffer = AddButton(rewardPanel, "WatchForGem", "button_video");
-  shell.findBt = &foundOffer;
-  shell.findAd = AddLabel(foundOffer, "Label", 22);
+  RewardOffers offers{&AddButton(rewardPanel, "WatchForDouble", "button_video"), nullptr};
+  shell.startBt2 = offers.doubled;
+  shell.startAd = AddLabel(*offers.doubled, "Label", 22);
+  offers.found = &AddButton(rewardPanel, "WatchForGem", "button_video");
+  shell.findBt = offers.found;
+  shell.findAd = AddLabel(*offers.found, "Label", 22);
   shell.okBt = &AddButton(rewardPanel, "Ok", "button_ok");
   shell.startcloseBt = &AddButton(rewardPanel, "Close", "button_close");
+  return offers;
+}
 
-  // The skill panel, the shop's video offers and every cool-down.
-  auto& skills = skillPage.Add<SkillManager>(data);
+// ---- The skills and the video offers ----
+
+const Template& DefineSkillEffect(TemplateLibrary& templates, const char* name, const char* sprite) {
+  return templates.Define(name, [sprite](GameObject& root) {
+    root.Add<Image>(sprite);
+    root.Add<Destro>(4.0f);
+  });
+}
+
+// A skill's row: its use button (the critical skill has none, it is passive), text and purchase cover.
+void BuildSkillRow(GameObject& page, const char* name, GameObject** use, GameObject*& cover, Label*& coverText,
+                   Label*& info) {
+  GameObject& row = page.AddChild(name);
+  if (use != nullptr) *use = &AddButton(row, "Use", "button_skill");
+  info = AddLabel(row, "Info", 20);
+  cover = &row.AddChild("Cover");
+  coverText = AddLabel(*cover, "Info", 20);
+}
+
+SkillManager& BuildSkills(Scene& scene, const Sounds& sounds, const Canvas& canvas, DataController& data,
+                          LocalManage& texts, Interface& shell) {
+  GameObject& page = *canvas.skillPage;
+  auto& skills = page.Add<SkillManager>(data);
   shell.skillManger = &skills;
   skills.loacalmanage = &texts;
   skills.interfases = &shell;
@@ -368,64 +430,60 @@ void BuildGameScene(Scene& scene, const GameData& game) {
   skills.bongsd = sounds.skillBong;
   skills.nopesd = sounds.skillNope;
   skills.newcoinsd = sounds.skillCoin;
-  skills.instParent = &canvas.AddChild("SkillEffects");
-  skills.instSecFx = &templates.Define("TimeSkillEffect", [](GameObject& root) {
-    root.Add<Image>("skill_time_fx");
-    root.Add<Destro>(4.0f);
-  });
-  skills.instClickFx = &templates.Define("TapSkillEffect", [](GameObject& root) {
-    root.Add<Image>("skill_tap_fx");
-    root.Add<Destro>(4.0f);
-  });
-  // A skill's row: its use button (the critical skill has none, it is passive), text and purchase cover.
-  auto skillRow = [&](const char* name, GameObject** use, GameObject*& cover, Label*& coverText, Label*& info) {
-    GameObject& row = skillPage.AddChild(name);
-    if (use != nullptr) *use = &AddButton(row, "Use", "button_skill");
-    info = AddLabel(row, "Info", 20);
-    cover = &row.AddChild("Cover");
-    coverText = AddLabel(*cover, "Info", 20);
-  };
-  skillRow("TimeSkill", &skills.skillTime, skills.purchase1pn, skills.purInfoTx1, skills.skilltimeInfo);
-  skillRow("TapSkill", &skills.skillClick, skills.purchase2pn, skills.purInfoTx2, skills.skillclickInfo);
-  skillRow("CriticalSkill", nullptr, skills.purchase3pn, skills.purInfoTx3, skills.skillCriInfo);
+  skills.instParent = &canvas.root->AddChild("SkillEffects");
+  skills.instSecFx = &DefineSkillEffect(scene.templates(), "TimeSkillEffect", "skill_time_fx");
+  skills.instClickFx = &DefineSkillEffect(scene.templates(), "TapSkillEffect", "skill_tap_fx");
+  BuildSkillRow(page, "TimeSkill", &skills.skillTime, skills.purchase1pn, skills.purInfoTx1, skills.skilltimeInfo);
+  BuildSkillRow(page, "TapSkill", &skills.skillClick, skills.purchase2pn, skills.purInfoTx2, skills.skillclickInfo);
+  BuildSkillRow(page, "CriticalSkill", nullptr, skills.purchase3pn, skills.purInfoTx3, skills.skillCriInfo);
   skills.timeTimeTx = AddLabel(*skills.skillTime, "Countdown", 24);
   skills.timeClickTx = AddLabel(*skills.skillClick, "Countdown", 24);
   skills.upTime = AddLabel(*skills.skillTime->parent(), "Upgrade", 18);
   skills.upClick = AddLabel(*skills.skillClick->parent(), "Upgrade", 18);
+  return skills;
+}
 
-  // The five video offers, each under a canvas group that the ad cool-down fades.
-  auto offer = [&](GameObject& parent, const char* name) -> CanvasGroup& {
+// The five video offers, each under a canvas group that the ad cool-down fades,
+// each with the countdown of its cool-down.
+void BuildVideoOffers(SkillManager& skills, const Canvas& canvas, const RewardOffers& reward) {
+  auto offer = [](GameObject& parent, const char* name) -> CanvasGroup& {
     return parent.AddChild(name).Add<CanvasGroup>();
   };
-  CanvasGroup& rechargeOffer = offer(skillPage, "RechargeOffer");
+  CanvasGroup& rechargeOffer = offer(*canvas.skillPage, "RechargeOffer");
   skills.rechaCan = &rechargeOffer;
   skills.skillRecharge = &AddButton(rechargeOffer.object(), "Recharge", "button_recharge");
   skills.timeRechargeTx = AddLabel(*skills.skillRecharge, "Countdown", 24);
-  CanvasGroup& boxOffer = offer(skillPage, "BoxOffer");
+  CanvasGroup& boxOffer = offer(*canvas.skillPage, "BoxOffer");
   skills.skillCan = &boxOffer;
   skills.skillFree = &AddButton(boxOffer.object(), "RandomBox", "button_box");
   skills.timeFreeTx = AddLabel(*skills.skillFree, "Countdown", 24);
   skills.skillFreeInfo = AddLabel(boxOffer.object(), "Info", 20);
   skills.rateClickTx = AddLabel(boxOffer.object(), "Rate", 20);
   skills.freeWatchAd = AddLabel(boxOffer.object(), "Watch", 20);
-  CanvasGroup& shopOffer = offer(shopPanel, "ShopOffer");
+  CanvasGroup& shopOffer = offer(*canvas.shopPanel, "ShopOffer");
   skills.shopCan = &shopOffer;
   skills.shopGet = &AddButton(shopOffer.object(), "GoldBonus", "button_shop");
   skills.shopGetTx = AddLabel(*skills.shopGet, "Label", 24);
   skills.watchAdTx = AddLabel(shopOffer.object(), "Watch", 20);
-  skills.startCan = &doubleOffer.Add<CanvasGroup>();
-  skills.findCan = &foundOffer.Add<CanvasGroup>();
-  skills.getx2dark = &AddPanel(doubleOffer, "Dark", false);
-  skills.getFinddark = &AddPanel(foundOffer, "Dark", false);
-  GameObject* countdownHolders[] = {&rechargeOffer.object(), &doubleOffer, &boxOffer.object(), &shopOffer.object(),
-                                    &foundOffer};
+  skills.startCan = &reward.doubled->Add<CanvasGroup>();
+  skills.findCan = &reward.found->Add<CanvasGroup>();
+  skills.getx2dark = &AddPanel(*reward.doubled, "Dark", false);
+  skills.getFinddark = &AddPanel(*reward.found, "Dark", false);
+  GameObject* countdownHolders[] = {&rechargeOffer.object(), reward.doubled, &boxOffer.object(), &shopOffer.object(),
+                                    reward.found};
   for (int i = 0; i < 5; ++i) {
     GameObject& holder = AddPanel(*countdownHolders[i], ("AdCountdown" + std::to_string(i + 1)).c_str(), false);
     holder.Add<Label>().fontSize = 22;
     skills.timeTx[i] = &holder;
   }
+}
 
-  // Rewarded videos and the banner.
+// ---- The outside services ----
+
+// Rewarded videos and the banner, then the cloud save behind the confirmation's save and load buttons.
+void BuildAdsAndCloud(Scene& scene, const GameData& game, DataController& data, Interface& shell,
+                      SkillManager& skills, const CloudPanels& panels) {
+  Engine& engine = scene.engine();
   GameObject& adsObject = scene.CreateObject("Ads");
   const ServiceSettings& services = game.services;
   auto& videos = adsObject.Add<AdmobReward>(data, engine.ads(), services.rewardedAdUnit, services.testDevice);
@@ -433,22 +491,25 @@ void BuildGameScene(Scene& scene, const GameData& game) {
   videos.skillss = &skills;
   shell.admobbanner = &adsObject.Add<AdmobBanner>(engine.ads(), services.bannerAdUnit, services.testDevice);
 
-  // The cloud save, behind the confirmation panel's save and load buttons.
   auto& cloud = scene.CreateObject("GooglePlayServiceManager").Add<GooglePlayServiceManager>(data, engine.cloud());
   cloud.interfacess = &shell;
   cloud.admobbn = shell.admobbanner;
-  cloud.notyetPn = &notYet;
-  cloud.savedPn = &saved;
+  cloud.notyetPn = panels.notYet;
+  cloud.savedPn = panels.saved;
   for (std::size_t b = 0; b < cloud.levelLimits.buildingLevels.size(); ++b) {
-    cloud.levelLimits.buildingLevels[b] = tuning.buildings.at(b).levelLimit;
+    cloud.levelLimits.buildingLevels[b] = game.tuning.buildings.at(b).levelLimit;
   }
   for (std::size_t k = 0; k < cloud.levelLimits.characterLevels.size(); ++k) {
-    cloud.levelLimits.characterLevels[k] = tuning.characters.at(k).levelLimit;
+    cloud.levelLimits.characterLevels[k] = game.tuning.characters.at(k).levelLimit;
   }
+}
 
-  // The gem packs: the store's own purchase buttons, and the message of a failed purchase.
-  auto& store = shopPanel.Add<IAPvalueManager>(data);
-  GameObject& failure = AddPanel(shopPanel, "PurchaseFailed", false);
+// The gem packs: the store's own purchase buttons, and the message of a failed purchase.
+void BuildGemStore(Scene& scene, const GameData& game, DataController& data, const Canvas& canvas) {
+  PurchaseService& purchases = scene.engine().purchases();
+  GameObject& shop = *canvas.shopPanel;
+  auto& store = shop.Add<IAPvalueManager>(data);
+  GameObject& failure = AddPanel(shop, "PurchaseFailed", false);
   failure.Add<Label>().fontSize = 24;
   store.textss = &failure;
   store.failtx = game.texts["failtx"];
@@ -464,55 +525,73 @@ void BuildGameScene(Scene& scene, const GameData& game) {
   const std::int32_t stored = data.Unusystems;
   const int language = stored >= 0 && stored < kLanguageCount ? stored : 0;
   for (const auto& [pack, label, complete] : packs) {
-    const std::string* product = engine.purchases().ProductId(pack);
-    GameObject& button = AddButton(shopPanel, pack, std::string("pack_") + pack);
+    const std::string* product = purchases.ProductId(pack);
+    GameObject& button = AddButton(shop, pack, std::string("pack_") + pack);
     AddLabel(button, "Label", 22)->text = game.texts[label][language];
     if (product == nullptr) continue;
-    auto& buy = button.Add<PurchaseButton>(engine.purchases(), *product);
+    auto& buy = button.Add<PurchaseButton>(purchases, *product);
     buy.onPurchaseComplete = [&store, complete = complete] { (store.*complete)(); };
     buy.onPurchaseFailed = [&store] { store.PurchaseFail(); };
   }
+}
 
-  texts.loadingLang = &languagePanel;
-  texts.Mainposter = &poster;
-  texts.interfaces = &shell;
+// ---- The play field ----
 
-  // The play field.
+// Where the field's figures and effects are placed.
+struct FieldParents {
+  GameObject* figures;
+  GameObject* particles;
+};
+
+FieldParents BuildFieldParents(Scene& scene) {
   GameObject& fieldRoot = scene.CreateObject("Field");
-  GameObject& figures = fieldRoot.AddChild("Figures");
-  GameObject& particles = fieldRoot.AddChild("Particles");
-  particles.localPosition = {0, 2, 0};
+  FieldParents parents{&fieldRoot.AddChild("Figures"), &fieldRoot.AddChild("Particles")};
+  parents.particles->localPosition = {0, 2, 0};
+  return parents;
+}
 
+// The field controller: taps, the status panel, the daily missions and the found gem.
+InstateManager& BuildFieldController(Scene& scene, const Sounds& sounds, const Canvas& canvas,
+                                     const EffectTemplates& effects, const FieldParents& parents,
+                                     DataController& data, LocalManage& texts, Interface& shell, Camera& camera) {
   auto& instate = scene.CreateObject("InstateManager").Add<InstateManager>(data);
   instate.interfaces = &shell;
   instate.loacalmanage = &texts;
   instate.camerapos = &camera;
-  instate.gemprefab = &tapEffect;
+  instate.gemprefab = effects.tapEffect;
   instate.chainsd = sounds.tap;
   instate.stagesd = sounds.stage;
   instate.newcoinsd = sounds.newCoin;
   instate.popsd = sounds.pop;
   instate.nopesd = sounds.nope;
-  instate.particleInst = &celebration;
-  instate.particleParent = &particles;
-  instate.totalTx = statusText;
-  for (int i = 0; i < 7; ++i) instate.rewtx[i] = AddLabel(dailyPanel, ("Row" + std::to_string(i)).c_str(), 25);
-  for (int i = 0; i < 6; ++i) instate.bt[i] = &AddButton(dailyPanel, "Claim" + std::to_string(i + 1), "button_claim");
+  instate.particleInst = effects.celebration;
+  instate.particleParent = parents.particles;
+  instate.totalTx = canvas.statusText;
+  GameObject& daily = *canvas.dailyPanel;
+  for (int i = 0; i < 7; ++i) instate.rewtx[i] = AddLabel(daily, ("Row" + std::to_string(i)).c_str(), 25);
+  for (int i = 0; i < 6; ++i) instate.bt[i] = &AddButton(daily, "Claim" + std::to_string(i + 1), "button_claim");
   for (int i = 0; i < 5; ++i) shell.dailyBt[i] = AddLabel(*instate.bt[i], "Label", 20);
-  instate.startgem = &foundGem;
-  instate.instateParent = &figures;
-  instate.secPrefab = &marker;
-  instate.stageInfo = stageLabel;
+  instate.startgem = canvas.foundGem;
+  instate.instateParent = parents.figures;
+  instate.secPrefab = effects.marker;
+  return instate;
+}
+
+// The stages: the stage label, the unlock panel of a locked cave, and what stands on each stage.
+void BuildStages(InstateManager& instate, const Canvas& canvas, const EffectTemplates& effects,
+                 const FieldTemplates& field, const Tuning& tuning) {
+  GameObject& stagePanel = *canvas.stagePanel;
+  instate.stageInfo = canvas.stageLabel;
   instate.stagepanel = &stagePanel;
   instate.caveTitle = AddLabel(stagePanel, "CaveTitle", 55);
   instate.caveReq = AddLabel(stagePanel, "CaveReq", 35);
   instate.stageCostTx = AddLabel(stagePanel, "StageCost", 40);
   instate.caveCost = tuning.caveCost;
-  instate.instateUnlockPn = &unlockCelebration;
-  instate.instateUnlockParent = &unlockParent;
+  instate.instateUnlockPn = effects.unlockCelebration;
+  instate.instateUnlockParent = canvas.unlockParent;
   // The cave unlock moves the tutorial from its first arrow to its second.
-  instate.startbutton0 = arrow[1];
-  instate.startbutton1 = arrow[0];
+  instate.startbutton0 = canvas.arrow[1];
+  instate.startbutton1 = canvas.arrow[0];
   for (int stage = 0; stage < kStageCount; ++stage) {
     instate.stagebt[stage] = &AddPanel(stagePanel, ("UnlockButton" + std::to_string(stage + 1)).c_str(), false);
     for (int k = kFirstCharacter[stage]; k < kFirstCharacter[stage + 1]; ++k) {
@@ -523,87 +602,164 @@ void BuildGameScene(Scene& scene, const GameData& game) {
       instate.building[stage].push_back(field.buildings[stage * kBuildingsPerStage + j]);
     }
   }
+}
 
-  // The shop rows.
-  for (int b = 0; b < kBuildingCount; ++b) {
-    GameObject& rowObject = cavePage.AddChild("Building" + std::to_string(b));
-    auto& row = rowObject.Add<Buildbutton>(data, b);
-    const BuildingTuning& tune = tuning.buildings[b];
-    row.instateManager = &instate;
-    row.localManage = &texts;
-    row.buySd = sounds.buildBuy;
-    row.nopeSd = sounds.buildNope;
-    row.firstbuySd = sounds.buildFirstBuy;
-    row.countMap = b / kBuildingsPerStage;
-    row.thumnail = &rowObject.AddChild("Picture").Add<Image>("building_" + std::to_string(b));
-    row.button = &rowObject.AddChild("Buy");
-    row.buttontx = AddLabel(*row.button, "Label", 60);
-    row.infotx = AddLabel(rowObject, "Info", 23);
-    row.instBuild = field.buildings[b];
-    row.instateParent = &figures;
-    row.startPerclick = tune.startPerclick;
-    row.startCost = tune.startCost;
-    row.levelLimit = tune.levelLimit;
-    row.startbutton = arrow[3];
-    row.startbutton1 = arrow[4];
-  }
+// ---- The shop rows ----
 
-  std::array<Unitbutton*, kCharacterCount> units{};
-  for (int k = 0; k < kCharacterCount; ++k) {
-    GameObject& rowObject = characterPage.AddChild("Character" + std::to_string(k));
-    auto& row = rowObject.Add<Unitbutton>(data, k);
-    units[k] = &row;
-    const CharacterTuning& tune = tuning.characters[k];
-    // Each character asks for the one before it; the first asks it of itself, at level 0.
-    row.precharacter = k == 0 ? &row : units[k - 1];
-    row.instateManager = &instate;
-    row.localManage = &texts;
-    row.buySd = sounds.unitBuy;
-    row.nopeSd = sounds.unitNope;
-    row.firstbuySd = sounds.unitFirstBuy;
-    row.pagesd = sounds.page;
-    row.expanel = &detailPanel;
-    row.expanelParent = &figureHolder;
-    row.chaname = detailName;
-    row.chainfo = detailInfo;
-    row.shineR = &detailShine;
-    row.instCharacter = field.characters[k];
-    row.secPrefab = &marker;
-    row.instateParent = &figures;
-    row.countMap = StageOfCharacter(k);
-    row.thumnails = &rowObject.AddChild("Picture").Add<Image>("character_" + std::to_string(k));
-    row.button = &rowObject.AddChild("Buy");
-    row.buttontx = AddLabel(*row.button, "Label", 60);
-    row.infotx = AddLabel(rowObject, "Info", 23);
-    row.detail = AddLabel(rowObject.AddChild("Detail"), "Label", 20);
-    row.startPerclick = tune.startPerclick;
-    row.startCost = tune.startCost;
-    row.needlevel = tune.needlevel;
-    row.buildLimitNumb = tune.buildLimitNumb;
-    row.hidden = tune.hidden;
-    row.levelLimit = tune.levelLimit;
-    row.startbutton = arrow[5];
-  }
+// What every shop row is wired to.
+struct RowContext {
+  const Sounds& sounds;
+  const Canvas& canvas;
+  const EffectTemplates& effects;
+  const FieldTemplates& field;
+  const FieldParents& parents;
+  const Tuning& tuning;
+  DataController& data;
+  LocalManage& texts;
+  InstateManager& instate;
+};
 
-  GameObject& eventPage = characterPage.AddChild("EventCharacters");
-  for (const EventCharacterTuning& tune : tuning.eventCharacters) {
-    GameObject& rowObject = eventPage.AddChild(tune.monsName);
-    rowObject.AddChild("Picture").Add<Image>("event_" + tune.monsName);
-    auto& lock = rowObject.Add<Lockunit>(data, tune.monsName);
-    lock.localmanager = &texts;
-    lock.selfs = &rowObject.AddChild("Cover");
-    lock.redlockText = AddLabel(*lock.selfs, "Price", 25);
-    lock.infotx = AddLabel(*lock.selfs, "Milestone", 20);
-    lock.warinningTx = AddLabel(*lock.selfs, "Warning", 18);
-    lock.uiselect = tune.uiselect;
-    lock.clicklimit = tune.clicklimit;
-    lock.adslimit = tune.adslimit;
-    lock.resetlimit = tune.resetlimit;
-    lock.boxlimit = tune.boxlimit;
-    lock.redGemLimit = tune.redGemLimit;
-    lock.bongsd = sounds.unlock;
-    lock.nopesd = sounds.lockNope;
-  }
+void BuildBuildingRow(const RowContext& context, int b) {
+  GameObject& rowObject = context.canvas.cavePage->AddChild("Building" + std::to_string(b));
+  auto& row = rowObject.Add<Buildbutton>(context.data, b);
+  const BuildingTuning& tune = context.tuning.buildings[b];
+  row.instateManager = &context.instate;
+  row.localManage = &context.texts;
+  row.buySd = context.sounds.buildBuy;
+  row.nopeSd = context.sounds.buildNope;
+  row.firstbuySd = context.sounds.buildFirstBuy;
+  row.countMap = b / kBuildingsPerStage;
+  row.thumnail = &rowObject.AddChild("Picture").Add<Image>("building_" + std::to_string(b));
+  row.button = &rowObject.AddChild("Buy");
+  row.buttontx = AddLabel(*row.button, "Label", 60);
+  row.infotx = AddLabel(rowObject, "Info", 23);
+  row.instBuild = context.field.buildings[b];
+  row.instateParent = context.parents.figures;
+  row.startPerclick = tune.startPerclick;
+  row.startCost = tune.startCost;
+  row.levelLimit = tune.levelLimit;
+  row.startbutton = context.canvas.arrow[3];
+  row.startbutton1 = context.canvas.arrow[4];
+}
+
+// Each character asks for the one before it (`previous`); the first asks it of itself, at level 0.
+Unitbutton& BuildCharacterRow(const RowContext& context, int k, Unitbutton* previous) {
+  GameObject& rowObject = context.canvas.characterPage->AddChild("Character" + std::to_string(k));
+  auto& row = rowObject.Add<Unitbutton>(context.data, k);
+  const CharacterTuning& tune = context.tuning.characters[k];
+  row.precharacter = previous != nullptr ? previous : &row;
+  row.instateManager = &context.instate;
+  row.localManage = &context.texts;
+  row.buySd = context.sounds.unitBuy;
+  row.nopeSd = context.sounds.unitNope;
+  row.firstbuySd = context.sounds.unitFirstBuy;
+  row.pagesd = context.sounds.page;
+  row.expanel = context.canvas.detailPanel;
+  row.expanelParent = context.canvas.figureHolder;
+  row.chaname = context.canvas.detailName;
+  row.chainfo = context.canvas.detailInfo;
+  row.shineR = context.canvas.detailShine;
+  row.instCharacter = context.field.characters[k];
+  row.secPrefab = context.effects.marker;
+  row.instateParent = context.parents.figures;
+  row.countMap = StageOfCharacter(k);
+  row.thumnails = &rowObject.AddChild("Picture").Add<Image>("character_" + std::to_string(k));
+  row.button = &rowObject.AddChild("Buy");
+  row.buttontx = AddLabel(*row.button, "Label", 60);
+  row.infotx = AddLabel(rowObject, "Info", 23);
+  row.detail = AddLabel(rowObject.AddChild("Detail"), "Label", 20);
+  row.startPerclick = tune.startPerclick;
+  row.startCost = tune.startCost;
+  row.needlevel = tune.needlevel;
+  row.buildLimitNumb = tune.buildLimitNumb;
+  row.hidden = tune.hidden;
+  row.levelLimit = tune.levelLimit;
+  row.startbutton = context.canvas.arrow[5];
+  return row;
+}
+
+void BuildEventRow(const RowContext& context, GameObject& page, const EventCharacterTuning& tune) {
+  GameObject& rowObject = page.AddChild(tune.monsName);
+  rowObject.AddChild("Picture").Add<Image>("event_" + tune.monsName);
+  auto& lock = rowObject.Add<Lockunit>(context.data, tune.monsName);
+  lock.localmanager = &context.texts;
+  lock.selfs = &rowObject.AddChild("Cover");
+  lock.redlockText = AddLabel(*lock.selfs, "Price", 25);
+  lock.infotx = AddLabel(*lock.selfs, "Milestone", 20);
+  lock.warinningTx = AddLabel(*lock.selfs, "Warning", 18);
+  lock.uiselect = tune.uiselect;
+  lock.clicklimit = tune.clicklimit;
+  lock.adslimit = tune.adslimit;
+  lock.resetlimit = tune.resetlimit;
+  lock.boxlimit = tune.boxlimit;
+  lock.redGemLimit = tune.redGemLimit;
+  lock.bongsd = context.sounds.unlock;
+  lock.nopesd = context.sounds.lockNope;
+}
+
+void BuildShopRows(const RowContext& context) {
+  for (int b = 0; b < kBuildingCount; ++b) BuildBuildingRow(context, b);
+  Unitbutton* previous = nullptr;
+  for (int k = 0; k < kCharacterCount; ++k) previous = &BuildCharacterRow(context, k, previous);
+  GameObject& eventPage = context.canvas.characterPage->AddChild("EventCharacters");
+  for (const EventCharacterTuning& tune : context.tuning.eventCharacters) BuildEventRow(context, eventPage, tune);
+}
+
+// Every widget, template and link that a component of the scene names must be set.
+void RequireWired(const Scene& scene) {
+  const auto unwired = scene.Unwired();
+  if (unwired.empty()) return;
+  std::string names;
+  for (const auto& name : unwired) names += (names.empty() ? "" : ", ") + name;
+  throw std::logic_error("the game scene leaves unset what its components need: " + names);
+}
+
+}  // namespace
+
+void BuildGameScene(Scene& scene, const GameData& game) {
+  // The saved state wakes first and the texts second, so that every other wake
+  // and start finds the away time and the current language ready.
+  auto& data = scene.CreateObject("DataController").Add<DataController>(scene.engine());
+  auto& texts = scene.CreateObject("LocalManage").Add<LocalManage>(data, game.texts);
+
+  auto& cameraObject = scene.CreateObject("Main Camera");
+  cameraObject.localPosition = {0, 0, -10};
+  auto& camera = cameraObject.Add<Camera>();
+  cameraObject.Add<CameraResolution>();
+  const Sounds sounds = AddSounds(scene);
+  const EffectTemplates effects = DefineEffectTemplates(scene.templates(), data, game);
+  const FieldTemplates field = DefineFieldTemplates(scene.templates());
+  const Canvas canvas = BuildCanvas(scene);
+
+  auto& shell = scene.CreateObject("InterfaceManager").Add<Interface>(data);
+  shell.bong = sounds.click;
+  shell.nopesd = sounds.shellNope;
+  shell.newcoinsd = sounds.shellCoin;
+  shell.InstatParent = canvas.introParent;
+  shell.InstatIntro = effects.intro;
+  shell.localManage = &texts;
+  shell.findGem = canvas.foundGem;
+  BuildPanelsAndTabs(shell, canvas);
+  BuildExitPanel(shell, canvas);
+  BuildMenuTutorialAndManual(shell, canvas);
+  BuildSettings(scene, shell, canvas);
+  const CloudPanels cloudPanels = BuildConfirmation(shell, canvas);
+  const RewardOffers rewardOffers = BuildRewardPanel(shell, canvas);
+
+  SkillManager& skills = BuildSkills(scene, sounds, canvas, data, texts, shell);
+  BuildVideoOffers(skills, canvas, rewardOffers);
+  BuildAdsAndCloud(scene, game, data, shell, skills, cloudPanels);
+  BuildGemStore(scene, game, data, canvas);
+  texts.loadingLang = canvas.languagePanel;
+  texts.Mainposter = canvas.poster;
+  texts.interfaces = &shell;
+
+  const FieldParents parents = BuildFieldParents(scene);
+  InstateManager& instate =
+      BuildFieldController(scene, sounds, canvas, effects, parents, data, texts, shell, camera);
+  BuildStages(instate, canvas, effects, field, game.tuning);
+  BuildShopRows({sounds, canvas, effects, field, parents, game.tuning, data, texts, instate});
+  RequireWired(scene);
 }
 
 }  // namespace cavetap

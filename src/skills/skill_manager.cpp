@@ -428,6 +428,7 @@ void SkillManager::SetAdOffers(bool shown) {
 
 void SkillManager::Expose(Inspector& inspector) {
   auto target = inspector.Expose("SkillManager", *this);
+  target.Link("loacalmanage", loacalmanage).Link("interfases", interfases);
   target.Field("coolAdblock", coolAdblock)
       .Field("coolShop", coolShop)
       .Field("coolCount0", coolCount0)
@@ -449,7 +450,7 @@ void SkillManager::Expose(Inspector& inspector) {
   };
   for (const auto& [name, object] : objects) target.Widget(name, object);
   for (std::size_t i = 0; i < timeTx.size(); ++i) {
-    target.Widget("timeTx" + std::to_string(i + 1), timeTx[i]).Widget("tx" + std::to_string(i + 1) + "s", txs[i]);
+    target.Widget("timeTx" + std::to_string(i + 1), timeTx[i]).Made("tx" + std::to_string(i + 1) + "s", txs[i]);
   }
   const std::pair<const char*, Label*> labels[] = {
       {"purInfoTx1", purInfoTx1},   {"purInfoTx2", purInfoTx2},     {"purInfoTx3", purInfoTx3},

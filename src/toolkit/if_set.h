@@ -1,5 +1,6 @@
-// Helpers for the scene's references that may be left unset: every operation
-// of the game tolerates a missing widget and simply skips the step that needs it.
+// Helpers for widgets a small scene may leave unset, as the components' own
+// tests do. The game scene sets every one: BuildGameScene refuses to finish
+// while a component's widget, template or link is unset (Scene::Unwired).
 #pragma once
 
 #include <string>

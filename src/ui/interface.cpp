@@ -471,6 +471,10 @@ void Interface::Clickx3500() { ExchangeGems(1500, 3500); }
 
 void Interface::Expose(Inspector& inspector) {
   auto target = inspector.Expose("Interface", *this);
+  target.Link("admobbanner", admobbanner)
+      .Link("audiomixer", audiomixer)
+      .Link("skillManger", skillManger)
+      .Link("localManage", localManage);
   const std::pair<const char*, GameObject*> objects[] = {
       {"createpn", createpn},       {"cavepn", cavepn},         {"unitpn", unitpn},
       {"skillpn", skillpn},         {"shoppn", shoppn},         {"dailypn", dailypn},

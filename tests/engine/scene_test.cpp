@@ -162,5 +162,29 @@ TEST(Scene, WipeAndReloadKeepsNothingTheOldSceneWroteInItsLastFrame) {
   EXPECT_FALSE(engine->store().HasKey("late"));
 }
 
+// Names a widget, a link and a widget of its own, each of which may be left unset.
+class Wired : public Component {
+ public:
+  GameObject* panel = nullptr;
+  const Component* partner = nullptr;
+  GameObject* clone = nullptr;  // made while playing
+  void Expose(Inspector& inspector) override {
+    inspector.Expose("Wired", *this).Widget("panel", panel).Link("partner", partner).Made("clone", clone);
+  }
+};
+
+TEST(Scene, UnwiredNamesWhatTheSceneLeftUnsetButNotWhatAComponentMakesItself) {
+  Wired* wired = nullptr;
+  auto engine = testing::MakeEngine([&](Scene& scene) { wired = &scene.CreateObject("w").Add<Wired>(); });
+  engine->Launch();
+  Scene& scene = engine->scene();
+  EXPECT_EQ(scene.Unwired(), (std::vector<std::string>{"Wired.panel", "Wired.partner"}));
+  wired->panel = &wired->object();
+  EXPECT_EQ(scene.Unwired(), (std::vector<std::string>{"Wired.partner"}));
+  wired->partner = wired;
+  EXPECT_TRUE(scene.Unwired().empty());
+  EXPECT_NE(scene.inspector().Find("Wired.clone"), nullptr) << "the console still sees it";
+}
+
 }  // namespace
 }  // namespace cavetap
