@@ -2,11 +2,13 @@
 //   cavetap                 play on the saved game in the default place
 //   cavetap console [...]   the console driver, on simulated time (--help lists its commands)
 //   cavetap check-texts     list every text missing in some language
+//   cavetap export | import | backups | restore   the save commands (commands/save_commands.h)
 //   cavetap --help | --version
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "commands/save_commands.h"
 #include "console/console_driver.h"
 #include "desktop/folder_cloud_saves.h"
 #include "desktop/store_location.h"
@@ -19,7 +21,7 @@ void PrintUsage(std::ostream& out) {
   out << "usage: cavetap [console] [--store PATH] [--seed N] [--clock YYYY-MM-DDTHH:MM:SS] "
          "[--screen WxH] [--cloud FOLDER]\n"
          "       cavetap check-texts\n"
-         "       cavetap --help | --version\n"
+      << cavetap::SaveCommandsUsage() << "       cavetap --help | --version\n"
          "The game's data is read from $CAVETAP_DATA_DIR, else from "
       << cavetap::GameData::DefaultFolder().string() << ".\n";
 }
@@ -49,6 +51,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!arguments.empty() && arguments.front() == "check-texts") return arguments.size() == 1 ? CheckTexts() : Usage();
+  if (const auto status = cavetap::RunSaveCommand(arguments, std::cin, std::cout, std::cerr)) return *status;
   bool playing = true;
   if (!arguments.empty() && arguments.front() == "console") {
     playing = false;
