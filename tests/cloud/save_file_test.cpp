@@ -7,10 +7,10 @@
 namespace cavetap {
 namespace {
 
-// A record of a modest game: 505 fields, gold 123456 in field 2.
+// A record of a modest game: 40 gems, 123456 gold, 2 caves, the rest as a new game has it.
 std::string SomeRecord() {
-  std::string record = "40|123456|12|80";
-  for (std::size_t field = 5; field <= kCloudRecordFields; ++field) record += field == 10 ? "|2" : "|0";
+  std::string record = "40|123456|12|80|0|0|0|0|0|2|0|0|15|0|0|0|0|0|0|2|1";
+  for (std::size_t field = 22; field <= kCloudRecordFields; ++field) record += "|0";
   return record;
 }
 
