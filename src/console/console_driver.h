@@ -33,6 +33,7 @@ struct ConsoleOptions {
 };
 
 struct GameData;
+class FolderCloudSaves;
 class ScriptedCloudSaves;
 class SimulatedAdService;
 
@@ -143,6 +144,7 @@ class ConsoleDriver {
 
   SimulatedAdService* ads_ = nullptr;     // owned by the engine
   ScriptedCloudSaves* cloud_ = nullptr;   // owned by the engine; none with a folder slot
+  FolderCloudSaves* folder_ = nullptr;    // owned by the engine; the folder slot, if any
   Engine engine_;
 };
 
