@@ -4,7 +4,8 @@
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config libsqlite3-dev libgtest-dev libgmock-dev
-          libbenchmark-dev nlohmann-json3-dev tzdata)
+          libbenchmark-dev nlohmann-json3-dev tzdata libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
+          fonts-noto-cjk xvfb xdotool)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -9,7 +9,6 @@
 #include "services/ad_service.h"
 #include "skills/skill_manager.h"
 #include "state/data_controller.h"
-#include "toolkit/button.h"
 #include "ui/interface.h"
 
 namespace cavetap {
@@ -156,14 +155,11 @@ void AdmobReward::Expose(Inspector& inspector) {
                                       inbox_->isCallbackExecuted = text == "true";
                                       return std::nullopt;
                                     }})
-      // The five video buttons; each takes no press while its offer is switched off.
-      .Call("ShowRewardedAd_Recharge", PressOf(skillss ? skillss->skillRecharge : nullptr,
-                                               [this] { ShowRewardedAd_Recharge(); }))
-      .Call("ShowRewardedAd_Skill", PressOf(skillss ? skillss->skillFree : nullptr, [this] { ShowRewardedAd_Skill(); }))
-      .Call("ShowRewardedAd_Shop", PressOf(skillss ? skillss->shopGet : nullptr, [this] { ShowRewardedAd_Shop(); }))
-      .Call("ShowRewardedAd_Start", PressOf(interfacess ? interfacess->startBt2 : nullptr,
-                                            [this] { ShowRewardedAd_Start(); }))
-      .Call("ShowRewardedAd_Find", PressOf(interfacess ? interfacess->findBt : nullptr, [this] { ShowRewardedAd_Find(); }))
+      .Call("ShowRewardedAd_Recharge", [this] { ShowRewardedAd_Recharge(); })
+      .Call("ShowRewardedAd_Skill", [this] { ShowRewardedAd_Skill(); })
+      .Call("ShowRewardedAd_Shop", [this] { ShowRewardedAd_Shop(); })
+      .Call("ShowRewardedAd_Start", [this] { ShowRewardedAd_Start(); })
+      .Call("ShowRewardedAd_Find", [this] { ShowRewardedAd_Find(); })
       .Call("RequestRewardedAd", [this] { RequestRewardedAd(); });
 }
 

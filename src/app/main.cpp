@@ -2,13 +2,11 @@
 //   cavetap                 play on the saved game in the default place
 //   cavetap console [...]   the console driver, on simulated time (--help lists its commands)
 //   cavetap check-texts     list every text missing in some language
-//   cavetap export | import | backups | restore   the save commands (commands/save_commands.h)
 //   cavetap --help | --version
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "commands/save_commands.h"
 #include "console/console_driver.h"
 #include "desktop/folder_cloud_saves.h"
 #include "desktop/store_location.h"
@@ -21,7 +19,7 @@ void PrintUsage(std::ostream& out) {
   out << "usage: cavetap [console] [--store PATH] [--seed N] [--clock YYYY-MM-DDTHH:MM:SS] "
          "[--screen WxH] [--cloud FOLDER]\n"
          "       cavetap check-texts\n"
-      << cavetap::SaveCommandsUsage() << "       cavetap --help | --version\n"
+         "       cavetap --help | --version\n"
          "The game's data is read from $CAVETAP_DATA_DIR, else from "
       << cavetap::GameData::DefaultFolder().string() << ".\n";
 }
@@ -35,8 +33,7 @@ int Usage() {
 int CheckTexts() {
   const auto folder = cavetap::GameData::DefaultFolder() / "lang";
   const auto texts = cavetap::TextTables::Load(folder);
-  const auto problems =
-      texts.Problems(cavetap::LocalManage::NeededTextNames(), cavetap::LocalManage::NeededCountWordNames());
+  const auto problems = texts.Problems(cavetap::LocalManage::NeededTextNames());
   for (const std::string& problem : problems) std::cout << problem << '\n';
   if (problems.empty()) std::cout << "All texts are there in every language.\n";
   return problems.empty() ? 0 : 1;
@@ -51,7 +48,6 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!arguments.empty() && arguments.front() == "check-texts") return arguments.size() == 1 ? CheckTexts() : Usage();
-  if (const auto status = cavetap::RunSaveCommand(arguments, std::cin, std::cout, std::cerr)) return *status;
   bool playing = true;
   if (!arguments.empty() && arguments.front() == "console") {
     playing = false;
@@ -81,6 +77,12 @@ int main(int argc, char** argv) {
   if (playing && !options->cloud) options->cloud = cavetap::FolderCloudSaves::DefaultFolder();
 
   cavetap::ConsoleDriver driver(*options, *data);
+  // The layout is checked whole before anything is played.
+  if (auto problem = driver.CheckLayout()) {
+    std::cerr << "cavetap: " << *problem << '\n';
+    driver.engine().Quit();
+    return 1;
+  }
   const int status = driver.Run(std::cin, std::cout);
   // The input is over: the application quits the way it always does (its quit steps stamp the time).
   driver.engine().Quit();

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "console/console_view.h"
 #include "desktop/folder_cloud_saves.h"
 #include "desktop/sqlite_store.h"
 #include "engine/audio_source.h"
@@ -209,11 +210,7 @@ ConsoleDriver::ConsoleDriver(const ConsoleOptions& options, const GameData& data
                   },
               .cloud = [&](Log& log) -> std::unique_ptr<CloudSaves> {
                 // A folder slot writes to the game's log; the scripted cloud is answered by commands.
-                if (options.cloud) {
-                  auto folder = std::make_unique<FolderCloudSaves>(*options.cloud, &log);
-                  folder_ = folder.get();
-                  return folder;
-                }
+                if (options.cloud) return std::make_unique<FolderCloudSaves>(*options.cloud, &log);
                 auto cloud = std::make_unique<ScriptedCloudSaves>();
                 cloud_ = cloud.get();
                 return cloud;
@@ -232,7 +229,6 @@ void ConsoleDriver::Settle() {
   // depends on how fast those threads ran.
   ads_->Flush();
   if (cloud_ != nullptr) cloud_->Flush();
-  if (folder_ != nullptr) folder_->Flush();
 }
 
 int ConsoleDriver::Run(std::istream& in, std::ostream& out) {
@@ -288,12 +284,7 @@ T& ConsoleDriver::MemberAs(std::string_view path, const char* what) {
 }
 
 void ConsoleDriver::RunFrames(std::uint64_t count) {
-  for (std::uint64_t i = 0; i < count && engine_.running(); ++i) {
-    engine_.RunFrame();
-    // A request a frame made to the folder is answered before the next frame, as
-    // the scripted cloud answers at once: the run never depends on the worker's speed.
-    if (folder_ != nullptr) folder_->Flush();
-  }
+  for (std::uint64_t i = 0; i < count && engine_.running(); ++i) engine_.RunFrame();
 }
 
 const std::vector<ConsoleDriver::Command>& ConsoleDriver::Commands() {
@@ -320,6 +311,15 @@ const std::vector<ConsoleDriver::Command>& ConsoleDriver::Commands() {
       {"swipe", "X1 Y1 X2 Y2", 4, 4, "a frame with the press at X1,Y1, then one with the release at X2,Y2",
        &ConsoleDriver::Swipe},
       {"back", "", 0, 0, "one frame in which the back key (Escape on the desktop) goes down", &ConsoleDriver::Back},
+      {"press", "PATH", 1, 1,
+       "a tap at the centre of the button at PATH (from `buttons`), as a player's press; an error if it is hidden, "
+       "covered, disabled or off screen",
+       &ConsoleDriver::Press},
+      {"buttons", "", 0, 0,
+       "every button drawn, enabled and not covered, `PATH OPERATION X Y` (its centre, as for `tap`), then `end`",
+       &ConsoleDriver::Buttons},
+      {"screenshot", "FILE.png", 1, 1, "the current frame drawn by the software renderer at the `--screen` size",
+       &ConsoleDriver::Screenshot},
       {"call", "TARGET.OPERATION [ARGUMENT]", 1, 2, "invoke a public operation as its control would",
        &ConsoleDriver::CallOperation},
       {"get", "PROPERTY", 1, 1, "a saved property of `DataController`", &ConsoleDriver::GetProperty},
@@ -454,6 +454,51 @@ void ConsoleDriver::Swipe(const Call& call) {
 void ConsoleDriver::Back(const Call&) {
   LiveScene();
   engine_.input().PressBack();
+  RunFrames(1);
+}
+
+// --- The picture ---
+
+ConsoleDriver::~ConsoleDriver() = default;
+
+std::optional<std::string> ConsoleDriver::CheckLayout() {
+  try {
+    View();
+  } catch (const CommandError& error) {
+    return error.message;
+  }
+  return std::nullopt;
+}
+
+ConsoleView& ConsoleDriver::View() {
+  if (!view_) {
+    std::string error;
+    view_ = ConsoleView::Open(engine_, LayoutBook::DefaultFile(GameData::DefaultFolder()), error);
+    if (!view_) Fail(error);
+  }
+  if (auto problem = view_->Update()) Fail(*problem);
+  return *view_;
+}
+
+void ConsoleDriver::Screenshot(const Call& call) {
+  LiveScene();
+  if (auto problem = View().Save(std::string(call.args[0]))) Fail(*problem);
+}
+
+void ConsoleDriver::Buttons(const Call& call) {
+  LiveScene();
+  ConsoleView& view = View();
+  const float height = static_cast<float>(view.height());
+  for (const auto& button : view.view().Buttons()) {
+    call.out << button.path << ' ' << button.operation << ' ' << FormatFloat(std::round(button.x)) << ' '
+             << FormatFloat(std::round(height - button.y)) << '\n';
+  }
+  call.out << "end\n";
+}
+
+void ConsoleDriver::Press(const Call& call) {
+  LiveScene();
+  if (auto refused = View().view().Press(call.args[0])) Fail(*refused);
   RunFrames(1);
 }
 

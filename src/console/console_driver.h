@@ -33,7 +33,7 @@ struct ConsoleOptions {
 };
 
 struct GameData;
-class FolderCloudSaves;
+class ConsoleView;
 class ScriptedCloudSaves;
 class SimulatedAdService;
 
@@ -41,6 +41,10 @@ class ConsoleDriver {
  public:
   // `data` must outlive the driver: every load of the scene reads it.
   ConsoleDriver(const ConsoleOptions& options, const GameData& data);
+  ~ConsoleDriver();
+
+  // Reads the layout and lays out the scene with it; the first problem, or nothing.
+  std::optional<std::string> CheckLayout();
 
   // Runs one line; false if it was a bad command.
   bool Execute(std::string_view line, std::ostream& out);
@@ -141,11 +145,16 @@ class ConsoleDriver {
   void CloudFail(const Call& call);
   void CloudGet(const Call& call);
   void CloudPut(const Call& call);
+  // The picture.
+  ConsoleView& View();
+  void Screenshot(const Call& call);
+  void Buttons(const Call& call);
+  void Press(const Call& call);
 
   SimulatedAdService* ads_ = nullptr;     // owned by the engine
   ScriptedCloudSaves* cloud_ = nullptr;   // owned by the engine; none with a folder slot
-  FolderCloudSaves* folder_ = nullptr;    // owned by the engine; the folder slot, if any
   Engine engine_;
+  std::unique_ptr<ConsoleView> view_;  // made by the first command that needs the picture
 };
 
 // Text shown on one line: newline as "\n" and backslash as "\\".

@@ -38,6 +38,7 @@ GameObject& Scene::Place(const Template& source, GameObject* parent) {
   GameObject& root = CreateObject(source.name, parent);
   root.templateName_ = source.name;
   if (source.build) source.build(root);
+  if (placed_) placed_(root);
   WakePending();
   return root;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,12 +35,16 @@ class Scene {
   const Inspector& inspector() const { return inspector_; }
 
   GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+  std::span<const std::unique_ptr<GameObject>> roots() const { return roots_; }
   // The first object of that name, depth first, active or not.
   GameObject* Find(std::string_view name) const;
 
   // Places a copy of the template under `parent`, keeping the template's own
   // local placement; its components wake at once and start before the next frame.
   GameObject& Instantiate(const Template& source, GameObject& parent);
+  // Called with the root of every copy placed from now on, before it wakes
+  // (the view lays out what a template places).
+  void OnPlaced(std::function<void(GameObject&)> hook) { placed_ = std::move(hook); }
   // Places a copy at the top level, at a world position.
   GameObject& InstantiateAt(const Template& source, Vec3 worldPosition);
 
@@ -73,6 +78,7 @@ class Scene {
   GameObject& Place(const Template& source, GameObject* parent);
 
   Engine& engine_;
+  std::function<void(GameObject&)> placed_;
   TemplateLibrary templates_;
   Inspector inspector_;
   std::vector<std::unique_ptr<GameObject>> roots_;

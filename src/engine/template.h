@@ -23,6 +23,10 @@ class TemplateLibrary {
   // Defines (or redefines) a template; the returned reference stays valid.
   const Template& Define(std::string name, std::function<void(GameObject& root)> build);
   const Template* Find(std::string_view name) const;
+  // Every template, by name.
+  void ForEach(const std::function<void(const Template&)>& visit) const {
+    for (const auto& [name, source] : templates_) visit(*source);
+  }
 
  private:
   std::map<std::string, std::unique_ptr<Template>, std::less<>> templates_;

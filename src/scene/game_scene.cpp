@@ -24,7 +24,6 @@
 #include "scene/game_data.h"
 #include "services/purchase_service.h"
 #include "skills/skill_manager.h"
-#include "state/auto_backup.h"
 #include "state/data_controller.h"
 #include "toolkit/animator.h"
 #include "toolkit/button.h"
@@ -631,7 +630,7 @@ void BuildBuildingRow(const RowContext& context, int b) {
   row.firstbuySd = context.sounds.buildFirstBuy;
   row.countMap = b / kBuildingsPerStage;
   row.thumnail = &rowObject.AddChild("Picture").Add<Image>("building_" + std::to_string(b));
-  row.button = &rowObject.AddChild("Buy");
+  row.button = &AddButton(rowObject, "Buy", "button_buy");
   row.buttontx = AddLabel(*row.button, "Label", 60);
   row.infotx = AddLabel(rowObject, "Info", 23);
   row.instBuild = context.field.buildings[b];
@@ -665,7 +664,7 @@ Unitbutton& BuildCharacterRow(const RowContext& context, int k, Unitbutton* prev
   row.instateParent = context.parents.figures;
   row.countMap = StageOfCharacter(k);
   row.thumnails = &rowObject.AddChild("Picture").Add<Image>("character_" + std::to_string(k));
-  row.button = &rowObject.AddChild("Buy");
+  row.button = &AddButton(rowObject, "Buy", "button_buy");
   row.buttontx = AddLabel(*row.button, "Label", 60);
   row.infotx = AddLabel(rowObject, "Info", 23);
   row.detail = AddLabel(rowObject.AddChild("Detail"), "Label", 20);
@@ -721,7 +720,6 @@ void BuildGameScene(Scene& scene, const GameData& game) {
   // The saved state wakes first and the texts second, so that every other wake
   // and start finds the away time and the current language ready.
   auto& data = scene.CreateObject("DataController").Add<DataController>(scene.engine());
-  scene.CreateObject("AutoBackup").Add<AutoBackup>();
   auto& texts = scene.CreateObject("LocalManage").Add<LocalManage>(data, game.texts);
 
   auto& cameraObject = scene.CreateObject("Main Camera");

@@ -1,6 +1,5 @@
 #include "skills/skill_manager.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/audio_source.h"
@@ -114,16 +113,15 @@ void SkillManager::SikillUi() {
 void SkillManager::SkillLocal() {
   if (loacalmanage == nullptr) return;
   const LocalManage& t = *loacalmanage;
-  SetText(purInfoTx1, t.skillsecFfn + " 1500" + t.timessFN.For(1500));
-  SetText(purInfoTx2, t.skillclickFfn + " 1000" + t.timessFN.For(1000));
+  SetText(purInfoTx1, t.skillsecFfn + " 1500" + t.timessFN);
+  SetText(purInfoTx2, t.skillclickFfn + " 1000" + t.timessFN);
   SetText(purInfoTx3, t.skillcriticalFfn + " 10" + t.skillcriticalBfn);
   SetText(skillFreeInfo, t.raninfosFN);
-  const std::int64_t timeTimes = std::int64_t{data_.SkillUp1} * 100, clickTimes = std::int64_t{data_.SkillUp2} + 1000;
-  SetText(skilltimeInfo, t.skillsecFfn + " " + std::to_string(timeTimes) + t.timessFN.For(timeTimes));
-  SetText(skillclickInfo, t.skillclickFfn + " " + std::to_string(clickTimes) + t.timessFN.For(clickTimes));
+  SetText(skilltimeInfo, t.skillsecFfn + " " + std::to_string(std::int64_t{data_.SkillUp1} * 100) + t.timessFN);
+  SetText(skillclickInfo, t.skillclickFfn + " " + std::to_string(std::int64_t{data_.SkillUp2} + 1000) + t.timessFN);
   SetText(skillCriInfo, t.skillcriticalFfn + " " + std::to_string(data_.Criticalclick) + t.skillcriticalBfn);
-  SetText(upTime, "+100\n" + t.timessFN.For(100));
-  SetText(upClick, "+75\n" + t.btclickFN.For(75));
+  SetText(upTime, "+100\n" + t.timessFN);
+  SetText(upClick, "+75\n" + t.btclickFN);
   SetText(rateClickTx, "<color=#FFE000><size=23>80</size><size=16>%</size></color>\n400~650\nx " + t.clicktxssFN);
   SetText(watchAdTx, t.watchsFN);
   SetText(freeWatchAd, t.watchsFN);
@@ -373,15 +371,6 @@ Task SkillManager::RechargeCooldown() {
 }
 
 Task SkillManager::RunCooldown(Cooldown cooldown) {
-  // One sequence per cool-down: a second start while it runs changes nothing.
-  if (std::ranges::find(running_, cooldown.timer) != running_.end()) co_return;
-  running_.push_back(cooldown.timer);
-  struct Running {
-    std::vector<SavedFloat DataController::*>& all;
-    SavedFloat DataController::* timer;
-    ~Running() { std::erase(all, timer); }
-  } running{running_, cooldown.timer};
-
   SavedFloat& timer = data_.*cooldown.timer;
   const float length = static_cast<float>(cooldown.length);
   if (cooldown.entry) cooldown.entry();
@@ -487,8 +476,8 @@ void SkillManager::Expose(Inspector& inspector) {
       .Call("UpgradeTime", [this] { UpgradeTime(); })
       .Call("UpgradeClick", [this] { UpgradeClick(); })
       .Call("UpgradeCritical", [this] { UpgradeCritical(); })
-      .Call("SkillTimeBt", PressOf(skillTime, [this] { SkillTimeBt(); }))
-      .Call("SkillClickBt", PressOf(skillClick, [this] { SkillClickBt(); }))
+      .Call("SkillTimeBt", [this] { SkillTimeBt(); })
+      .Call("SkillClickBt", [this] { SkillClickBt(); })
       .Call("RechargeSkill", [this] { RechargeSkill(); })
       .Call("SkillAd", [this] { SkillAd(); })
       .Call("GetAd", [this] { GetAd(); })

@@ -16,6 +16,7 @@ class Image : public Component {
   std::string sprite;  // the picture's asset name
   Color color{};
   int sortingOrder = 0;  // higher draws on top
+  bool raycastTarget = true;  // an interface picture keeps presses from what lies behind it
 };
 
 }  // namespace cavetap

@@ -1,5 +1,6 @@
 // Label: a text widget. Its text may carry rich-text markup (<size=23>,
-// <color=#FFDC00>, <b>); a renderer draws it, the game only sets it.
+// <color=#FFDC00>, <b>); a renderer draws it inside the label's rectangle,
+// wrapped at its width and aligned as the layout says; the game only sets it.
 #pragma once
 
 #include <string>
@@ -9,6 +10,9 @@
 
 namespace cavetap {
 
+enum class HorizontalAlign { Left, Center, Right };
+enum class VerticalAlign { Top, Middle, Bottom };
+
 class Label : public Component {
  public:
   Label() = default;
@@ -17,6 +21,12 @@ class Label : public Component {
   std::string text;
   float fontSize = 30;
   Color color{};
+  HorizontalAlign horizontal = HorizontalAlign::Center;
+  VerticalAlign vertical = VerticalAlign::Middle;
+  bool wrap = true;
+  // A language code ("ko", "zh-Hant"): the text keeps that language's glyph
+  // forms whatever language the game is in. Empty: the game's language.
+  std::string language;
 };
 
 }  // namespace cavetap

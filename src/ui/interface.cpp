@@ -123,9 +123,8 @@ void Interface::Countpn() {
 
 std::string Interface::StatisticsText() const {
   if (localManage == nullptr) return {};
-  const LocalManage& t = *localManage;
-  return t.clicktxssFN + " : " + t.N0(data_.ClickCounter) + "\n" + t.rechargesFN + " : " + t.N0(data_.ResetCounter) +
-         "\n" + t.random2sFN + " : " + t.N0(data_.RandomBox);
+  return localManage->clicktxssFN + " : " + FormatN0(data_.ClickCounter) + "\n" + localManage->rechargesFN + " : " +
+         FormatN0(data_.ResetCounter) + "\n" + localManage->random2sFN + " : " + FormatN0(data_.RandomBox);
 }
 
 void Interface::ShowTab(GameObject* page, Image* tab, std::int32_t state) {
@@ -338,7 +337,7 @@ void Interface::Lang() {
   for (Label* label : spExTx) SetText(label, t.exchangesFN);
   SetText(spClickTx[0], t.clicktxssFN + "\nx 300");
   SetText(spClickTx[1], t.clicktxssFN + "\nx 200");
-  SetText(spClickTx[2], t.clicktxssFN + "\nx " + t.N0(3500));
+  SetText(spClickTx[2], t.clicktxssFN + "\nx 3,500");
   SetText(spWatchTx, t.watchsFN);
   SetText(exCancelTx, t.cancelsFN);
   SetText(exExitTx, t.quitsFN);
@@ -394,7 +393,7 @@ void Interface::StartGetgem() {
     SetText(startAd, localManage->watchsFN);
     SetText(startpanelTitle, localManage->startqFN);
   }
-  SetText(startpanelInfo, "+" + FormatN0(AwayIncome() / 4, localManage));
+  SetText(startpanelInfo, "+" + FormatN0(AwayIncome() / 4));
   SetAdPurpose(3);
 }
 
@@ -417,13 +416,13 @@ void Interface::Skillgem() {
   if (greenOrRedRate == 2) {
     redGemRandomRate = random.Range(30, 61);
     data_.Gem = SaturatingAdd32(data_.Gem, redGemRandomRate);
-    SetText(startpanelInfo, "+" + FormatN0(redGemRandomRate, localManage));
+    SetText(startpanelInfo, "+" + FormatN0(redGemRandomRate));
     ShowIcon(true);
   } else {
     greenGemRandomRate = random.Range(400, 651);
     const std::int64_t gold = SaturatingMul(data_.GoldPerClick, greenGemRandomRate);
     data_.Gold = SaturatingAdd(data_.Gold, gold);
-    SetText(startpanelInfo, "+" + FormatN0(gold, localManage));
+    SetText(startpanelInfo, "+" + FormatN0(gold));
     ShowIcon(false);
   }
   SetText(startpanelTitle, "");
@@ -444,7 +443,7 @@ void Interface::FindGetgem() {
   if (localManage != nullptr) SetText(findAd, localManage->watchsFN);
   ranNumb0 = engine().random().Range(500, 650);
   if (localManage != nullptr) SetText(startpanelTitle, localManage->findgemaFN);
-  SetText(startpanelInfo, "+" + FormatN0(SaturatingMul(data_.GoldPerClick, ranNumb0), localManage));
+  SetText(startpanelInfo, "+" + FormatN0(SaturatingMul(data_.GoldPerClick, ranNumb0)));
   SetAdPurpose(4);
 }
 

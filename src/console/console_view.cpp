@@ -1,0 +1,60 @@
+#include "console/console_view.h"
+
+#include <SDL_image.h>
+
+#include "engine/engine.h"
+
+namespace cavetap {
+
+std::unique_ptr<ConsoleView> ConsoleView::Open(Engine& engine, const std::filesystem::path& layoutFile,
+                                               std::string& error) {
+  auto layout = LayoutBook::Load(layoutFile, error);
+  if (!layout) return nullptr;
+  auto fonts = FontBook::Open(error);
+  if (!fonts) return nullptr;
+  const ScreenSize screen = engine.screen();
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, screen.width, screen.height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (surface == nullptr) {
+    error = std::string("no picture of ") + std::to_string(screen.width) + "x" + std::to_string(screen.height) +
+            " can be made: " + SDL_GetError();
+    return nullptr;
+  }
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  if (renderer == nullptr) {
+    error = std::string("the software renderer cannot start: ") + SDL_GetError();
+    SDL_FreeSurface(surface);
+    return nullptr;
+  }
+  return std::unique_ptr<ConsoleView>(
+      new ConsoleView(engine, std::move(*layout), std::move(*fonts), surface, renderer));
+}
+
+ConsoleView::ConsoleView(Engine& engine, LayoutBook layout, FontBook fonts, SDL_Surface* surface,
+                         SDL_Renderer* renderer)
+    : engine_(engine), layout_(std::move(layout)), fonts_(std::move(fonts)), surface_(surface), renderer_(renderer) {
+  view_ = std::make_unique<SceneView>(engine_, layout_, fonts_, renderer_);
+}
+
+ConsoleView::~ConsoleView() {
+  view_.reset();
+  SDL_DestroyRenderer(renderer_);
+  SDL_FreeSurface(surface_);
+}
+
+std::optional<std::string> ConsoleView::Update() {
+  if (auto problem = view_->Sync()) return problem;
+  const double now = engine_.time().Now();
+  const float passed = walkedAt_ < 0 ? 0.0f : static_cast<float>(now - walkedAt_);
+  walkedAt_ = now;
+  view_->Prepare(passed);
+  return std::nullopt;
+}
+
+std::optional<std::string> ConsoleView::Save(const std::filesystem::path& file) {
+  view_->Draw();
+  SDL_RenderFlush(renderer_);
+  if (IMG_SavePNG(surface_, file.c_str()) != 0) return "cannot write " + file.string() + ": " + IMG_GetError();
+  return std::nullopt;
+}
+
+}  // namespace cavetap

@@ -1,0 +1,49 @@
+// ConsoleView: the console's own picture of the game, drawn by the software
+// renderer at the console's screen size, with no display. It serves the
+// screenshot, buttons and press commands through the same view a window uses.
+#pragma once
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "view/fonts.h"
+#include "view/layout_book.h"
+#include "view/scene_view.h"
+
+namespace cavetap {
+
+class Engine;
+
+class ConsoleView {
+ public:
+  // Reads the layout, opens the fonts and makes the picture; nothing, with the reason, if one fails.
+  static std::unique_ptr<ConsoleView> Open(Engine& engine, const std::filesystem::path& layoutFile,
+                                           std::string& error);
+  ~ConsoleView();
+  ConsoleView(const ConsoleView&) = delete;
+  ConsoleView& operator=(const ConsoleView&) = delete;
+
+  // Lays out a new scene and walks it as of now; a problem of the layout, or nothing.
+  std::optional<std::string> Update();
+  // Draws the current frame and writes it as a PNG file.
+  std::optional<std::string> Save(const std::filesystem::path& file);
+  SceneView& view() { return *view_; }
+  int height() const { return surface_->h; }
+
+ private:
+  ConsoleView(Engine& engine, LayoutBook layout, FontBook fonts, SDL_Surface* surface, SDL_Renderer* renderer);
+
+  Engine& engine_;
+  LayoutBook layout_;
+  FontBook fonts_;
+  SDL_Surface* surface_;
+  SDL_Renderer* renderer_;
+  std::unique_ptr<SceneView> view_;
+  double walkedAt_ = -1;  // play time of the last walk
+};
+
+}  // namespace cavetap

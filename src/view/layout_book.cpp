@@ -1,0 +1,404 @@
+#include "view/layout_book.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+
+#include "engine/game_object.h"
+#include "engine/inspector.h"
+#include "engine/scene.h"
+#include "engine/text_file.h"
+#include "toolkit/button.h"
+#include "toolkit/image.h"
+
+namespace cavetap {
+namespace {
+
+// Kept in the file's order, so that a later entry for an object wins over an earlier one.
+using Json = nlohmann::ordered_json;
+
+struct Fault {
+  std::string message;
+};
+
+float Number(const Json& value, const std::string& where) {
+  if (!value.is_number()) throw Fault{where + " must be a number"};
+  return value.get<float>();
+}
+
+std::vector<float> Numbers(const Json& value, std::size_t count, const std::string& where) {
+  if (!value.is_array() || value.size() != count) {
+    throw Fault{where + " must be a list of " + std::to_string(count) + " numbers"};
+  }
+  std::vector<float> numbers;
+  for (const Json& item : value) numbers.push_back(Number(item, where));
+  return numbers;
+}
+
+std::string Text(const Json& value, const std::string& where) {
+  if (!value.is_string()) throw Fault{where + " must be a text"};
+  return value.get<std::string>();
+}
+
+Color HexColor(const std::string& text, const std::string& where) {
+  auto digit = [&](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    throw Fault{where + " must be #RRGGBB or #RRGGBBAA"};
+  };
+  if (text.size() != 7 && text.size() != 9) throw Fault{where + " must be #RRGGBB or #RRGGBBAA"};
+  if (text[0] != '#') throw Fault{where + " must be #RRGGBB or #RRGGBBAA"};
+  std::uint8_t channels[4] = {255, 255, 255, 255};
+  for (std::size_t i = 1; i < text.size(); i += 2) {
+    channels[i / 2] = static_cast<std::uint8_t>(digit(text[i]) * 16 + digit(text[i + 1]));
+  }
+  return {channels[0], channels[1], channels[2], channels[3]};
+}
+
+Placement ReadRect(const Json& entry, const std::string& where) {
+  Placement rect;
+  if (entry.contains("rect")) {
+    // [x, y, width, height] from the parent's top left.
+    const auto r = Numbers(entry["rect"], 4, where + " rect");
+    rect.position = {r[0], r[1]};
+    rect.size = {r[2], r[3]};
+  } else if (entry.contains("fill")) {
+    // The parent's rectangle less [left, top, right, bottom], or all of it.
+    rect.anchorMax = {1, 1};
+    rect.size = {0, 0};
+    if (!entry["fill"].is_boolean()) {
+      const auto inset = Numbers(entry["fill"], 4, where + " fill");
+      rect.position = {inset[0], inset[1]};
+      rect.size = {-(inset[0] + inset[2]), -(inset[1] + inset[3])};
+    }
+  } else {
+    if (entry.contains("anchor")) {
+      const Json& anchor = entry["anchor"];
+      if (anchor.is_array() && anchor.size() == 2) {
+        const auto a = Numbers(anchor, 2, where + " anchor");
+        rect.anchorMin = rect.anchorMax = {a[0], a[1]};
+      } else {
+        const auto a = Numbers(anchor, 4, where + " anchor");
+        rect.anchorMin = {a[0], a[1]};
+        rect.anchorMax = {a[2], a[3]};
+      }
+    }
+    if (entry.contains("pivot")) {
+      const auto p = Numbers(entry["pivot"], 2, where + " pivot");
+      rect.pivot = {p[0], p[1]};
+    }
+    if (entry.contains("pos")) {
+      const auto p = Numbers(entry["pos"], 2, where + " pos");
+      rect.position = {p[0], p[1]};
+    }
+    if (entry.contains("size")) {
+      const auto p = Numbers(entry["size"], 2, where + " size");
+      rect.size = {p[0], p[1]};
+    }
+  }
+  return rect;
+}
+
+LayoutEntry ReadEntry(const std::string& path, const Json& entry) {
+  const std::string where = path;
+  if (!entry.is_object()) throw Fault{where + " must be an object of settings"};
+  static const char* const kKnown[] = {"rect", "fill", "anchor", "pivot", "pos", "size", "font", "align", "valign",
+                                       "wrap", "lang", "bind", "image", "tint", "hit", "motion", "dim", "list",
+                                       "order"};
+  for (const auto& [key, value] : entry.items()) {
+    bool known = false;
+    for (const char* name : kKnown) known = known || key == name;
+    if (!known) throw Fault{where + ": unknown setting \"" + key + "\""};
+  }
+  LayoutEntry result;
+  result.path = path;
+  if (entry.contains("rect") || entry.contains("fill") || entry.contains("anchor") || entry.contains("pos") ||
+      entry.contains("size") || entry.contains("pivot")) {
+    result.rect = ReadRect(entry, where);
+  }
+  if (entry.contains("font")) result.fontSize = Number(entry["font"], where + " font");
+  if (entry.contains("align")) {
+    const std::string align = Text(entry["align"], where + " align");
+    if (align == "left") result.horizontal = HorizontalAlign::Left;
+    else if (align == "center") result.horizontal = HorizontalAlign::Center;
+    else if (align == "right") result.horizontal = HorizontalAlign::Right;
+    else throw Fault{where + " align must be left, center or right"};
+  }
+  if (entry.contains("valign")) {
+    const std::string align = Text(entry["valign"], where + " valign");
+    if (align == "top") result.vertical = VerticalAlign::Top;
+    else if (align == "middle") result.vertical = VerticalAlign::Middle;
+    else if (align == "bottom") result.vertical = VerticalAlign::Bottom;
+    else throw Fault{where + " valign must be top, middle or bottom"};
+  }
+  if (entry.contains("wrap")) {
+    if (!entry["wrap"].is_boolean()) throw Fault{where + " wrap must be true or false"};
+    result.wrap = entry["wrap"].get<bool>();
+  }
+  if (entry.contains("lang")) result.language = Text(entry["lang"], where + " lang");
+  if (entry.contains("bind")) {
+    result.bind = Text(entry["bind"], where + " bind");
+    if (result.bind->find('.') == std::string::npos) throw Fault{where + " bind must be TARGET.OPERATION"};
+  }
+  if (entry.contains("image")) result.image = Text(entry["image"], where + " image");
+  if (entry.contains("tint")) result.tint = HexColor(Text(entry["tint"], where + " tint"), where + " tint");
+  if (entry.contains("hit")) {
+    if (!entry["hit"].is_boolean()) throw Fault{where + " hit must be true or false"};
+    result.hit = entry["hit"].get<bool>();
+  }
+  if (entry.contains("motion")) {
+    const std::string motion = Text(entry["motion"], where + " motion");
+    if (motion == "slide") result.motion = PanelMotion::SlideUp;
+    else if (motion == "pop") result.motion = PanelMotion::Pop;
+    else if (motion == "none") result.motion = PanelMotion::None;
+    else throw Fault{where + " motion must be slide, pop or none"};
+  }
+  if (entry.contains("dim")) {
+    if (!entry["dim"].is_boolean()) throw Fault{where + " dim must be true or false"};
+    result.dim = entry["dim"].get<bool>();
+  }
+  if (entry.contains("list")) {
+    const Json& list = entry["list"];
+    if (!list.is_object()) throw Fault{where + " list must be {\"row\": N, \"gap\": N, \"padding\": N}"};
+    ListSpec spec;
+    if (list.contains("row")) spec.rowHeight = Number(list["row"], where + " list row");
+    if (list.contains("gap")) spec.gap = Number(list["gap"], where + " list gap");
+    if (list.contains("padding")) spec.padding = Number(list["padding"], where + " list padding");
+    if (spec.rowHeight <= 0) throw Fault{where + " list row must be above 0"};
+    result.list = spec;
+  }
+  if (entry.contains("order")) {
+    if (!entry["order"].is_number_integer()) throw Fault{where + " order must be a whole number"};
+    result.order = entry["order"].get<int>();
+  }
+  return result;
+}
+
+std::vector<std::string_view> SplitPath(std::string_view path) {
+  std::vector<std::string_view> parts;
+  std::size_t at = 0;
+  while (at <= path.size()) {
+    const std::size_t slash = std::min(path.find('/', at), path.size());
+    parts.push_back(path.substr(at, slash - at));
+    at = slash + 1;
+  }
+  return parts;
+}
+
+// Whether `name` matches the segment; a "{n}" in it takes the digits into `number`.
+bool SegmentMatches(std::string_view segment, std::string_view name, std::string& number) {
+  const std::size_t hole = segment.find("{n}");
+  if (hole == std::string_view::npos) return segment == name;
+  const std::string_view before = segment.substr(0, hole), after = segment.substr(hole + 3);
+  if (name.size() <= before.size() + after.size()) return false;
+  if (!name.starts_with(before) || !name.ends_with(after)) return false;
+  const std::string_view digits = name.substr(before.size(), name.size() - before.size() - after.size());
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return false;
+  }
+  number = std::string(digits);
+  return true;
+}
+
+std::string Substitute(std::string text, const std::string& number) {
+  for (std::size_t at = text.find("{n}"); at != std::string::npos; at = text.find("{n}", at)) {
+    text.replace(at, 3, number);
+    at += number.size();
+  }
+  return text;
+}
+
+void ApplyEntry(const LayoutEntry& entry, GameObject& object, const std::string& number) {
+  if (entry.rect) {
+    auto* rect = object.Get<RectTransform>();
+    if (rect == nullptr) rect = &object.Add<RectTransform>();
+    static_cast<Placement&>(*rect) = *entry.rect;
+  }
+  if (auto* label = object.Get<Label>()) {
+    if (entry.fontSize) label->fontSize = *entry.fontSize;
+    if (entry.horizontal) label->horizontal = *entry.horizontal;
+    if (entry.vertical) label->vertical = *entry.vertical;
+    if (entry.wrap) label->wrap = *entry.wrap;
+    if (entry.language) label->language = *entry.language;
+  }
+  if (entry.bind) {
+    if (auto* button = object.Get<Button>()) button->operation = Substitute(*entry.bind, number);
+  }
+  if (entry.image && object.Get<Image>() == nullptr) {
+    auto& image = object.Add<Image>(*entry.image);
+    if (entry.tint) image.color = *entry.tint;
+  }
+  if (entry.hit) {
+    if (auto* image = object.Get<Image>()) image->raycastTarget = *entry.hit;
+  }
+  if (entry.motion || entry.dim || entry.list || entry.order) {
+    auto* look = object.Get<LayoutLook>();
+    if (look == nullptr) look = &object.Add<LayoutLook>();
+    if (entry.motion) look->motion = *entry.motion;
+    look->dim = look->dim || entry.dim;
+    if (entry.list) look->list = entry.list;
+    if (entry.order) look->order = *entry.order;
+  }
+}
+
+// Every object under `root` (itself included) that the path's segments after the first match.
+void Match(GameObject& node, const std::vector<std::string_view>& parts, std::size_t depth, std::string number,
+           const std::function<void(GameObject&, const std::string&)>& found) {
+  if (depth == parts.size()) {
+    found(node, number);
+    return;
+  }
+  for (const auto& child : node.children()) {
+    std::string taken = number;
+    if (SegmentMatches(parts[depth], child->name(), taken)) Match(*child, parts, depth + 1, taken, found);
+  }
+}
+
+void EachObject(GameObject& root, const std::function<void(GameObject&)>& visit) {
+  visit(root);
+  for (const auto& child : root.children()) EachObject(*child, visit);
+}
+
+}  // namespace
+
+std::string ObjectPath(const GameObject& object) {
+  std::string path = object.name();
+  for (const GameObject* node = object.parent(); node != nullptr; node = node->parent()) {
+    path = node->name() + "/" + path;
+  }
+  return path;
+}
+
+std::filesystem::path LayoutBook::DefaultFile(const std::filesystem::path& dataFolder) {
+  return dataFolder / "layout.jsonc";
+}
+
+std::optional<LayoutBook> LayoutBook::Parse(const std::string& text, std::string& error) {
+  const Json json = Json::parse(text, nullptr, false, /*ignore_comments=*/true);
+  if (json.is_discarded()) {
+    error = "not valid JSON";
+    return std::nullopt;
+  }
+  try {
+    if (!json.is_object()) throw Fault{"the file is not a JSON object"};
+    LayoutBook book;
+    if (json.contains("textScale")) book.textScale_ = Number(json["textScale"], "textScale");
+    if (book.textScale_ <= 0) throw Fault{"textScale must be above 0"};
+    if (json.contains("world")) {
+      if (!json["world"].is_object()) throw Fault{"world must map sprite names to sizes"};
+      for (const auto& [prefix, size] : json["world"].items()) {
+        const auto s = Numbers(size, 2, "world " + prefix);
+        book.worldSizes_.emplace_back(prefix, Point2{s[0], s[1]});
+      }
+    }
+    if (!json.contains("objects") || !json["objects"].is_object()) throw Fault{"objects must map paths to settings"};
+    for (const auto& [path, entry] : json["objects"].items()) book.entries_.push_back(ReadEntry(path, entry));
+    return book;
+  } catch (const Fault& fault) {
+    error = fault.message;
+  } catch (const Json::exception& fault) {
+    error = fault.what();
+  }
+  return std::nullopt;
+}
+
+std::optional<LayoutBook> LayoutBook::Load(const std::filesystem::path& file, std::string& error) {
+  const auto content = ReadTextFile(file);
+  if (!content) {
+    error = file.string() + " cannot be read";
+    return std::nullopt;
+  }
+  auto book = Parse(*content, error);
+  if (!book) {
+    error = file.string() + ": " + error;
+    return std::nullopt;
+  }
+  book->fileName_ = file.string();
+  return book;
+}
+
+Point2 LayoutBook::WorldSize(std::string_view sprite) const {
+  Point2 size{1, 1};
+  std::size_t longest = 0;
+  for (const auto& [prefix, value] : worldSizes_) {
+    if (sprite.starts_with(prefix) && prefix.size() >= longest) {
+      longest = prefix.size();
+      size = value;
+    }
+  }
+  return size;
+}
+
+std::optional<std::string> LayoutBook::ApplyUnder(GameObject& root, std::string_view first, bool check,
+                                                  const Inspector* operations, const Inspector* fallback) {
+  for (const LayoutEntry& entry : entries_) {
+    const auto parts = SplitPath(entry.path);
+    std::string number;
+    if (!SegmentMatches(parts.front(), first, number)) continue;
+    bool any = false;
+    std::optional<std::string> problem;
+    Match(root, parts, 1, number, [&](GameObject& object, const std::string& taken) {
+      any = true;
+      ApplyEntry(entry, object, taken);
+      if (!check || problem || !entry.bind) return;
+      if (object.Get<Button>() == nullptr) {
+        problem = fileName_ + ": " + entry.path + ": " + ObjectPath(object) + " is not a button, so it cannot be bound";
+        return;
+      }
+      const std::string operation = Substitute(*entry.bind, taken);
+      const Inspector::Member* member = operations != nullptr ? operations->Find(operation) : nullptr;
+      if (member == nullptr && fallback != nullptr) member = fallback->Find(operation);
+      if (member == nullptr || !std::holds_alternative<Inspector::Operation>(*member)) {
+        problem = fileName_ + ": " + entry.path + ": " + operation + " is not an operation of the game";
+      }
+    });
+    if (problem) return problem;
+    if (check && !any) return fileName_ + ": " + entry.path + " names no object of the scene";
+  }
+  if (!check) return std::nullopt;
+  std::optional<std::string> unbound;
+  EachObject(root, [&](GameObject& object) {
+    const auto* button = object.Get<Button>();
+    if (!unbound && button != nullptr && button->operation.empty()) {
+      unbound = fileName_ + ": the button " + ObjectPath(object) + " has no binding (add \"bind\" to its entry)";
+    }
+  });
+  return unbound;
+}
+
+std::optional<std::string> LayoutBook::Apply(Scene& scene) {
+  // Every entry must name a scene root or a template.
+  for (const LayoutEntry& entry : entries_) {
+    const std::string first(SplitPath(entry.path).front());
+    bool known = scene.templates().Find(first) != nullptr;
+    for (const auto& root : scene.roots()) known = known || root->name() == first;
+    if (!known) return fileName_ + ": " + entry.path + " names no object of the scene";
+  }
+  // Copies that templates placed while the scene started are laid out first, so that their buttons are bound.
+  std::function<void(GameObject&)> placed = [&](GameObject& node) {
+    if (!node.templateName().empty()) ApplyToPlaced(node);
+    for (const auto& child : node.children()) placed(*child);
+  };
+  for (const auto& root : scene.roots()) placed(*root);
+  for (const auto& root : scene.roots()) {
+    if (auto problem = ApplyUnder(*root, root->name(), true, &scene.inspector(), nullptr)) return problem;
+  }
+  // Each template is built once, apart from the scene, to check what its copies will be.
+  std::optional<std::string> problem;
+  scene.templates().ForEach([&](const Template& source) {
+    if (problem) return;
+    Scene scratch(scene.engine());
+    GameObject& root = scratch.CreateObject(source.name);
+    if (source.build) source.build(root);
+    EachObject(root, [&](GameObject& object) {
+      for (const auto& component : object.components()) component->Expose(scratch.inspector());
+    });
+    problem = ApplyUnder(root, source.name, true, &scratch.inspector(), &scene.inspector());
+  });
+  return problem;
+}
+
+void LayoutBook::ApplyToPlaced(GameObject& root) { ApplyUnder(root, root.name(), false, nullptr, nullptr); }
+
+}  // namespace cavetap

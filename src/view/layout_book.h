@@ -1,0 +1,108 @@
+// LayoutBook: the look of the interface as data (data/layout.jsonc), so that a
+// designer changes it without recompiling. Each entry names an object by its
+// path from a scene root ("Canvas/Menu/Build") or from a template's root
+// ("Intro/Next"); a segment may hold "{n}", which matches a number and stands
+// for it in the entry's binding ("Canvas/BuildPanel/CavePage/Building{n}/Buy"
+// bound to "Buildbutton[{n}].PurchaseBuild"). An entry gives the object's
+// rectangle, its label's font size and alignment, the operation its button
+// calls, a picture behind it, how its panel moves, or that it is a scrolling
+// page of rows. Entries apply in the file's order, so a later one for the
+// same object wins. The whole book is checked against the scene at start.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/color.h"
+#include "engine/component.h"
+#include "toolkit/label.h"
+#include "toolkit/rect_transform.h"
+
+namespace cavetap {
+
+class GameObject;
+class Scene;
+
+// How a panel that opens by its animator's "open" comes and goes.
+enum class PanelMotion { None, SlideUp, Pop };
+
+struct ListSpec {
+  float rowHeight = 180;
+  float gap = 10;
+  float padding = 10;  // above the first row and below the last
+};
+
+struct LayoutEntry {
+  std::string path;
+  std::optional<Placement> rect;
+  std::optional<float> fontSize;
+  std::optional<HorizontalAlign> horizontal;
+  std::optional<VerticalAlign> vertical;
+  std::optional<bool> wrap;
+  std::optional<std::string> language;
+  std::optional<std::string> bind;
+  std::optional<std::string> image;  // a picture added behind an object that has none
+  std::optional<Color> tint;         // the added picture's colour
+  std::optional<bool> hit;           // whether its picture keeps presses from what lies behind
+  std::optional<PanelMotion> motion;
+  bool dim = false;                  // a dialog: the screen behind it darkens
+  std::optional<ListSpec> list;
+  std::optional<int> order;          // drawn among its siblings by this, then by their order in the scene
+};
+
+// What the view keeps on an object beyond its widgets; it goes with the object.
+class LayoutLook : public Component {
+ public:
+  PanelMotion motion = PanelMotion::None;
+  bool dim = false;
+  std::optional<ListSpec> list;
+  int order = 0;
+  // The view's own state: how far the panel is shown (0 gone, 1 in place),
+  // and how far a scrolling page is scrolled, in reference pixels.
+  float shown = -1;  // not yet seen
+  float scroll = 0;
+  float scrollSpeed = 0;
+};
+
+class LayoutBook {
+ public:
+  static std::optional<LayoutBook> Parse(const std::string& text, std::string& error);
+  // Reads the file; errors name it.
+  static std::optional<LayoutBook> Load(const std::filesystem::path& file, std::string& error);
+  // data/layout.jsonc under the game's data folder.
+  static std::filesystem::path DefaultFile(const std::filesystem::path& dataFolder);
+
+  // Lays out a freshly started scene: every entry must name an object, every
+  // button must end up bound, and every binding must name an operation that
+  // the scene's inspector (or, inside a template, the template's own
+  // components) offers. The first problem, naming the file and the entry.
+  std::optional<std::string> Apply(Scene& scene);
+  // Lays out a copy of a template just placed (its root keeps the template's name).
+  void ApplyToPlaced(GameObject& root);
+
+  // Reference pixels per size unit of a label.
+  float textScale() const { return textScale_; }
+  // A world sprite's size in world units, by the longest matching name prefix.
+  Point2 WorldSize(std::string_view sprite) const;
+  const std::vector<LayoutEntry>& entries() const { return entries_; }
+  const std::string& fileName() const { return fileName_; }
+
+ private:
+  // Applies the entries that start with `first` to the tree under `root`;
+  // with `check`, also reports entries that name nothing and buttons without bindings.
+  std::optional<std::string> ApplyUnder(GameObject& root, std::string_view first, bool check,
+                                        const class Inspector* operations, const class Inspector* fallback);
+
+  std::string fileName_ = "layout.jsonc";
+  float textScale_ = 1;
+  std::vector<LayoutEntry> entries_;
+  std::vector<std::pair<std::string, Point2>> worldSizes_;
+};
+
+// The path of an object from its scene root, its names joined by "/".
+std::string ObjectPath(const GameObject& object);
+
+}  // namespace cavetap

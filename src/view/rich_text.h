@@ -1,0 +1,46 @@
+// Rich text: the markup a label may carry (<size=N>, <color=#RRGGBB>,
+// <color=#RRGGBBAA>, <b>, their closing tags, and line breaks), parsed into
+// runs of one style, then laid out in a box with word wrap and alignment and
+// drawn into a picture. Text that is not a known tag is shown as written.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/color.h"
+#include "toolkit/label.h"
+
+struct SDL_Surface;
+
+namespace cavetap {
+
+class FontBook;
+enum class FontFace;
+
+struct TextRun {
+  std::string text;  // no line breaks inside; a break is a run of its own with `lineBreak`
+  float size = 30;
+  Color color{};
+  bool bold = false;
+  bool lineBreak = false;
+  friend bool operator==(const TextRun&, const TextRun&) = default;
+};
+
+std::vector<TextRun> ParseRichText(std::string_view text, float size, Color color);
+
+struct TextStyle {
+  FontFace face;
+  float scale = 1;  // output pixels per size unit
+  HorizontalAlign horizontal = HorizontalAlign::Center;
+  VerticalAlign vertical = VerticalAlign::Middle;
+  bool wrap = true;
+  float boxWidth = 0;  // output pixels; 0: no wrapping
+  float boxHeight = 0;
+};
+
+// The text drawn into a new ARGB picture as big as the box (at least one
+// pixel), or null when the text is empty.
+SDL_Surface* RenderRichText(FontBook& fonts, const std::vector<TextRun>& runs, const TextStyle& style);
+
+}  // namespace cavetap

@@ -1,0 +1,546 @@
+#include "view/scene_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include <SDL_ttf.h>
+
+#include "engine/camera.h"
+#include "engine/game_object.h"
+#include "engine/scene.h"
+#include "toolkit/animator.h"
+#include "toolkit/button.h"
+#include "toolkit/canvas_group.h"
+#include "toolkit/image.h"
+#include "toolkit/label.h"
+#include "toolkit/slider.h"
+#include "view/layout_book.h"
+#include "view/rich_text.h"
+#include "view/sprite_bank.h"
+#include "view/view_constants.h"
+
+namespace cavetap {
+
+struct SceneRenderer::LabelPicture {
+  std::string text;
+  float size = 0;
+  Color color{};
+  int width = 0, height = 0;
+  FontFace face = FontFace::Default;
+  HorizontalAlign horizontal = HorizontalAlign::Center;
+  VerticalAlign vertical = VerticalAlign::Middle;
+  bool wrap = true;
+  SDL_Texture* texture = nullptr;
+  std::uint64_t version = 0;
+  std::uint64_t lastUsed = 0;
+};
+
+struct SceneRenderer::SpritePicture {
+  SDL_Texture* texture = nullptr;  // the real picture, if the bank has one
+  int width = 0, height = 0;
+  int left = 0, top = 0, right = 0, bottom = 0;
+  Color tint{};                    // the placeholder's colour
+  SDL_Texture* name = nullptr;     // the placeholder's caption
+  int nameWidth = 0, nameHeight = 0;
+  bool looked = false;
+};
+
+struct SceneRenderer::Walk {
+  LayoutLook* page = nullptr;
+  Rect pageRect;  // output pixels
+};
+
+namespace {
+
+// A soft colour for a placeholder, the same for a name on every machine.
+Color PlaceholderTint(const std::string& name) {
+  static constexpr Color kPalette[] = {
+      {0x5E, 0x8C, 0x3A, 255}, {0xC9, 0x8B, 0x4A, 255}, {0x7A, 0x52, 0x33, 255}, {0x2C, 0x7D, 0xA0, 255},
+      {0x6E, 0x73, 0x81, 255}, {0x4B, 0x2E, 0x6B, 255}, {0x8C, 0x2D, 0x19, 255}, {0x7F, 0xB2, 0xE5, 255},
+      {0x24, 0x1E, 0x5C, 255}, {0xF2, 0xC1, 0x4E, 255}, {0x3F, 0xA7, 0xA0, 255}, {0xE8, 0x6A, 0x5C, 255}};
+  std::uint32_t hash = 2166136261u;
+  // The number in a name ("character_12") does not change its family's colour.
+  for (const char c : name) {
+    if (c >= '0' && c <= '9') continue;
+    hash = (hash ^ static_cast<std::uint8_t>(c)) * 16777619u;
+  }
+  return kPalette[hash % std::size(kPalette)];
+}
+
+Color Multiply(Color a, Color b, float alpha) {
+  auto channel = [](std::uint8_t x, std::uint8_t y) { return static_cast<std::uint8_t>((x * y + 127) / 255); };
+  const float faded = std::clamp(static_cast<float>(channel(a.a, b.a)) * alpha, 0.0f, 255.0f);
+  return {channel(a.r, b.r), channel(a.g, b.g), channel(a.b, b.b), static_cast<std::uint8_t>(std::lround(faded))};
+}
+
+float EaseOut(float t) { return 1 - (1 - t) * (1 - t) * (1 - t); }
+
+// A white square with rounded corners (radius half its size), soft at the edge.
+SDL_Texture* MakeRound(SDL_Renderer* renderer) {
+  constexpr int kSize = 2 * kRoundTextureRadius;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (surface == nullptr) return nullptr;
+  const float radius = static_cast<float>(kRoundTextureRadius);
+  for (int y = 0; y < kSize; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch);
+    for (int x = 0; x < kSize; ++x) {
+      const float dx = static_cast<float>(x) + 0.5f - radius, dy = static_cast<float>(y) + 0.5f - radius;
+      const float coverage = std::clamp(radius - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.0f, 1.0f);
+      row[x] = (static_cast<std::uint32_t>(std::lround(coverage * 255)) << 24) | 0xFFFFFFu;
+    }
+  }
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+  SDL_FreeSurface(surface);
+  if (texture != nullptr) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  return texture;
+}
+
+// White at the top fading to nothing at the bottom.
+SDL_Texture* MakeShade(SDL_Renderer* renderer) {
+  constexpr int kHeight = 64;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (surface == nullptr) return nullptr;
+  for (int y = 0; y < kHeight; ++y) {
+    auto* pixel = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch);
+    const auto alpha = static_cast<std::uint32_t>(255 * (1.0f - static_cast<float>(y) / (kHeight - 1)));
+    *pixel = (alpha << 24) | 0xFFFFFFu;
+  }
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+  SDL_FreeSurface(surface);
+  if (texture != nullptr) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  return texture;
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, FontBook& fonts, const LayoutBook& layout, SpriteBank* sprites)
+    : renderer_(renderer), fonts_(fonts), layout_(layout), sprites_(sprites) {
+  round_ = MakeRound(renderer_);
+  shade_ = MakeShade(renderer_);
+}
+
+SceneRenderer::~SceneRenderer() {
+  Forget();
+  if (round_ != nullptr) SDL_DestroyTexture(round_);
+  if (shade_ != nullptr) SDL_DestroyTexture(shade_);
+}
+
+void SceneRenderer::Forget() {
+  for (auto& [key, label] : labels_) {
+    if (label->texture != nullptr) SDL_DestroyTexture(label->texture);
+  }
+  labels_.clear();
+  for (auto& [name, sprite] : spriteCache_) {
+    if (sprite->texture != nullptr) SDL_DestroyTexture(sprite->texture);
+    if (sprite->name != nullptr) SDL_DestroyTexture(sprite->name);
+  }
+  spriteCache_.clear();
+  drewOnce_ = false;
+}
+
+SDL_FRect SceneRenderer::Output(const Rect& reference) const {
+  return {picture_.x + reference.x * scale_, picture_.y + reference.y * scale_, reference.width * scale_,
+          reference.height * scale_};
+}
+
+bool SceneRenderer::Prepare(Scene& scene, int language, float seconds) {
+  ++walks_;
+  language_ = language;
+  seconds_ = std::max(0.0f, seconds);
+  animating_ = false;
+  steps_.clear();
+  targets_.clear();
+
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  output_ = {0, 0, static_cast<float>(width), static_cast<float>(height)};
+  ViewportRect viewport{};
+  GameObject* cameraObject = nullptr;
+  for (const auto& root : scene.roots()) {
+    if (root->Get<Camera>() != nullptr) cameraObject = root.get();
+  }
+  if (cameraObject != nullptr) viewport = cameraObject->Get<Camera>()->viewport;
+  picture_ = {viewport.x * output_.width, (1 - viewport.y - viewport.height) * output_.height,
+              viewport.width * output_.width, viewport.height * output_.height};
+  scale_ = picture_.width / kReferenceWidth;
+
+  steps_.push_back({Step::Kind::Clip, {picture_.x, picture_.y, picture_.width, picture_.height}});
+  WalkWorld(scene);
+  for (const auto& root : scene.roots()) {
+    if (root->name() != "Canvas") continue;
+    Walk walk;
+    WalkInterface(*root, {0, 0, kReferenceWidth, kReferenceHeight}, 1, true, true, walk);
+  }
+  steps_.push_back({Step::Kind::Unclip});
+
+  // Pictures of labels that have not been seen for a while go.
+  for (auto it = labels_.begin(); it != labels_.end();) {
+    if (walks_ - it->second->lastUsed > kLabelPictureKeepWalks) {
+      if (it->second->texture != nullptr) SDL_DestroyTexture(it->second->texture);
+      it = labels_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  return !drewOnce_ || steps_ != drawn_;
+}
+
+void SceneRenderer::WalkWorld(Scene& scene) {
+  const GameObject* cameraObject = nullptr;
+  const Camera* camera = nullptr;
+  for (const auto& root : scene.roots()) {
+    if (const auto* found = root->Get<Camera>()) {
+      camera = found;
+      cameraObject = root.get();
+    }
+  }
+  if (camera == nullptr) return;
+  struct Entry {
+    int order;
+    std::size_t index;
+    const GameObject* object;
+    const Image* image;
+  };
+  std::vector<Entry> entries;
+  std::function<void(const GameObject&)> collect = [&](const GameObject& node) {
+    if (!node.activeSelf() || node.destroying()) return;
+    if (const auto* image = node.Get<Image>()) entries.push_back({image->sortingOrder, entries.size(), &node, image});
+    for (const auto& child : node.children()) collect(*child);
+  };
+  for (const auto& root : scene.roots()) {
+    if (root->name() != "Canvas") collect(*root);
+  }
+  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
+
+  const Vec3 eye = cameraObject->WorldPosition();
+  const float unitsHigh = 2 * camera->orthographicSize;
+  const float pixelsPerUnit = unitsHigh > 0 ? kReferenceHeight / unitsHigh : 100;
+  for (const Entry& entry : entries) {
+    const Vec3 at = entry.object->WorldPosition();
+    const Vec3 scale = entry.object->WorldScale();
+    const Point2 size = layout_.WorldSize(entry.image->sprite);
+    const float w = size.x * std::fabs(scale.x) * pixelsPerUnit, h = size.y * std::fabs(scale.y) * pixelsPerUnit;
+    const float cx = kReferenceWidth / 2 + (at.x - eye.x) * pixelsPerUnit;
+    const float cy = kReferenceHeight / 2 - (at.y - eye.y) * pixelsPerUnit;
+    AddSprite(entry.image->sprite, entry.image->color, {cx - w / 2, cy - h / 2, w, h}, 1);
+  }
+}
+
+void SceneRenderer::WalkInterface(GameObject& node, const Rect& parent, float alpha, bool interactable, bool blocks,
+                                  Walk& walk) {
+  if (!node.activeSelf() || node.destroying()) return;
+  const auto* placement = node.Get<RectTransform>();
+  Rect rect = placement != nullptr ? placement->Place(parent) : parent;
+  const Point2 scale{node.localScale.x, node.localScale.y};
+  if (scale.x != 1 || scale.y != 1) {
+    if (placement != nullptr) {
+      rect = placement->Scaled(rect, scale);
+    } else {
+      const Point2 centre = rect.Center();
+      rect = {centre.x - rect.width * scale.x / 2, centre.y - rect.height * scale.y / 2, rect.width * scale.x,
+              rect.height * scale.y};
+    }
+  }
+  if (const auto* group = node.Get<CanvasGroup>()) {
+    alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
+    interactable = interactable && group->interactable;
+    blocks = blocks && group->blocksRaycasts;
+  }
+
+  LayoutLook* look = node.Get<LayoutLook>();
+  if (look != nullptr && look->motion != PanelMotion::None) {
+    const auto* animator = node.Get<Animator>();
+    const float target = animator != nullptr && animator->GetBool("open") ? 1.0f : 0.0f;
+    if (look->shown < 0) look->shown = target;
+    if (look->shown != target) {
+      const float step = seconds_ / kPanelMotionSeconds;
+      look->shown = target > look->shown ? std::min(target, look->shown + step) : std::max(target, look->shown - step);
+      animating_ = true;
+    }
+    if (look->shown <= 0) return;
+    const float eased = EaseOut(look->shown);
+    if (look->motion == PanelMotion::SlideUp) {
+      rect.y += (1 - eased) * (kReferenceHeight - rect.y);
+    } else {
+      const float grow = kPopFrom + (1 - kPopFrom) * eased;
+      const Point2 centre = rect.Center();
+      rect = {centre.x - rect.width * grow / 2, centre.y - rect.height * grow / 2, rect.width * grow,
+              rect.height * grow};
+      alpha *= eased;
+    }
+  }
+
+  const SDL_FRect out = Output(rect);
+  Rect seen{out.x, out.y, out.w, out.h};
+  seen = seen.Intersect(walk.page != nullptr ? walk.pageRect : picture_);
+  auto target = [&](HitTarget::Kind kind, bool enabled) {
+    if (!blocks || seen.Empty()) return;
+    targets_.push_back({kind, &node, seen, enabled && interactable, walk.page, walk.pageRect});
+  };
+
+  if (look != nullptr && look->dim) {
+    const float shade = kDimAlpha * alpha * (look->motion == PanelMotion::None ? 1.0f : std::min(1.0f, look->shown));
+    steps_.push_back({Step::Kind::Fill, {picture_.x, picture_.y, picture_.width, picture_.height},
+                      {0, 0, 0, static_cast<std::uint8_t>(std::lround(255 * shade))}});
+    if (blocks) targets_.push_back({HitTarget::Kind::Blocker, &node, picture_, false, nullptr, {}});
+  }
+  if (const auto* image = node.Get<Image>()) {
+    AddSprite(image->sprite, image->color, rect, alpha);
+    if (image->raycastTarget) target(HitTarget::Kind::Blocker, false);
+  }
+  if (const auto* button = node.Get<Button>()) target(HitTarget::Kind::Button, button->interactable);
+  if (node.Get<Slider>() != nullptr) target(HitTarget::Kind::Slider, true);
+  if (node.Get<Label>() != nullptr) AddLabel(node, rect, alpha, walk);
+
+  if (look != nullptr && look->list) {
+    // A scrolling page: its active children stacked as rows, only those in view walked.
+    const ListSpec& list = *look->list;
+    std::size_t rows = 0;
+    for (const auto& child : node.children()) rows += child->activeSelf() ? 1 : 0;
+    const float content = 2 * list.padding + static_cast<float>(rows) * (list.rowHeight + list.gap) - list.gap;
+    const float most = std::max(0.0f, content - rect.height);
+    if (look->scrollSpeed != 0) {
+      look->scroll += look->scrollSpeed * seconds_;
+      look->scrollSpeed *= std::pow(kScrollDecayPerSecond, seconds_);
+      if (std::fabs(look->scrollSpeed) < kScrollStopSpeed) look->scrollSpeed = 0;
+      animating_ = true;
+    }
+    look->scroll = std::clamp(look->scroll, 0.0f, most);
+    if (look->scroll == 0 || look->scroll == most) look->scrollSpeed = 0;
+    Walk inner{look, {out.x, out.y, out.w, out.h}};
+    inner.pageRect = inner.pageRect.Intersect(walk.page != nullptr ? walk.pageRect : picture_);
+    if (blocks && !inner.pageRect.Empty()) {
+      targets_.push_back({HitTarget::Kind::Page, &node, inner.pageRect, true, look, inner.pageRect});
+    }
+    steps_.push_back({Step::Kind::Clip, {inner.pageRect.x, inner.pageRect.y, inner.pageRect.width,
+                                         inner.pageRect.height}});
+    float y = rect.y + list.padding - look->scroll;
+    for (const auto& child : node.children()) {
+      if (!child->activeSelf()) continue;
+      const Rect row{rect.x, y, rect.width, list.rowHeight};
+      y += list.rowHeight + list.gap;
+      if (row.y + row.height < rect.y || row.y > rect.y + rect.height) continue;
+      WalkInterface(*child, row, alpha, interactable, blocks, inner);
+    }
+    const Rect& back = walk.page != nullptr ? walk.pageRect : picture_;
+    steps_.push_back({Step::Kind::Clip, {back.x, back.y, back.width, back.height}});
+    return;
+  }
+  // Children in sibling order, unless the layout orders some of them.
+  std::vector<std::pair<int, GameObject*>> ordered;
+  bool reordered = false;
+  for (const auto& child : node.children()) {
+    const auto* childLook = child->Get<LayoutLook>();
+    const int order = childLook != nullptr ? childLook->order : 0;
+    reordered = reordered || order != 0;
+    ordered.emplace_back(order, child.get());
+  }
+  if (reordered) {
+    std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  }
+  for (const auto& [order, child] : ordered) WalkInterface(*child, rect, alpha, interactable, blocks, walk);
+}
+
+void SceneRenderer::AddLabel(GameObject& object, const Rect& rect, float alpha, Walk&) {
+  const auto& label = *object.Get<Label>();
+  if (label.text.empty() || alpha <= 0.002f) return;
+  const SDL_FRect out = Output(rect);
+  auto& slot = labels_[&label];
+  if (!slot) slot = std::make_unique<LabelPicture>();
+  LabelPicture& picture = *slot;
+  picture.lastUsed = walks_;
+  const float size = label.fontSize * layout_.textScale() * scale_;
+  const int width = std::max(1, static_cast<int>(std::lround(out.w)));
+  const int height = std::max(1, static_cast<int>(std::lround(out.h)));
+  FontFace face = FaceForLanguage(language_);
+  if (!label.language.empty()) face = FaceForCode(label.language).value_or(face);
+  const bool same = picture.version != 0 && picture.text == label.text && picture.size == size &&
+                    picture.color == label.color && picture.width == width && picture.height == height &&
+                    picture.face == face && picture.horizontal == label.horizontal &&
+                    picture.vertical == label.vertical && picture.wrap == label.wrap;
+  if (!same) {
+    if (picture.texture != nullptr) SDL_DestroyTexture(picture.texture);
+    picture.texture = nullptr;
+    picture.text = label.text;
+    picture.size = size;
+    picture.color = label.color;
+    picture.width = width;
+    picture.height = height;
+    picture.face = face;
+    picture.horizontal = label.horizontal;
+    picture.vertical = label.vertical;
+    picture.wrap = label.wrap;
+    ++picture.version;
+    const auto runs = ParseRichText(label.text, size, label.color);
+    // Sizes in tags are the label's own units too.
+    std::vector<TextRun> scaled = runs;
+    for (std::size_t i = 0; i < scaled.size(); ++i) {
+      scaled[i].size = runs[i].size == size ? size : runs[i].size * layout_.textScale() * scale_;
+    }
+    TextStyle style{face, 1, label.horizontal, label.vertical, label.wrap, static_cast<float>(width),
+                    static_cast<float>(height)};
+    if (SDL_Surface* surface = RenderRichText(fonts_, scaled, style)) {
+      picture.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+      if (picture.texture != nullptr) SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
+      SDL_FreeSurface(surface);
+    }
+  }
+  if (picture.texture == nullptr) return;
+  steps_.push_back({Step::Kind::Text,
+                    {out.x, out.y, static_cast<float>(width), static_cast<float>(height)},
+                    {255, 255, 255, static_cast<std::uint8_t>(std::lround(255 * std::clamp(alpha, 0.0f, 1.0f)))},
+                    &picture,
+                    picture.version});
+}
+
+SceneRenderer::SpritePicture& SceneRenderer::Sprite(const std::string& name) {
+  auto& slot = spriteCache_[name];
+  if (!slot) slot = std::make_unique<SpritePicture>();
+  SpritePicture& sprite = *slot;
+  if (!sprite.looked) {
+    sprite.looked = true;
+    sprite.tint = PlaceholderTint(name);
+    if (sprites_ != nullptr) {
+      if (auto image = sprites_->Load(name); image && image->width > 0 && image->height > 0) {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image->rgba.data(), image->width, image->height, 32,
+                                                                  image->width * 4, SDL_PIXELFORMAT_RGBA32);
+        if (surface != nullptr) {
+          sprite.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+          SDL_FreeSurface(surface);
+        }
+        if (sprite.texture != nullptr) {
+          SDL_SetTextureBlendMode(sprite.texture, SDL_BLENDMODE_BLEND);
+          sprite.width = image->width;
+          sprite.height = image->height;
+          sprite.left = image->left;
+          sprite.top = image->top;
+          sprite.right = image->right;
+          sprite.bottom = image->bottom;
+        }
+      }
+    }
+  }
+  return sprite;
+}
+
+void SceneRenderer::AddSprite(const std::string& name, Color tint, const Rect& rect, float alpha) {
+  if (name.empty() || alpha <= 0.002f) return;
+  SpritePicture& sprite = Sprite(name);
+  const SDL_FRect out = Output(rect);
+  if (sprite.texture != nullptr) {
+    steps_.push_back({Step::Kind::Picture, out, Multiply({255, 255, 255, 255}, tint, alpha), &sprite, 0});
+    return;
+  }
+  steps_.push_back({Step::Kind::Card, out, Multiply(sprite.tint, tint, alpha), &sprite, 0});
+  // The placeholder's caption, when there is room for it.
+  if (out.w >= kPlaceholderCaptionMin * scale_ && out.h >= kPlaceholderCaptionMin * scale_) {
+    steps_.push_back({Step::Kind::Picture, out, {255, 255, 255, static_cast<std::uint8_t>(std::lround(170 * alpha))},
+                      &sprite, 1});
+  }
+}
+
+SDL_Texture* SceneRenderer::NameTexture(SpritePicture& sprite) {
+  if (sprite.name != nullptr) return sprite.name;
+  std::string name;
+  for (const auto& [key, value] : spriteCache_) {
+    if (value.get() == &sprite) name = key;
+  }
+  TTF_Font* font = fonts_.Get(FontFace::Default, false, std::max(8, static_cast<int>(kPlaceholderCaptionSize * scale_)));
+  if (font == nullptr || name.empty()) return nullptr;
+  if (SDL_Surface* surface = TTF_RenderUTF8_Blended(font, name.c_str(), SDL_Color{255, 255, 255, 255})) {
+    sprite.name = SDL_CreateTextureFromSurface(renderer_, surface);
+    sprite.nameWidth = surface->w;
+    sprite.nameHeight = surface->h;
+    SDL_FreeSurface(surface);
+  }
+  return sprite.name;
+}
+
+void SceneRenderer::DrawCard(const SDL_FRect& rect, Color color, float radius) {
+  if (round_ == nullptr || rect.w <= 0 || rect.h <= 0) return;
+  const float r = std::max(0.5f, std::min({radius, rect.w / 2, rect.h / 2}));
+  SDL_SetTextureColorMod(round_, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(round_, color.a);
+  const float xs[] = {rect.x, rect.x + r, rect.x + rect.w - r, rect.x + rect.w};
+  const float ys[] = {rect.y, rect.y + r, rect.y + rect.h - r, rect.y + rect.h};
+  const int us[] = {0, kRoundTextureRadius, kRoundTextureRadius, 2 * kRoundTextureRadius};
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 3; ++column) {
+      const SDL_FRect to{xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]};
+      if (to.w <= 0 || to.h <= 0) continue;
+      const int u0 = us[column], u1 = us[column + 1], v0 = us[row], v1 = us[row + 1];
+      // The middle band samples one texel of the flat inside.
+      const SDL_Rect from{column == 1 ? kRoundTextureRadius - 1 : u0, row == 1 ? kRoundTextureRadius - 1 : v0,
+                          column == 1 ? 2 : u1 - u0, row == 1 ? 2 : v1 - v0};
+      SDL_RenderCopyF(renderer_, round_, &from, &to);
+    }
+  }
+}
+
+void SceneRenderer::Draw() {
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  for (const Step& step : steps_) {
+    switch (step.kind) {
+      case Step::Kind::Clip: {
+        const SDL_Rect clip{static_cast<int>(std::floor(step.rect.x)), static_cast<int>(std::floor(step.rect.y)),
+                            static_cast<int>(std::ceil(step.rect.w)), static_cast<int>(std::ceil(step.rect.h))};
+        SDL_RenderSetClipRect(renderer_, &clip);
+        break;
+      }
+      case Step::Kind::Unclip: SDL_RenderSetClipRect(renderer_, nullptr); break;
+      case Step::Kind::Fill:
+        SDL_SetRenderDrawColor(renderer_, step.color.r, step.color.g, step.color.b, step.color.a);
+        SDL_RenderFillRectF(renderer_, &step.rect);
+        break;
+      case Step::Kind::Card: {
+        // Outline in a deeper shade, the body, then the light from the top.
+        const float radius = kCardRadius * scale_;
+        const float edge = std::max(1.0f, kCardOutline * scale_);
+        const Color deep{static_cast<std::uint8_t>(step.color.r * 45 / 100),
+                         static_cast<std::uint8_t>(step.color.g * 45 / 100),
+                         static_cast<std::uint8_t>(step.color.b * 45 / 100), step.color.a};
+        DrawCard(step.rect, deep, radius);
+        const SDL_FRect body{step.rect.x + edge, step.rect.y + edge, step.rect.w - 2 * edge, step.rect.h - 2 * edge};
+        DrawCard(body, step.color, radius - edge);
+        if (shade_ != nullptr && body.h > 2 * radius) {
+          SDL_SetTextureAlphaMod(shade_, static_cast<std::uint8_t>(step.color.a * 40 / 255));
+          const SDL_FRect light{body.x + radius / 2, body.y + edge, body.w - radius, body.h * 0.45f};
+          SDL_RenderCopyF(renderer_, shade_, nullptr, &light);
+        }
+        break;
+      }
+      case Step::Kind::Picture: {
+        auto* sprite = static_cast<SpritePicture*>(const_cast<void*>(step.key));
+        if (step.version == 1) {
+          SDL_Texture* caption = NameTexture(*sprite);
+          if (caption == nullptr) break;
+          const float w = std::min(static_cast<float>(sprite->nameWidth), step.rect.w - 8);
+          const float h = static_cast<float>(sprite->nameHeight) * w / static_cast<float>(std::max(1, sprite->nameWidth));
+          const SDL_FRect to{step.rect.x + (step.rect.w - w) / 2, step.rect.y + step.rect.h - h - 6 * scale_, w, h};
+          SDL_SetTextureAlphaMod(caption, step.color.a);
+          SDL_RenderCopyF(renderer_, caption, nullptr, &to);
+          break;
+        }
+        SDL_SetTextureColorMod(sprite->texture, step.color.r, step.color.g, step.color.b);
+        SDL_SetTextureAlphaMod(sprite->texture, step.color.a);
+        SDL_RenderCopyF(renderer_, sprite->texture, nullptr, &step.rect);
+        break;
+      }
+      case Step::Kind::Text: {
+        const auto* label = static_cast<const LabelPicture*>(step.key);
+        SDL_SetTextureAlphaMod(label->texture, step.color.a);
+        SDL_RenderCopyF(renderer_, label->texture, nullptr, &step.rect);
+        break;
+      }
+    }
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  drawn_ = steps_;
+  drewOnce_ = true;
+}
+
+}  // namespace cavetap

@@ -1,0 +1,120 @@
+// SceneRenderer: draws the live scene over an SDL renderer (accelerated in the
+// window, the software renderer in tests and screenshots). It is retained:
+// each frame it walks the scene into a list of drawing steps, and only when
+// that list differs from the last one does it draw anything; each label's
+// picture is made again only when its text, size, colour or box changes.
+// World sprites are drawn first, by sorting order, through the camera; then
+// the interface, children after parents in sibling order, with canvas-group
+// alpha multiplied down the tree; inactive objects and their children are
+// skipped. The camera's viewport places the 9:16 picture; the rest of the
+// output is black. The same walk lists the controls a pointer can hit.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/color.h"
+#include "toolkit/rect_transform.h"
+#include "view/fonts.h"
+
+namespace cavetap {
+
+class Button;
+class GameObject;
+class LayoutBook;
+class LayoutLook;
+class Scene;
+class Slider;
+class SpriteBank;
+
+// Something the pointer can meet, in output pixels, in drawing order (the
+// last one that contains a point is on top).
+struct HitTarget {
+  enum class Kind { Blocker, Button, Slider, Page };
+  Kind kind = Kind::Blocker;
+  GameObject* object = nullptr;
+  Rect rect;          // output pixels, cut to what is seen
+  bool enabled = true;  // a button or slider that takes presses
+  LayoutLook* page = nullptr;  // the scrolling page it lies on, if any
+  Rect pageRect;      // that page's rectangle
+};
+
+class SceneRenderer {
+ public:
+  SceneRenderer(SDL_Renderer* renderer, FontBook& fonts, const LayoutBook& layout, SpriteBank* sprites = nullptr);
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  // Walks the scene for the output's size; `seconds` is the play time since
+  // the last walk (panel motion and scrolling move by it). True when the
+  // picture differs from the one drawn last.
+  bool Prepare(Scene& scene, int language, float seconds);
+  // Draws the prepared list.
+  void Draw();
+  // Drops every picture made so far (the next frame remakes what it needs).
+  void Forget();
+
+  const std::vector<HitTarget>& targets() const { return targets_; }
+  // The 9:16 picture's place in the output and output pixels per reference pixel.
+  const Rect& picture() const { return picture_; }
+  const Rect& output() const { return output_; }
+  float scale() const { return scale_; }
+  bool animating() const { return animating_; }
+  std::size_t labelTextures() const { return labels_.size(); }
+
+  // Step kinds of the drawing list.
+  struct Step {
+    enum class Kind : std::uint8_t { Fill, Card, Picture, Text, Clip, Unclip };
+    Kind kind = Kind::Fill;
+    SDL_FRect rect{};
+    Color color{};
+    const void* key = nullptr;  // the picture: a label's or a sprite's entry
+    std::uint64_t version = 0;
+    friend bool operator==(const Step& a, const Step& b) {
+      return a.kind == b.kind && a.rect.x == b.rect.x && a.rect.y == b.rect.y && a.rect.w == b.rect.w &&
+             a.rect.h == b.rect.h && a.color == b.color && a.key == b.key && a.version == b.version;
+    }
+  };
+
+ private:
+  struct LabelPicture;
+  struct SpritePicture;
+  struct Walk;
+
+  void WalkWorld(Scene& scene);
+  void WalkInterface(GameObject& node, const Rect& parent, float alpha, bool interactable, bool blocks, Walk& walk);
+  void AddLabel(GameObject& object, const Rect& rect, float alpha, Walk& walk);
+  void AddSprite(const std::string& sprite, Color tint, const Rect& rect, float alpha);
+  SpritePicture& Sprite(const std::string& name);
+  SDL_Texture* NameTexture(SpritePicture& sprite);
+  void DrawCard(const SDL_FRect& rect, Color color, float radius);
+  SDL_FRect Output(const Rect& reference) const;
+
+  SDL_Renderer* renderer_;
+  FontBook& fonts_;
+  const LayoutBook& layout_;
+  SpriteBank* sprites_;
+  SDL_Texture* round_ = nullptr;  // a white rounded square, drawn nine-sliced
+  SDL_Texture* shade_ = nullptr;  // white fading to clear downwards, the light from the top
+  std::unordered_map<const void*, std::unique_ptr<LabelPicture>> labels_;
+  std::unordered_map<std::string, std::unique_ptr<SpritePicture>> spriteCache_;
+  std::vector<Step> steps_;
+  std::vector<Step> drawn_;
+  std::vector<HitTarget> targets_;
+  Rect picture_;
+  Rect output_;
+  float scale_ = 1;
+  float seconds_ = 0;
+  int language_ = 0;
+  std::uint64_t walks_ = 0;
+  bool animating_ = false;
+  bool drewOnce_ = false;
+};
+
+}  // namespace cavetap

@@ -1,0 +1,27 @@
+// SpriteBank: where the renderer finds the game's pictures by name. Until a
+// picture exists, the renderer draws a tinted placeholder with its name.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cavetap {
+
+struct SpriteImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;  // straight RGBA8, top row first
+  // Nine-slice borders in pixels of the picture; all 0: stretched whole.
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+class SpriteBank {
+ public:
+  virtual ~SpriteBank() = default;
+  // The picture, or nothing when the bank has none by that name.
+  virtual std::optional<SpriteImage> Load(const std::string& name) = 0;
+};
+
+}  // namespace cavetap

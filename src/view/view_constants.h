@@ -1,0 +1,36 @@
+// The view's own numbers: the reference screen, motion and the look of placeholders.
+#pragma once
+
+namespace cavetap {
+
+// The interface is laid out on this portrait screen, in reference pixels.
+inline constexpr float kReferenceWidth = 1080;
+inline constexpr float kReferenceHeight = 1920;
+
+// Panels slide or pop in and out over this long; a pop starts at this scale.
+inline constexpr float kPanelMotionSeconds = 0.25f;
+inline constexpr float kPopFrom = 0.9f;
+// The darkening behind a dialog.
+inline constexpr float kDimAlpha = 0.6f;
+
+// Scrolling: speed kept after one second of coasting, and the speed (reference
+// pixels a second) below which a page stops.
+inline constexpr float kScrollDecayPerSecond = 0.04f;
+inline constexpr float kScrollStopSpeed = 20;
+// A drag that moves more than this (reference pixels) is a scroll, not a press.
+inline constexpr float kDragThreshold = 12;
+// One notch of the mouse wheel, in reference pixels.
+inline constexpr float kWheelStep = 120;
+
+// Rounded cards: corner radius and outline in reference pixels; the texture's radius in texels.
+inline constexpr float kCardRadius = 30;
+inline constexpr float kCardOutline = 4;
+inline constexpr int kRoundTextureRadius = 32;
+// A placeholder shows its name when it is at least this big; the caption's size.
+inline constexpr float kPlaceholderCaptionMin = 60;
+inline constexpr float kPlaceholderCaptionSize = 20;
+
+// A label's picture is dropped after this many walks unseen.
+inline constexpr unsigned kLabelPictureKeepWalks = 600;
+
+}  // namespace cavetap

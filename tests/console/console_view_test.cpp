@@ -1,0 +1,93 @@
+// The console's picture commands: screenshot, buttons and press.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "test_support.h"
+
+namespace cavetap {
+namespace {
+
+using testing::Ask;
+using testing::Script;
+
+ConsoleDriver& NewGame() {
+  static std::unique_ptr<ConsoleDriver> game;
+  game = std::make_unique<ConsoleDriver>(testing::GameAt("2026-12-22T18:00:00"), testing::Data());
+  return *game;
+}
+
+TEST(ConsoleView, ButtonsListsWhatIsDrawnEnabledAndUncovered) {
+  ConsoleDriver& game = NewGame();
+  Script(game, "call LocalManage.LanguageEn\nframes 2");
+  const std::string listed = Script(game, "buttons");
+  EXPECT_NE(listed.find("Canvas/Menu/Build Interface.Createpn "), std::string::npos) << listed;
+  EXPECT_TRUE(listed.ends_with("end\n")) << listed;
+  // The build panel is closed: none of its rows is listed.
+  EXPECT_EQ(listed.find("Buildbutton[0]"), std::string::npos) << listed;
+}
+
+TEST(ConsoleView, PressCallsTheBoundOperationAndNeverReachesTheField) {
+  ConsoleDriver& game = NewGame();
+  // Past the first start, on an open first cave.
+  Script(game, "set FirstlangsChecks 2\nreload\ncall InstateManager.GroundUnlock1\nwait 1");
+  // The unlock celebration lies over everything until it is closed.
+  EXPECT_NE(Script(game, "press Canvas/Menu/Build").find("is covered by Canvas/UnlockParent/UnlockCelebration"),
+            std::string::npos);
+  EXPECT_EQ(Script(game, "press Canvas/UnlockParent/UnlockCelebration/Close\nwait 1\ncount UnlockCelebration"),
+            "0\n");
+  const std::string gold = Ask(game, "get Gold");
+  const std::string taps = Ask(game, "get ClickCounter");
+  EXPECT_EQ(Script(game, "press Canvas/Menu/Build"), "");
+  EXPECT_EQ(Ask(game, "anim Interface.createpn open"), "true");
+  EXPECT_EQ(Ask(game, "get ClickCounter"), taps);  // the press took no tap
+  EXPECT_EQ(Ask(game, "get Gold"), gold);
+  // Once the panel has slid in, its rows are there to press, and a press buys.
+  const std::string listed = Script(game, "wait 0.5\nbuttons");
+  EXPECT_NE(listed.find("Canvas/BuildPanel/CavePage/Building0/Buy Buildbutton[0].PurchaseBuild "),
+            std::string::npos)
+      << listed;
+  EXPECT_EQ(Script(game, "field Buildbutton[0].isPurchased\npress Canvas/BuildPanel/CavePage/Building0/Buy\n"
+                         "field Buildbutton[0].isPurchased"),
+            "false\ntrue\n");
+  EXPECT_EQ(Ask(game, "get ClickCounter"), taps);
+}
+
+TEST(ConsoleView, PressRefusesWhatAPlayerCouldNotPress) {
+  ConsoleDriver& game = NewGame();
+  Script(game, "call LocalManage.LanguageEn\nframes 2");
+  struct Case {
+    const char* path;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"Canvas/BuildPanel/Tabs/Caves", "is not a button on screen"},   // its panel is closed
+      {"Canvas/NoSuchThing", "is not a button on screen"},
+      {"Canvas/StageInfo", "is not a button on screen"},               // not a button at all
+  };
+  for (const Case& c : cases) {
+    const std::string answer = Script(game, std::string("press ") + c.path);
+    EXPECT_TRUE(answer.starts_with("error: ")) << c.path << ": " << answer;
+    EXPECT_NE(answer.find(c.reason), std::string::npos) << c.path << ": " << answer;
+  }
+}
+
+TEST(ConsoleView, ScreenshotWritesThePictureAtTheScreenSize) {
+  const auto file = std::filesystem::temp_directory_path() / "cavetap_console_view_shot.png";
+  ConsoleOptions options = testing::GameAt("2026-12-22T18:00:00");
+  options.screen = {540, 960};
+  ConsoleDriver game(options, testing::Data());
+  EXPECT_EQ(Script(game, "call LocalManage.LanguageEn\nframes 2\nscreenshot " + file.string()), "");
+  SDL_Surface* picture = IMG_Load(file.c_str());
+  ASSERT_NE(picture, nullptr) << IMG_GetError();
+  EXPECT_EQ(picture->w, 540);
+  EXPECT_EQ(picture->h, 960);
+  SDL_FreeSurface(picture);
+  std::filesystem::remove(file);
+  EXPECT_TRUE(Script(game, "screenshot /nonexistent/folder/shot.png").starts_with("error: cannot write"));
+}
+
+}  // namespace
+}  // namespace cavetap

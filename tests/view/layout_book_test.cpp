@@ -1,0 +1,116 @@
+#include "view/layout_book.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/scene.h"
+#include "engine/text_file.h"
+#include "test_support.h"
+#include "toolkit/button.h"
+#include "toolkit/label.h"
+
+namespace cavetap {
+namespace {
+
+// The shipped layout with one entry added or changed.
+std::string ShippedWith(const std::string& entry) {
+  const auto text = ReadTextFile(LayoutBook::DefaultFile(GameData::DefaultFolder()));
+  EXPECT_TRUE(text);
+  // At the end, so that it comes after (and wins over) a shipped entry for the same object.
+  std::string changed = *text;
+  changed.insert(changed.rfind('}', changed.rfind('}') - 1), ", " + entry + "\n");
+  return changed;
+}
+
+std::optional<std::string> ApplyToNewGame(const std::string& text) {
+  std::string error;
+  auto book = LayoutBook::Parse(text, error);
+  if (!book) return "parse: " + error;
+  ConsoleDriver game(testing::GameAt("2026-12-22T18:00:00"), testing::Data());
+  return book->Apply(game.engine().scene());
+}
+
+TEST(LayoutBook, TheShippedLayoutFitsTheScene) {
+  EXPECT_EQ(ApplyToNewGame(ShippedWith("\"Canvas\": {\"fill\": true}")), std::nullopt);
+}
+
+TEST(LayoutBook, EveryProblemNamesTheFileAndTheEntry) {
+  struct Case {
+    const char* entry;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {R"("Canvas/NoSuchPanel": {"rect": [0, 0, 10, 10]})", "Canvas/NoSuchPanel names no object"},
+      {R"("Nowhere/Menu": {"rect": [0, 0, 10, 10]})", "Nowhere/Menu names no object"},
+      {R"("Intro/NoSuchButton": {"bind": "IntroScript.Nexts"})", "Intro/NoSuchButton names no object"},
+      {R"("Canvas/Menu/Build": {"bind": "Interface.NoSuchOperation"})", "Interface.NoSuchOperation is not an operation"},
+      {R"("Canvas/Menu/Build": {"bind": "Interface.createState"})", "Interface.createState is not an operation"},
+      {R"("Canvas/StageInfo": {"bind": "Interface.Createpn"})", "Canvas/StageInfo is not a button"},
+      {R"("Canvas/BuildPanel/CavePage/Building{n}/Buy": {"bind": "Buildbutton[{n}].NoSuch"})",
+       "Buildbutton[0].NoSuch is not an operation"},
+      {R"("Intro/Next": {"bind": "IntroScript.Nope"})", "IntroScript.Nope is not an operation"},
+  };
+  for (const Case& c : cases) {
+    const auto problem = ApplyToNewGame(ShippedWith(c.entry));
+    ASSERT_TRUE(problem) << c.entry;
+    EXPECT_NE(problem->find(c.problem), std::string::npos) << *problem;
+    EXPECT_NE(problem->find("layout.jsonc"), std::string::npos) << *problem;
+  }
+}
+
+TEST(LayoutBook, AButtonWithoutABindingIsAProblem) {
+  const auto text = ReadTextFile(LayoutBook::DefaultFile(GameData::DefaultFolder()));
+  ASSERT_TRUE(text);
+  std::string changed = *text;
+  const std::string bound = "\"bind\": \"Interface.Shoppn\"";
+  const std::size_t at = changed.find(bound);
+  ASSERT_NE(at, std::string::npos);
+  changed.replace(at, bound.size(), "\"font\": 20");
+  const auto problem = ApplyToNewGame(changed);
+  ASSERT_TRUE(problem);
+  EXPECT_NE(problem->find("the button Canvas/Menu/Shop has no binding"), std::string::npos) << *problem;
+}
+
+TEST(LayoutBook, BadSettingsAreRefusedWhenRead) {
+  const char* const bad[] = {
+      R"({"objects": {"Canvas": {"colour": "#fff"}}})",   R"({"objects": {"Canvas": {"align": "middle"}}})",
+      R"({"objects": {"Canvas": {"rect": [1, 2, 3]}}})",  R"({"objects": {"Canvas": {"tint": "red"}}})",
+      R"({"objects": {"Canvas": {"bind": "Createpn"}}})", R"({"objects": {"Canvas": {"list": {"row": 0}}}})",
+      R"({"textScale": 0, "objects": {}})",               R"({"objects": []})",
+      "not json",
+  };
+  for (const char* text : bad) {
+    std::string error;
+    EXPECT_FALSE(LayoutBook::Parse(text, error)) << text;
+    EXPECT_FALSE(error.empty()) << text;
+  }
+}
+
+TEST(LayoutBook, NumberedEntriesBindEachRowToItsOwnOperation) {
+  std::string error;
+  auto book =
+      LayoutBook::Parse(ShippedWith(R"("Canvas/BuildPanel/CavePage/Building{n}/Info": {"font": 31, "align": "right"})"),
+                        error);
+  ASSERT_TRUE(book) << error;
+  ConsoleDriver game(testing::GameAt("2026-12-22T18:00:00"), testing::Data());
+  ASSERT_EQ(book->Apply(game.engine().scene()), std::nullopt);
+  GameObject* row = game.engine().scene().Find("Building12");
+  ASSERT_NE(row, nullptr);
+  const auto* info = row->FindChild("Info")->Get<Label>();
+  EXPECT_EQ(info->fontSize, 31);
+  EXPECT_EQ(info->horizontal, HorizontalAlign::Right);
+  const auto* buy = row->FindChild("Buy")->Get<Button>();
+  ASSERT_NE(buy, nullptr);
+  EXPECT_EQ(buy->operation, "Buildbutton[12].PurchaseBuild");
+}
+
+TEST(LayoutBook, WorldSizesGoByTheLongestPrefix) {
+  std::string error;
+  auto book = LayoutBook::Parse(R"({"world": {"a": [1, 2], "ab": [3, 4]}, "objects": {}})", error);
+  ASSERT_TRUE(book) << error;
+  EXPECT_EQ(book->WorldSize("abc"), (Point2{3, 4}));
+  EXPECT_EQ(book->WorldSize("axe"), (Point2{1, 2}));
+  EXPECT_EQ(book->WorldSize("zzz"), (Point2{1, 1}));
+}
+
+}  // namespace
+}  // namespace cavetap

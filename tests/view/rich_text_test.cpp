@@ -1,0 +1,146 @@
+#include "view/rich_text.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "view/fonts.h"
+
+namespace cavetap {
+namespace {
+
+constexpr Color kWhite{255, 255, 255, 255};
+
+TEST(RichText, SizeColourAndBoldTagsNestAndClose) {
+  const auto runs = ParseRichText("a<size=40>b<color=#FF000080>c<b>d</b></color>e</size>f", 20, kWhite);
+  const std::vector<TextRun> expected = {
+      {"a", 20, kWhite, false, false},
+      {"b", 40, kWhite, false, false},
+      {"c", 40, {255, 0, 0, 128}, false, false},
+      {"d", 40, {255, 0, 0, 128}, true, false},
+      {"e", 40, kWhite, false, false},
+      {"f", 20, kWhite, false, false},
+  };
+  EXPECT_EQ(runs, expected);
+}
+
+TEST(RichText, LineBreaksAreRunsOfTheirOwn) {
+  const auto runs = ParseRichText("one\ntwo", 30, kWhite);
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_EQ(runs[0].text, "one");
+  EXPECT_TRUE(runs[1].lineBreak);
+  EXPECT_EQ(runs[2].text, "two");
+}
+
+TEST(RichText, ALabelsFadeCarriesIntoItsColourTags) {
+  const auto runs = ParseRichText("<color=#336699>x</color>", 30, {255, 255, 255, 102});
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].color, (Color{0x33, 0x66, 0x99, 102}));
+}
+
+TEST(RichText, WhatIsNotAKnownTagIsShownAsWritten) {
+  struct Case {
+    const char* text;
+    const char* shown;
+  };
+  const Case cases[] = {{"1 < 2 > 0", "1 < 2 > 0"},  {"<i>x</i>", "<i>x</i>"},     {"<size=big>x", "<size=big>x"},
+                        {"<color=#12>x", "<color=#12>x"}, {"</b>x", "x"},         {"<b", "<b"}};
+  for (const Case& c : cases) {
+    std::string joined;
+    for (const TextRun& run : ParseRichText(c.text, 30, kWhite)) joined += run.text;
+    EXPECT_EQ(joined, c.shown) << c.text;
+  }
+}
+
+class RichTextDrawing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    auto fonts = FontBook::Open(error);
+    ASSERT_TRUE(fonts) << error;
+    fonts_.emplace(std::move(*fonts));
+  }
+  // The rows and columns that hold any ink.
+  static SDL_Rect Ink(SDL_Surface* picture) {
+    int left = picture->w, top = picture->h, right = -1, bottom = -1;
+    for (int y = 0; y < picture->h; ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(picture->pixels) +
+                                                               y * picture->pitch);
+      for (int x = 0; x < picture->w; ++x) {
+        if ((row[x] >> 24) == 0) continue;
+        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+    }
+    return {left, top, right - left + 1, bottom - top + 1};
+  }
+  std::optional<FontBook> fonts_;
+};
+
+TEST_F(RichTextDrawing, WrapsAtTheBoxWidthAndAligns) {
+  const auto runs = ParseRichText("many words that will not fit on one line", 30, kWhite);
+  TextStyle style{FontFace::Default, 1, HorizontalAlign::Left, VerticalAlign::Top, true, 200, 300};
+  SDL_Surface* wrapped = RenderRichText(*fonts_, runs, style);
+  ASSERT_NE(wrapped, nullptr);
+  const SDL_Rect ink = Ink(wrapped);
+  EXPECT_LE(ink.x + ink.w, 200);
+  EXPECT_GT(ink.h, 3 * 30);  // several lines
+  EXPECT_LT(ink.x, 5);       // from the left
+  SDL_FreeSurface(wrapped);
+
+  style.horizontal = HorizontalAlign::Right;
+  style.vertical = VerticalAlign::Bottom;
+  style.wrap = false;
+  SDL_Surface* right = RenderRichText(*fonts_, ParseRichText("end", 30, kWhite), style);
+  ASSERT_NE(right, nullptr);
+  const SDL_Rect at = Ink(right);
+  EXPECT_GT(at.x, 120);
+  EXPECT_GT(at.y, 240);
+  SDL_FreeSurface(right);
+}
+
+TEST_F(RichTextDrawing, EdgesKeepTheTextsColour) {
+  // Straight alpha: a half-covered pixel of red text is red, not darkened towards black.
+  TextStyle style{FontFace::Default, 1, HorizontalAlign::Center, VerticalAlign::Middle, false, 120, 60};
+  SDL_Surface* picture = RenderRichText(*fonts_, ParseRichText("<color=#FF0000>Oo</color>", 40, kWhite), style);
+  ASSERT_NE(picture, nullptr);
+  int partial = 0;
+  for (int y = 0; y < picture->h; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(picture->pixels) +
+                                                             y * picture->pitch);
+    for (int x = 0; x < picture->w; ++x) {
+      const std::uint32_t alpha = row[x] >> 24;
+      if (alpha == 0 || alpha == 255) continue;
+      ++partial;
+      EXPECT_EQ((row[x] >> 16) & 0xFF, 255u);
+      EXPECT_EQ(row[x] & 0xFFFF, 0u);
+    }
+  }
+  EXPECT_GT(partial, 0);
+  SDL_FreeSurface(picture);
+}
+
+TEST_F(RichTextDrawing, EmptyTextDrawsNothing) {
+  TextStyle style{FontFace::Default, 1, HorizontalAlign::Center, VerticalAlign::Middle, true, 100, 100};
+  EXPECT_EQ(RenderRichText(*fonts_, ParseRichText("", 30, kWhite), style), nullptr);
+  EXPECT_EQ(RenderRichText(*fonts_, ParseRichText("<b></b>\n", 30, kWhite), style), nullptr);
+}
+
+TEST(Fonts, EachLanguageHasItsFace) {
+  EXPECT_EQ(FaceForLanguage(0), FontFace::Default);
+  EXPECT_EQ(FaceForLanguage(1), FontFace::Korean);
+  EXPECT_EQ(FaceForLanguage(2), FontFace::Japanese);
+  EXPECT_EQ(FaceForLanguage(7), FontFace::Default);  // Russian: Cyrillic in the default face
+  EXPECT_EQ(FaceForLanguage(8), FontFace::TraditionalChinese);
+  EXPECT_EQ(FaceForCode("zh-Hant"), FontFace::TraditionalChinese);
+  EXPECT_EQ(FaceForCode("xx"), std::nullopt);
+}
+
+TEST(Fonts, AMissingFontIsAClearError) {
+  ::setenv("CAVETAP_FONT_DIR", "/nonexistent/fonts", 1);
+  std::string error;
+  EXPECT_FALSE(FontBook::Open(error));
+  ::unsetenv("CAVETAP_FONT_DIR");
+  EXPECT_NE(error.find("fonts-noto-cjk"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace cavetap
