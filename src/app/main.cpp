@@ -2,11 +2,13 @@
 //   cavetap                 play on the saved game in the default place
 //   cavetap console [...]   the console driver, on simulated time (--help lists its commands)
 //   cavetap check-texts     list every text missing in some language
+//   cavetap assets DIR      write every sound of the game into DIR
 //   cavetap --help | --version
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "audio/sound_library.h"
 #include "console/console_driver.h"
 #include "desktop/folder_cloud_saves.h"
 #include "desktop/store_location.h"
@@ -19,6 +21,7 @@ void PrintUsage(std::ostream& out) {
   out << "usage: cavetap [console] [--store PATH] [--seed N] [--clock YYYY-MM-DDTHH:MM:SS] "
          "[--screen WxH] [--cloud FOLDER]\n"
          "       cavetap check-texts\n"
+         "       cavetap assets DIR\n"
          "       cavetap --help | --version\n"
          "The game's data is read from $CAVETAP_DATA_DIR, else from "
       << cavetap::GameData::DefaultFolder().string() << ".\n";
@@ -39,6 +42,15 @@ int CheckTexts() {
   return problems.empty() ? 0 : 1;
 }
 
+int WriteAssets(const std::string& dir) {
+  std::string error;
+  if (!cavetap::WriteSoundAssets(cavetap::GameData::DefaultFolder(), dir, error)) {
+    std::cerr << "cavetap: " << error << '\n';
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -48,6 +60,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!arguments.empty() && arguments.front() == "check-texts") return arguments.size() == 1 ? CheckTexts() : Usage();
+  if (!arguments.empty() && arguments.front() == "assets") return arguments.size() == 2 ? WriteAssets(arguments[1]) : Usage();
   bool playing = true;
   if (!arguments.empty() && arguments.front() == "console") {
     playing = false;

@@ -1,0 +1,167 @@
+#include "audio/song.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "audio/synth_math.h"
+
+namespace cavetap::audio {
+
+namespace {
+
+constexpr int kEchoRounds = 2;  // the echo runs round the loop once unheard, so that its tail is there at the start
+
+std::size_t StepSamples(const Song& song) {
+  return static_cast<std::size_t>(std::lround(kSampleRate * 60.0 / song.tempo / song.stepsPerBeat));
+}
+
+double Octaves(double frequency, int octave) { return std::ldexp(frequency, octave); }
+
+// Whether two frequencies are the same note in some octave.
+bool SameNote(double a, double b) {
+  const double semitones = 12.0 * Log2(a / b);
+  const double rest = semitones - 12.0 * std::floor(semitones / 12.0);
+  return rest < 0.25 || rest > 11.75;
+}
+
+// The melody's walk: where it is on the scale, moved a little at each note.
+class Walk {
+ public:
+  Walk(const Song& song, const Track& track) : song_(song), track_(track), noise_(track.seed) {
+    at_ = static_cast<int>(song.scale.size() / 2);
+  }
+  // The next note, or a negative number for a rest; `changing`: the chord changes at this step.
+  double Next(const std::vector<double>& chord, bool changing) {
+    if (song_.scale.empty()) return -1;
+    if (!changing && track_.rest > 0 && noise_.Below(1000) < track_.rest * 1000) return -1;
+    static constexpr int kMoves[] = {-2, -1, -1, 1, 1, 2, 0, -3, 3};
+    at_ += kMoves[noise_.Below(std::size(kMoves))];
+    const int last = static_cast<int>(song_.scale.size()) - 1;
+    // At either end of the scale the walk turns back.
+    if (at_ < 0) at_ = std::min(1, last);
+    if (at_ > last) at_ = std::max(0, last - 1);
+    if (changing) {
+      // Land on the nearest note of the chord.
+      for (int distance = 0; distance <= last; ++distance) {
+        for (const int candidate : {at_ - distance, at_ + distance}) {
+          if (candidate < 0 || candidate > last) continue;
+          for (const double note : chord) {
+            if (SameNote(song_.scale[candidate], note)) {
+              at_ = candidate;
+              return song_.scale[at_];
+            }
+          }
+        }
+      }
+    }
+    return song_.scale[at_];
+  }
+
+ private:
+  const Song& song_;
+  const Track& track_;
+  Noise noise_;
+  int at_ = 0;
+};
+
+// The notes a track plays, each distinct one made once and mixed in wherever it sounds.
+class NoteCache {
+ public:
+  NoteCache(const Track& track, double hold) : track_(track), hold_(hold) {}
+  void Mix(double frequency, std::size_t start, std::vector<double>& loop) {
+    auto found = notes_.find(frequency);
+    if (found == notes_.end()) {
+      std::vector<double> note(NoteSamples(track_.voice, hold_), 0.0);
+      RenderNote(track_.voice, frequency, hold_, track_.seed, note, 0, false);
+      found = notes_.emplace(frequency, std::move(note)).first;
+    }
+    const std::size_t n = loop.size();
+    std::size_t at = start % n;
+    for (const double sample : found->second) {
+      loop[at] += sample;
+      if (++at == n) at = 0;
+    }
+  }
+
+ private:
+  const Track& track_;
+  double hold_;
+  std::map<double, std::vector<double>> notes_;
+};
+
+void PlayTrack(const Song& song, const Track& track, std::vector<double>& loop) {
+  const std::size_t step = StepSamples(song);
+  const int stepsPerChord = song.stepsPerBeat * song.beatsPerChord;
+  NoteCache notes(track, track.hold * 60.0 / song.tempo);
+  Walk walk(song, track);
+  std::size_t arpeggio = 0;
+  for (int repeat = 0; repeat < song.repeats; ++repeat) {
+    for (std::size_t c = 0; c < song.chords.size(); ++c) {
+      const auto& chord = song.chords[c];
+      for (int s = 0; s < stepsPerChord; ++s) {
+        const std::size_t index = (repeat * song.chords.size() + c) * stepsPerChord + s;
+        if (track.pattern[index % track.pattern.size()] != 'x') continue;
+        if (repeat < track.from || repeat >= track.to || chord.empty()) continue;
+        const std::size_t start = index * step;
+        switch (track.role) {
+          case Role::Chord:
+            for (const double note : chord) notes.Mix(Octaves(note, track.octave), start, loop);
+            break;
+          case Role::Bass:
+            notes.Mix(Octaves(chord.front(), track.octave), start, loop);
+            break;
+          case Role::Arpeggio:
+            if (s == 0) arpeggio = 0;
+            notes.Mix(Octaves(chord[arpeggio++ % chord.size()], track.octave), start, loop);
+            break;
+          case Role::Melody:
+            if (const double note = walk.Next(chord, s == 0); note > 0) notes.Mix(Octaves(note, track.octave), start, loop);
+            break;
+        }
+      }
+    }
+  }
+}
+
+// The echo, run round the loop until its state at the seam is what the loop leaves it.
+void EchoRound(const Echo& echo, double tempo, std::vector<double>& loop) {
+  const auto delay = static_cast<std::size_t>(std::lround(echo.delay * 60.0 / tempo * kSampleRate));
+  if (delay == 0 || echo.mix <= 0 || delay >= loop.size()) return;
+  const std::size_t n = loop.size();
+  std::vector<double> line(n, 0.0), wet(n, 0.0);
+  for (int round = 0; round < kEchoRounds; ++round) {
+    for (std::size_t i = 0; i < n; ++i) {
+      const double repeated = i >= delay ? line[i - delay] : line[n - delay + i];
+      line[i] = loop[i] + echo.feedback * repeated;
+      wet[i] = loop[i] + echo.mix * repeated;
+    }
+  }
+  loop = std::move(wet);
+}
+
+// Takes out any offset from silence, round the loop likewise.
+void RemoveOffset(std::vector<double>& loop) {
+  double sum = 0;
+  for (const double sample : loop) sum += sample;
+  const double mean = loop.empty() ? 0.0 : sum / static_cast<double>(loop.size());
+  for (double& sample : loop) sample -= mean;
+}
+
+}  // namespace
+
+std::size_t SongSamples(const Song& song) {
+  const std::size_t steps = song.chords.size() * static_cast<std::size_t>(song.repeats) *
+                            static_cast<std::size_t>(song.beatsPerChord * song.stepsPerBeat);
+  return steps * StepSamples(song);
+}
+
+Clip RenderSong(const Song& song) {
+  std::vector<double> loop(SongSamples(song), 0.0);
+  for (const Track& track : song.tracks) PlayTrack(song, track, loop);
+  EchoRound(song.echo, song.tempo, loop);
+  RemoveOffset(loop);
+  return MakeClip(std::move(loop), song.level, song.peak, true);
+}
+
+}  // namespace cavetap::audio
