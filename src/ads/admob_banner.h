@@ -5,13 +5,14 @@
 
 #include <string>
 
+#include "cloud/cloud_shell.h"
 #include "engine/component.h"
 
 namespace cavetap {
 
 class AdService;
 
-class AdmobBanner : public Component {
+class AdmobBanner : public Component, public BannerSwitch {
  public:
   AdmobBanner(AdService& service, std::string adUnitId, std::string testDevice)
       : unit_banner_ID(std::move(adUnitId)), service_(service), testDevice_(std::move(testDevice)) {}
@@ -21,7 +22,7 @@ class AdmobBanner : public Component {
   // Creates and loads the banner.
   void InitAd();
   void AdmobShow();
-  void AdmobHide();
+  void AdmobHide() override;
 
   void Start() override;
   void OnDestroy() override;

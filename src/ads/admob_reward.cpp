@@ -9,7 +9,6 @@
 #include "services/ad_service.h"
 #include "skills/skill_manager.h"
 #include "state/data_controller.h"
-#include "ui/interface.h"
 
 namespace cavetap {
 

@@ -10,13 +10,14 @@
 #include <memory>
 #include <string>
 
+#include "ads/video_rewards.h"
 #include "engine/component.h"
 
 namespace cavetap {
 
 class AdService;
 class DataController;
-class Interface;
+class GameObject;
 class SkillManager;
 
 class AdmobReward : public Component {
@@ -24,7 +25,7 @@ class AdmobReward : public Component {
   AdmobReward(DataController& data, AdService& service, std::string adUnitId, std::string testDevice);
 
   // Set when the scene is assembled.
-  Interface* interfacess = nullptr;
+  VideoRewards* interfacess = nullptr;
   SkillManager* skillss = nullptr;
   std::string real_rewardID;
 

@@ -7,7 +7,6 @@
 #include "engine/utf8.h"
 #include "field/stages.h"
 #include "lang/languages.h"
-#include "producers/buildbutton.h"
 #include "services/key_value_store.h"
 #include "skills/skill_manager.h"
 #include "state/data_controller.h"
@@ -60,7 +59,7 @@ const std::vector<std::string>& RowKeys() {
       all.push_back(prefix + "_level");
       all.push_back(prefix + "_isPurchased");
     };
-    for (std::int32_t n = 0; n < kCloudRecordBuildings; ++n) addRow(Buildbutton::KeyPrefix(n));
+    for (std::int32_t n = 0; n < kCloudRecordBuildings; ++n) addRow(BuildingKeyPrefix(n));
     for (std::int32_t n = 0; n < kCloudRecordCharacters; ++n) addRow(std::to_string(n));
     for (const char* key : kCloudRecordEventKeys) all.emplace_back(key);
     return all;

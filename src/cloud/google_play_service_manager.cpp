@@ -6,14 +6,13 @@
 #include <variant>
 #include <vector>
 
-#include "ads/admob_banner.h"
+#include "engine/audio_source.h"
 #include "cloud/cloud_record.h"
 #include "engine/engine.h"
 #include "engine/inspector.h"
 #include "engine/utf8.h"
 #include "state/data_controller.h"
 #include "toolkit/if_set.h"
-#include "ui/interface.h"
 
 namespace cavetap {
 namespace {
@@ -134,7 +133,7 @@ void GooglePlayServiceManager::Login() {
 void GooglePlayServiceManager::CloseNotYet() { ShowIfSet(notyetPn, false); }
 
 void GooglePlayServiceManager::ShowNotYet() {
-  if (interfacess != nullptr) PlayIfSet(interfacess->nopesd);
+  PlayIfSet(nopesd);
   ShowIfSet(notyetPn, true);
 }
 
@@ -233,6 +232,7 @@ void GooglePlayServiceManager::Expose(Inspector& inspector) {
   inspector.Expose("GooglePlayServiceManager", *this)
       .Link("interfacess", interfacess)
       .Link("admobbn", admobbn)
+      .Widget("nopesd", nopesd)
       .Widget("notyetPn", notyetPn)
       .Widget("savedPn", savedPn)
       .Field("buildcount", buildcount)

@@ -20,15 +20,15 @@
 #include <string>
 
 #include "cloud/cloud_record.h"
+#include "cloud/cloud_shell.h"
 #include "engine/component.h"
 #include "services/cloud_saves.h"
 
 namespace cavetap {
 
-class AdmobBanner;
+class AudioSource;
 class DataController;
 class GameObject;
-class Interface;
 
 class GooglePlayServiceManager : public Component {
  public:
@@ -40,8 +40,9 @@ class GooglePlayServiceManager : public Component {
   static constexpr CloudSaves::ConflictPolicy kConflictPolicy = CloudSaves::ConflictPolicy::LongestPlaytime;
 
   // Set when the scene is assembled; each may be left unset.
-  Interface* interfacess = nullptr;  // its refusal sound, and the save confirmation it closes
-  AdmobBanner* admobbn = nullptr;    // hidden before a load reloads the scene
+  SaveConfirmation* interfacess = nullptr;  // the shell's save confirmation, closed as a save starts
+  AudioSource* nopesd = nullptr;           // the shell's refusal sound
+  BannerSwitch* admobbn = nullptr;         // hidden before a load reloads the scene
   GameObject* notyetPn = nullptr;
   GameObject* savedPn = nullptr;
   CloudRecordLimits levelLimits;     // the rows' highest levels, which a loaded record must keep to

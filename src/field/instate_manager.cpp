@@ -8,13 +8,11 @@
 #include "engine/engine.h"
 #include "engine/inspector.h"
 #include "lang/local_manage.h"
-#include "producers/buildbutton.h"
 #include "state/data_controller.h"
 #include "state/gold.h"
 #include "toolkit/if_set.h"
 #include "toolkit/image.h"
 #include "toolkit/label.h"
-#include "ui/interface.h"
 
 namespace cavetap {
 namespace {
@@ -158,7 +156,7 @@ void InstateManager::Stageinstate(int stage) {
   for (int j = 0; j < kBuildingsPerStage; ++j) {
     const std::size_t entry = static_cast<std::size_t>(2 + j);
     const std::int32_t number = kBuildingsPerStage * index + j;
-    if (!data_.LoadPurchased(Buildbutton::KeyPrefix(number)) || entry >= buildings.size() ||
+    if (!data_.LoadPurchased(BuildingKeyPrefix(number)) || entry >= buildings.size() ||
         buildings[entry] == nullptr) {
       continue;
     }

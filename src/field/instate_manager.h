@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "field/field_shell.h"
 #include "field/stages.h"
+#include "state/data_controller.h"
 
 namespace cavetap {
 
@@ -22,17 +24,17 @@ class AudioSource;
 class Camera;
 class DataController;
 class GameObject;
-class Interface;
 class Label;
 class LocalManage;
 struct Template;
 
-class InstateManager : public Component {
+// Its fields of DailyClaims are today's daily-mission claims.
+class InstateManager : public Component, public DailyClaims {
  public:
   explicit InstateManager(DataController& data) : data_(data) {}
 
   // Set when the scene is assembled.
-  Interface* interfaces = nullptr;
+  FieldShell* interfaces = nullptr;
   LocalManage* loacalmanage = nullptr;
   Camera* camerapos = nullptr;
   const Template* gemprefab = nullptr;     // the tap effect
@@ -80,14 +82,6 @@ class InstateManager : public Component {
   // The gold ceiling: taps and the income tick pay only below it.
   const std::int64_t goldLimit = 9'000'000'000'000'000'000;
 
-  // Today's daily-mission claims, and the prefix of their saved keys.
-  std::string dName = "oneday";
-  bool isClick = false;
-  bool isPlaytime = false;
-  bool isResetSkill = false;
-  bool isBoxOpen = false;
-  bool isDailyClear = false;
-  bool isWatchAd = false;
 
   // Taps.
   void ClickDate();

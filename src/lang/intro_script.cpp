@@ -6,7 +6,8 @@
 #include "state/data_controller.h"
 #include "toolkit/canvas_group.h"
 #include "toolkit/if_set.h"
-#include "ui/interface.h"
+#include "engine/game_object.h"
+#include "lang/first_start_shell.h"
 
 namespace cavetap {
 
@@ -80,7 +81,7 @@ Task IntroScript::CloseAnim() {
   data_.screencont = false;
   if (data_.FirstlangsChecks == 3) {
     // The first intro hands over to the manual and the guided tutorial.
-    if (Interface* shell = interfa != nullptr ? interfa->Get<Interface>() : nullptr) shell->MenualButton();
+    if (auto* shell = interfa != nullptr ? interfa->Get<FirstStartShell>() : nullptr) shell->MenualButton();
     data_.FirstlangsChecks = 2;
   }
   scene().Destroy(object());

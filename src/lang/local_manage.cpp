@@ -4,7 +4,6 @@
 #include "engine/inspector.h"
 #include "lang/text_tables.h"
 #include "state/data_controller.h"
-#include "ui/interface.h"
 
 namespace cavetap {
 

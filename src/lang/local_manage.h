@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "lang/first_start_shell.h"
 #include "lang/languages.h"
 
 namespace cavetap {
 
 class DataController;
 class GameObject;
-class Interface;
 class TextTables;
 
 class LocalManage : public Component {
@@ -27,7 +27,7 @@ class LocalManage : public Component {
   // Set when the scene is assembled.
   GameObject* loadingLang = nullptr;  // the first-start language panel
   GameObject* Mainposter = nullptr;   // the title poster
-  Interface* interfaces = nullptr;
+  FirstStartShell* interfaces = nullptr;
 
   // The current texts, one per table.
   // The status panel and the daily missions.

@@ -15,13 +15,8 @@
 #include "toolkit/label.h"
 
 namespace cavetap {
-std::string Buildbutton::KeyPrefix(std::int32_t number) {
-  const std::string digits = std::to_string(number);
-  return digits + digits + "build";
-}
-
 void Buildbutton::Start() {
-  buildName = KeyPrefix(buildNumb);
+  buildName = BuildingKeyPrefix(buildNumb);
   const auto saved = data_.LoadProducer(buildName, 1);
   level = saved.level;
   isPurchased = saved.isPurchased;

@@ -57,9 +57,6 @@ class Buildbutton : public Component {
   // Writes the picture tint, the button label and the description.
   void Uiupdate();
 
-  // The key prefix of building n: "00build", "11build", ..., "4444build".
-  static std::string KeyPrefix(std::int32_t number);
-
   void Start() override;
   void Expose(Inspector& inspector) override;
 

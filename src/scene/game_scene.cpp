@@ -13,11 +13,11 @@
 #include "engine/scene.h"
 #include "field/instate_manager.h"
 #include "field/stages.h"
-#include "lang/camera_resolution.h"
-#include "lang/destro.h"
+#include "engine/camera_resolution.h"
+#include "engine/destro.h"
 #include "lang/intro_script.h"
 #include "lang/local_manage.h"
-#include "lang/unlock_anim.h"
+#include "field/unlock_anim.h"
 #include "producers/buildbutton.h"
 #include "producers/lockunit.h"
 #include "producers/unitbutton.h"
@@ -493,6 +493,7 @@ void BuildAdsAndCloud(Scene& scene, const GameData& game, DataController& data, 
 
   auto& cloud = scene.CreateObject("GooglePlayServiceManager").Add<GooglePlayServiceManager>(data, engine.cloud());
   cloud.interfacess = &shell;
+  cloud.nopesd = shell.nopesd;
   cloud.admobbn = shell.admobbanner;
   cloud.notyetPn = panels.notYet;
   cloud.savedPn = panels.saved;

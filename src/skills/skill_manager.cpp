@@ -14,7 +14,6 @@
 #include "toolkit/if_set.h"
 #include "toolkit/image.h"
 #include "toolkit/label.h"
-#include "ui/interface.h"
 
 namespace cavetap {
 namespace {

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "engine/color.h"
+#include "skills/box_reward.h"
 #include "engine/component.h"
 
 namespace cavetap {
@@ -20,7 +21,6 @@ class AudioSource;
 class CanvasGroup;
 class DataController;
 class GameObject;
-class Interface;
 class Label;
 class LocalManage;
 class SavedFloat;
@@ -35,7 +35,7 @@ class SkillManager : public Component {
 
   // Set when the scene is assembled.
   LocalManage* loacalmanage = nullptr;
-  Interface* interfases = nullptr;
+  BoxReward* interfases = nullptr;
   AudioSource* skillClicksd = nullptr;
   AudioSource* skillTimesd = nullptr;
   AudioSource* bongsd = nullptr;

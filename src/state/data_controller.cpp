@@ -6,7 +6,6 @@
 #include "engine/decimal.h"
 #include "engine/engine.h"
 #include "engine/inspector.h"
-#include "field/instate_manager.h"
 
 namespace cavetap {
 namespace {
@@ -52,6 +51,11 @@ void DataController::SaveProducer(std::string_view prefix, ProducerRecord record
   store().SetInt(Key(prefix, "_isPurchased"), record.isPurchased ? 1 : 0);
 }
 
+std::string BuildingKeyPrefix(std::int32_t number) {
+  const std::string digits = std::to_string(number);
+  return digits + digits + "build";
+}
+
 bool DataController::LoadPurchased(std::string_view prefix) const {
   return store().GetInt(Key(prefix, "_isPurchased"), 0) == 1;
 }
@@ -60,7 +64,7 @@ void DataController::SavePurchased(std::string_view prefix, bool unlocked) {
   store().SetInt(Key(prefix, "_isPurchased"), unlocked ? 1 : 0);
 }
 
-void DataController::LoadDailyButton(InstateManager& dailly) const {
+void DataController::LoadDailyButton(DailyClaims& dailly) const {
   auto flag = [&](const std::string& key) { return store().GetInt(key, 0) == 1; };
   dailly.isClick = flag("_isClick");
   dailly.isPlaytime = flag(Key(dailly.dName, "_isplaytime"));
@@ -70,7 +74,7 @@ void DataController::LoadDailyButton(InstateManager& dailly) const {
   dailly.isWatchAd = flag(Key(dailly.dName, "_iswatchAd"));
 }
 
-void DataController::SaveDailyButton(const InstateManager& dailly) {
+void DataController::SaveDailyButton(const DailyClaims& dailly) {
   auto flag = [&](const std::string& key, bool value) { store().SetInt(key, value ? 1 : 0); };
   flag("_isClick", dailly.isClick);
   flag(Key(dailly.dName, "_isplaytime"), dailly.isPlaytime);

@@ -18,7 +18,20 @@
 namespace cavetap {
 
 class Engine;
-class InstateManager;
+
+// Today's daily-mission claims, and the prefix of their saved keys.
+struct DailyClaims {
+  std::string dName = "oneday";
+  bool isClick = false;
+  bool isPlaytime = false;
+  bool isResetSkill = false;
+  bool isBoxOpen = false;
+  bool isDailyClear = false;
+  bool isWatchAd = false;
+};
+
+// The key prefix of building `number`: the number written twice, then "build" ("1212build").
+std::string BuildingKeyPrefix(std::int32_t number);
 
 class DataController : public Component, public SavedState {
  public:
@@ -83,8 +96,8 @@ class DataController : public Component, public SavedState {
   bool LoadPurchased(std::string_view prefix) const;
   void SavePurchased(std::string_view prefix, bool unlocked);
 
-  void LoadDailyButton(InstateManager& dailly) const;
-  void SaveDailyButton(const InstateManager& dailly);
+  void LoadDailyButton(DailyClaims& dailly) const;
+  void SaveDailyButton(const DailyClaims& dailly);
 
   // Wipes every saved value and starts the game afresh.
   void DeleteKey();

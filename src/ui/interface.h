@@ -12,7 +12,12 @@
 #include <cstdint>
 #include <string>
 
+#include "ads/video_rewards.h"
+#include "cloud/cloud_shell.h"
 #include "engine/component.h"
+#include "field/field_shell.h"
+#include "lang/first_start_shell.h"
+#include "skills/box_reward.h"
 
 namespace cavetap {
 
@@ -29,7 +34,12 @@ class SkillManager;
 class Slider;
 struct Template;
 
-class Interface : public Component {
+class Interface : public Component,
+                  public FieldShell,
+                  public BoxReward,
+                  public VideoRewards,
+                  public FirstStartShell,
+                  public SaveConfirmation {
  public:
   explicit Interface(DataController& data) : data_(data) {}
 
@@ -139,13 +149,13 @@ class Interface : public Component {
   void Cavepn();
   void Unitpa();
   void Skillpn();
-  void Exitpn();
+  void Exitpn() override;
   void ExitFunxion();
   void Expanel();
   void Menuepn();
-  void MenualButton();
+  void MenualButton() override;
   void MenualButton2();
-  void IntroButton();
+  void IntroButton() override;
   void IntroButton2();
   void TutoCaveUnlock();
   // Works out whether a panel covers the play field and sets the block flag.
@@ -171,7 +181,7 @@ class Interface : public Component {
   void LanguageCht() { ChooseLanguage(8); }
   void LanguageId() { ChooseLanguage(9); }
   void Gamereset();
-  void Savebutton();
+  void Savebutton() override;
   void Loadbutton();
   void CancelButton();
   void RealReset();
@@ -179,13 +189,13 @@ class Interface : public Component {
   void Lang();
 
   // ---- The reward panel ----
-  void StartGetgem();
+  void StartGetgem() override;
   void Getgem();
-  void AdStartGem();
-  void Skillgem();
+  void AdStartGem() override;
+  void Skillgem() override;
   void Okbutton();
   void FindGetgem();
-  void AdFindGema();
+  void AdFindGema() override;
   // The gem exchange: gems for 200 or 3500 taps' worth of gold.
   void Clickx200();
   void Clickx3500();

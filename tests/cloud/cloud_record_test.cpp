@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/scene.h"
-#include "producers/buildbutton.h"
 #include "state/data_controller.h"
 #include "test_support.h"
 
@@ -46,8 +45,8 @@ const char* const kHeadNames[] = {
 std::vector<std::string> RowKeys() {
   std::vector<std::string> keys;
   for (int n = 0; n < kCloudRecordBuildings; ++n) {
-    keys.push_back(Buildbutton::KeyPrefix(n) + "_level");
-    keys.push_back(Buildbutton::KeyPrefix(n) + "_isPurchased");
+    keys.push_back(BuildingKeyPrefix(n) + "_level");
+    keys.push_back(BuildingKeyPrefix(n) + "_isPurchased");
   }
   for (int n = 0; n < kCloudRecordCharacters; ++n) {
     keys.push_back(std::to_string(n) + "_level");

@@ -58,6 +58,7 @@ class GooglePlayServiceManagerTest : public ::testing::Test {
       auto& banner = scene.CreateObject("AdmobBanner").Add<AdmobBanner>(scene.engine().ads(), "banner", "device");
       manager = &scene.CreateObject("GooglePlayServiceManager").Add<GooglePlayServiceManager>(*data, cloud);
       manager->interfacess = shell_;
+      manager->nopesd = shell_->nopesd;
       manager->admobbn = &banner;
       manager->notyetPn = &scene.CreateObject("notyetPn");
       manager->savedPn = &scene.CreateObject("savedPn");

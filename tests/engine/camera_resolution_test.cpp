@@ -1,4 +1,4 @@
-#include "lang/camera_resolution.h"
+#include "engine/camera_resolution.h"
 
 #include <gtest/gtest.h>
 

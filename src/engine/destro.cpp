@@ -1,4 +1,4 @@
-#include "lang/destro.h"
+#include "engine/destro.h"
 
 #include "engine/scene.h"
 

@@ -1,4 +1,4 @@
-#include "lang/unlock_anim.h"
+#include "field/unlock_anim.h"
 
 #include "engine/game_object.h"
 #include "engine/inspector.h"

@@ -1,4 +1,4 @@
-#include "lang/unlock_anim.h"
+#include "field/unlock_anim.h"
 
 #include <gtest/gtest.h>
 

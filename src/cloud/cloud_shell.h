@@ -1,0 +1,24 @@
+// What the cloud save asks of the rest of the game: the interface shell closes
+// its save confirmation once a save is under way, and the banner hides before
+// a load reloads the scene.
+#pragma once
+
+namespace cavetap {
+
+class SaveConfirmation {
+ public:
+  virtual void Savebutton() = 0;
+
+ protected:
+  ~SaveConfirmation() = default;
+};
+
+class BannerSwitch {
+ public:
+  virtual void AdmobHide() = 0;
+
+ protected:
+  ~BannerSwitch() = default;
+};
+
+}  // namespace cavetap

@@ -1,0 +1,15 @@
+// BoxReward: what the skills ask of the interface shell: the reward panel that
+// shows what an opened random box gave.
+#pragma once
+
+namespace cavetap {
+
+class BoxReward {
+ public:
+  virtual void Skillgem() = 0;
+
+ protected:
+  ~BoxReward() = default;
+};
+
+}  // namespace cavetap
