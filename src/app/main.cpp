@@ -3,12 +3,14 @@
 //   cavetap console [...]   the console driver, on simulated time (--help lists its commands)
 //   cavetap check-texts     list every text missing in some language
 //   cavetap assets DIR      write every sound of the game into DIR
+//   cavetap export | import | backups | restore   the save commands (commands/save_commands.h)
 //   cavetap --help | --version
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "audio/sound_library.h"
+#include "commands/save_commands.h"
 #include "console/console_driver.h"
 #include "desktop/folder_cloud_saves.h"
 #include "desktop/store_location.h"
@@ -22,7 +24,7 @@ void PrintUsage(std::ostream& out) {
          "[--screen WxH] [--cloud FOLDER]\n"
          "       cavetap check-texts\n"
          "       cavetap assets DIR\n"
-         "       cavetap --help | --version\n"
+      << cavetap::SaveCommandsUsage() << "       cavetap --help | --version\n"
          "The game's data is read from $CAVETAP_DATA_DIR, else from "
       << cavetap::GameData::DefaultFolder().string() << ".\n";
 }
@@ -61,6 +63,7 @@ int main(int argc, char** argv) {
   }
   if (!arguments.empty() && arguments.front() == "check-texts") return arguments.size() == 1 ? CheckTexts() : Usage();
   if (!arguments.empty() && arguments.front() == "assets") return arguments.size() == 2 ? WriteAssets(arguments[1]) : Usage();
+  if (const auto status = cavetap::RunSaveCommand(arguments, std::cin, std::cout, std::cerr)) return *status;
   bool playing = true;
   if (!arguments.empty() && arguments.front() == "console") {
     playing = false;

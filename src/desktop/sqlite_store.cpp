@@ -2,9 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <ctime>
+#include <functional>
 #include <system_error>
 
+#include "desktop/backups.h"
+#include "desktop/store_location.h"
 #include "engine/log.h"
 
 namespace cavetap {
@@ -64,6 +68,56 @@ bool NotTheFilesFault(int code) {
   }
 }
 
+// Reads every row of the table kv: each good one goes to `keep`, each that is
+// not a value of its kind to `bad`. False if the table cannot be read.
+bool ReadRows(sqlite3* db, const std::function<void(std::string, StoredValue)>& keep,
+              const std::function<void(const std::string&, std::string_view)>& bad) {
+  sqlite3_stmt* rows = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT key, kind, value FROM kv", -1, &rows, nullptr) != SQLITE_OK) return false;
+  int step;
+  while ((step = sqlite3_step(rows)) == SQLITE_ROW) {
+    const auto* keyText = sqlite3_column_text(rows, 0);
+    const auto* kindText = sqlite3_column_text(rows, 1);
+    if (keyText == nullptr || kindText == nullptr) continue;
+    std::string key(reinterpret_cast<const char*>(keyText));
+    const std::string_view kind(reinterpret_cast<const char*>(kindText));
+    const int type = sqlite3_column_type(rows, 2);
+    if (kind == "int" && type == SQLITE_INTEGER) {
+      const sqlite3_int64 number = sqlite3_column_int64(rows, 2);
+      if (number >= INT32_MIN && number <= INT32_MAX) {
+        keep(std::move(key), StoredValue{static_cast<std::int32_t>(number)});
+        continue;
+      }
+    } else if (kind == "float" && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
+      keep(std::move(key), StoredValue{static_cast<float>(sqlite3_column_double(rows, 2))});
+      continue;
+    } else if (kind == "text" && type == SQLITE_TEXT) {
+      const auto* text = sqlite3_column_text(rows, 2);
+      keep(std::move(key), StoredValue{std::string(reinterpret_cast<const char*>(text),
+                                                   static_cast<std::size_t>(sqlite3_column_bytes(rows, 2)))});
+      continue;
+    }
+    bad(key, kind);
+  }
+  sqlite3_finalize(rows);
+  return step == SQLITE_DONE;
+}
+
+// What the message about a damaged saved game adds: the newest good backup and how to bring it back.
+std::string RestoreHint(const std::filesystem::path& path) {
+  const auto copies = Backups(path).List();
+  if (copies.empty()) return {};
+  const Backups::Copy& newest = copies.front();
+  std::string command = "cavetap restore " + std::to_string(newest.number);
+  std::error_code error;
+  if (!std::filesystem::equivalent(path.parent_path(), DefaultStorePath().parent_path(), error) ||
+      path.filename() != DefaultStorePath().filename()) {
+    command += " --store " + path.string();
+  }
+  return " The newest good backup is " + newest.file.string() + " (" + Backups::Describe(newest) +
+         "); \"" + command + "\" brings it back.";
+}
+
 }  // namespace
 
 std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& path, Log& log) {
@@ -86,7 +140,7 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& path
       problem = ErrorOf(db);
       sqlite3_close(db);
     } else {
-      store.reset(new SqliteStore(db, log));
+      store.reset(new SqliteStore(db, path, log));
       problem = store->Prepare();
       if (problem.empty()) {
         if (emptyFile && attempt == 0 && store->size() == 0) {
@@ -109,7 +163,7 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& path
       return nullptr;
     }
     log.Warning("The saved game " + path.string() + " could not be read (" + problem + "); it was kept as " +
-                aside + " and a new game begins.");
+                aside + " and a new game begins." + RestoreHint(path));
   }
   log.Warning("No saved game can be kept at " + path.string() + ".");
   return nullptr;
@@ -137,35 +191,12 @@ std::string SqliteStore::Prepare() {
     return ErrorOf(db_);
   }
 
-  sqlite3_stmt* rows = nullptr;
-  if (sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM kv", -1, &rows, nullptr) != SQLITE_OK) return ErrorOf(db_);
-  int step;
-  while ((step = sqlite3_step(rows)) == SQLITE_ROW) {
-    const auto* keyText = sqlite3_column_text(rows, 0);
-    const auto* kindText = sqlite3_column_text(rows, 1);
-    if (keyText == nullptr || kindText == nullptr) continue;
-    std::string key(reinterpret_cast<const char*>(keyText));
-    const std::string_view kind(reinterpret_cast<const char*>(kindText));
-    const int type = sqlite3_column_type(rows, 2);
-    if (kind == "int" && type == SQLITE_INTEGER) {
-      const sqlite3_int64 number = sqlite3_column_int64(rows, 2);
-      if (number >= INT32_MIN && number <= INT32_MAX) {
-        Preload(std::move(key), StoredValue{static_cast<std::int32_t>(number)});
-        continue;
-      }
-    } else if (kind == "float" && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
-      Preload(std::move(key), StoredValue{static_cast<float>(sqlite3_column_double(rows, 2))});
-      continue;
-    } else if (kind == "text" && type == SQLITE_TEXT) {
-      const auto* text = sqlite3_column_text(rows, 2);
-      Preload(std::move(key), StoredValue{std::string(reinterpret_cast<const char*>(text),
-                                                      static_cast<std::size_t>(sqlite3_column_bytes(rows, 2)))});
-      continue;
-    }
-    log_.Warning("The saved value \"" + key + "\" is not a valid " + std::string(kind) + "; it is ignored.");
-  }
-  sqlite3_finalize(rows);
-  if (step != SQLITE_DONE) return ErrorOf(db_);
+  const bool read = ReadRows(
+      db_, [this](std::string key, StoredValue value) { Preload(std::move(key), std::move(value)); },
+      [this](const std::string& key, std::string_view kind) {
+        log_.Warning("The saved value \"" + key + "\" is not a valid " + std::string(kind) + "; it is ignored.");
+      });
+  if (!read) return ErrorOf(db_);
 
   if (sqlite3_prepare_v2(db_,
                          "INSERT INTO kv (key, kind, value) VALUES (?1, ?2, ?3) "
@@ -218,6 +249,33 @@ void SqliteStore::Sync() {
   // A checkpoint syncs the log first, then copies it into the file and syncs that.
   sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
   lastSync_ = std::chrono::steady_clock::now();
+}
+
+}  // namespace cavetap
+
+namespace cavetap {
+
+std::filesystem::path SqliteStore::BackUp(std::string_view kind, double playSeconds, std::string& error) {
+  return Backups(path_).Take(db_, kind, playSeconds, error);
+}
+
+std::optional<std::vector<std::pair<std::string, StoredValue>>> SqliteStore::ReadKeys(
+    const std::filesystem::path& path, std::string& error) {
+  sqlite3* db = nullptr;
+  std::vector<std::pair<std::string, StoredValue>> keys;
+  bool read = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
+  if (read) {
+    read = ReadRows(
+        db, [&keys](std::string key, StoredValue value) { keys.emplace_back(std::move(key), std::move(value)); },
+        [&](const std::string& key, std::string_view kind) {
+          if (error.empty()) error = "the value \"" + key + "\" is not a valid " + std::string(kind);
+        });
+  }
+  if (!read) error = ErrorOf(db);
+  sqlite3_close(db);
+  if (!error.empty()) return std::nullopt;
+  std::sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  return keys;
 }
 
 }  // namespace cavetap

@@ -4,12 +4,17 @@
 // pushed all the way to the disk at least every 5 seconds and at close, so a
 // power loss costs at most those seconds. A file that cannot be read as a store
 // is reported, set aside under a new name (never deleted) and a fresh store
-// takes its place.
+// takes its place; the report names the newest good backup (see Backups) and
+// the command that brings it back.
 #pragma once
 
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "services/key_value_store.h"
 
@@ -28,6 +33,13 @@ class SqliteStore final : public KeyValueStore {
   ~SqliteStore() override;
 
   void Sync() override;
+  // A copy among the backups beside the store file (see Backups).
+  std::filesystem::path BackUp(std::string_view kind, double playSeconds, std::string& error) override;
+
+  // Every key of the store file at `path`, sorted, read without changing the
+  // file; nothing, and why in `error`, when it cannot be read whole.
+  static std::optional<std::vector<std::pair<std::string, StoredValue>>> ReadKeys(const std::filesystem::path& path,
+                                                                                 std::string& error);
 
   static constexpr std::chrono::seconds kSyncInterval{5};
 
@@ -35,11 +47,12 @@ class SqliteStore final : public KeyValueStore {
   bool Persist(bool wiped, const std::vector<Write>& writes) override;
 
  private:
-  SqliteStore(sqlite3* db, Log& log) : db_(db), log_(log) {}
+  SqliteStore(sqlite3* db, std::filesystem::path path, Log& log) : db_(db), path_(std::move(path)), log_(log) {}
   // Prepares the schema and reads every row; an error message on failure.
   std::string Prepare();
 
   sqlite3* db_;
+  std::filesystem::path path_;
   Log& log_;
   sqlite3_stmt* upsert_ = nullptr;
   std::chrono::steady_clock::time_point lastSync_ = std::chrono::steady_clock::now();

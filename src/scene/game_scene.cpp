@@ -24,6 +24,7 @@
 #include "scene/game_data.h"
 #include "services/purchase_service.h"
 #include "skills/skill_manager.h"
+#include "state/auto_backup.h"
 #include "state/data_controller.h"
 #include "toolkit/animator.h"
 #include "toolkit/button.h"
@@ -721,6 +722,7 @@ void BuildGameScene(Scene& scene, const GameData& game) {
   // The saved state wakes first and the texts second, so that every other wake
   // and start finds the away time and the current language ready.
   auto& data = scene.CreateObject("DataController").Add<DataController>(scene.engine());
+  scene.CreateObject("AutoBackup").Add<AutoBackup>();
   auto& texts = scene.CreateObject("LocalManage").Add<LocalManage>(data, game.texts);
 
   auto& cameraObject = scene.CreateObject("Main Camera");

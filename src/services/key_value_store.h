@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -52,6 +53,18 @@ class KeyValueStore {
   bool hasPendingWrites() const { return wiped_ || !dirty_.empty(); }
   // Pushes everything committed all the way to the device.
   virtual void Sync() {}
+
+  // Keeps a copy of everything committed so far among the store's backups, as
+  // one of `kind` ("1min", "hourly", ...), noting the seconds of play it was
+  // taken at (negative: not taken in play). Returns the copy's file, or an
+  // empty path and why in `error`. A store kept in memory has no backups: it
+  // returns an empty path and no error.
+  virtual std::filesystem::path BackUp(std::string_view kind, double playSeconds, std::string& error) {
+    (void)kind;
+    (void)playSeconds;
+    error.clear();
+    return {};
+  }
 
  protected:
   struct Write {

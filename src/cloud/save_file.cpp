@@ -1,0 +1,142 @@
+#include "cloud/save_file.h"
+
+#include <array>
+#include <charconv>
+#include <vector>
+
+#include "engine/decimal.h"
+
+namespace cavetap {
+namespace {
+
+std::string Hex8(std::uint32_t value) {
+  char text[9];
+  for (int i = 7; i >= 0; --i) {
+    text[i] = "0123456789abcdef"[value & 0xf];
+    value >>= 4;
+  }
+  return std::string(text, 8);
+}
+
+bool LooksBinary(std::string_view bytes) {
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte < 0x20 && c != '\n' && c != '\r' && c != '\t') || byte == 0x7f) return true;
+  }
+  return false;
+}
+
+std::vector<std::string_view> Words(std::string_view line) {
+  std::vector<std::string_view> words;
+  std::size_t at = 0;
+  while (at < line.size()) {
+    while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+    const std::size_t start = at;
+    while (at < line.size() && line[at] != ' ' && line[at] != '\t') ++at;
+    if (at > start) words.push_back(line.substr(start, at - start));
+  }
+  return words;
+}
+
+// The value of "NAME=VALUE" in `word`, or an empty view.
+std::string_view Setting(std::string_view word, std::string_view name) {
+  if (word.size() <= name.size() + 1 || !word.starts_with(name) || word[name.size()] != '=') return {};
+  return word.substr(name.size() + 1);
+}
+
+std::optional<std::uint32_t> ParseHex8(std::string_view text) {
+  if (text.size() != 8) return std::nullopt;
+  std::uint32_t value = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+  if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+SaveFileError Refused(std::string message) { return SaveFileError{std::move(message)}; }
+
+}  // namespace
+
+std::uint32_t Crc32(std::string_view bytes) {
+  static const std::array<std::uint32_t, 256> table = [] {
+    std::array<std::uint32_t, 256> entries{};
+    for (std::uint32_t n = 0; n < 256; ++n) {
+      std::uint32_t c = n;
+      for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? 0xedb88320u ^ (c >> 1) : c >> 1;
+      entries[n] = c;
+    }
+    return entries;
+  }();
+  std::uint32_t crc = 0xffffffffu;
+  for (const char c : bytes) crc = table[(crc ^ static_cast<unsigned char>(c)) & 0xff] ^ (crc >> 8);
+  return crc ^ 0xffffffffu;
+}
+
+SaveSummary Summarize(const CloudRecord& record) {
+  // Fields 1, 2 and 10 are Gem, Gold and GroundLevel; the characters' level
+  // and bought flag follow the buildings' pairs after field 21.
+  constexpr std::size_t kFirstCharacter = 21 + 2 * kCloudRecordBuildings;
+  SaveSummary summary;
+  summary.gems = static_cast<std::int32_t>(record.fields[0]);
+  summary.gold = record.fields[1];
+  summary.caves = static_cast<std::int32_t>(record.fields[9]);
+  for (std::int32_t n = 0; n < kCloudRecordCharacters; ++n) {
+    if (record.fields[kFirstCharacter + 2 * static_cast<std::size_t>(n) + 1] == 1) ++summary.charactersBought;
+  }
+  return summary;
+}
+
+std::string SaveFileText(std::string_view record) {
+  return std::string(kSaveFileFormat) + " " + std::to_string(kSaveFileVersion) + " length=" +
+         std::to_string(record.size()) + " crc32=" + Hex8(Crc32(record)) + "\n" + std::string(record) + "\n";
+}
+
+std::variant<CloudRecord, SaveFileError> ReadSaveFile(std::string_view bytes) {
+  if (bytes.empty()) return Refused("the file is empty");
+  if (LooksBinary(bytes)) return Refused("the file is not text: it holds binary data, not a saved game");
+
+  const std::size_t newline = bytes.find('\n');
+  std::string_view first = bytes.substr(0, newline);
+  if (!first.empty() && first.back() == '\r') first.remove_suffix(1);
+  const auto words = Words(first);
+  if (words.empty() || words[0] != kSaveFileFormat) {
+    // A file cut inside its first line still begins like one.
+    if (newline == std::string_view::npos && !first.empty() &&
+        (kSaveFileFormat.starts_with(first) || first.starts_with(kSaveFileFormat))) {
+      return Refused("the file is cut short: the saved game is missing");
+    }
+    return Refused("this is not a cavetap save file: it does not begin with \"" + std::string(kSaveFileFormat) + "\"");
+  }
+  if (words.size() < 2) return Refused("the file is cut short: the saved game is missing");
+  const auto version = ParseInt32(words[1]);
+  if (!version) return Refused("the first line of the file is damaged: the version is not a number");
+  if (*version != kSaveFileVersion) {
+    return Refused("the file was saved in version " + std::to_string(*version) +
+                   " of the save format; this game reads version " + std::to_string(kSaveFileVersion));
+  }
+  if (newline == std::string_view::npos) return Refused("the file is cut short: the saved game is missing");
+  const auto length = words.size() == 4 ? ParseInt32(Setting(words[2], "length")) : std::nullopt;
+  const auto crc = words.size() == 4 ? ParseHex8(Setting(words[3], "crc32")) : std::nullopt;
+  if (!length || *length < 0 || !crc) {
+    return Refused("the first line of the file is damaged: it should read \"" + std::string(kSaveFileFormat) + " " +
+                   std::to_string(kSaveFileVersion) + " length=N crc32=XXXXXXXX\"");
+  }
+
+  std::string_view record = bytes.substr(newline + 1);
+  if (record.ends_with('\n')) record.remove_suffix(1);
+  if (record.ends_with('\r')) record.remove_suffix(1);
+  const auto expected = static_cast<std::size_t>(*length);
+  if (record.size() < expected) {
+    return Refused("the file is cut short: it holds " + std::to_string(record.size()) + " of the " +
+                   std::to_string(expected) + " bytes of the saved game");
+  }
+  if (record.size() > expected || Crc32(record) != *crc) {
+    return Refused("the file was changed or damaged after it was saved: its checksum does not match");
+  }
+  auto parsed = ParseCloudRecord(record);
+  if (auto* error = std::get_if<CloudRecordError>(&parsed)) {
+    return Refused("the saved game in the file is not valid: " + error->message);
+  }
+  return std::get<CloudRecord>(std::move(parsed));
+}
+
+}  // namespace cavetap

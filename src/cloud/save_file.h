@@ -1,0 +1,45 @@
+// The save file: the cloud record behind a first line that names the format,
+// its version, the record's length in bytes and its CRC-32, so that a file a
+// player carries around (or edits, or half-copies) is either taken whole or
+// refused whole with a message that says what is wrong with it:
+//
+//   cavetap-save 1 length=2051 crc32=1c291ca3
+//   15|250000|...|0
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "cloud/cloud_record.h"
+
+namespace cavetap {
+
+inline constexpr std::string_view kSaveFileFormat = "cavetap-save";
+inline constexpr std::int32_t kSaveFileVersion = 1;
+
+// The file's text for a cloud record.
+std::string SaveFileText(std::string_view record);
+
+// Why a file is refused.
+struct SaveFileError {
+  std::string message;
+};
+
+// The record that `bytes` carry, or why they are not a save file.
+std::variant<CloudRecord, SaveFileError> ReadSaveFile(std::string_view bytes);
+
+// What a player reads to know one game from another.
+struct SaveSummary {
+  std::int64_t gold = 0;
+  std::int32_t gems = 0;
+  std::int32_t caves = 0;             // caves unlocked
+  std::int32_t charactersBought = 0;  // of the 188 characters
+};
+SaveSummary Summarize(const CloudRecord& record);
+
+// The CRC-32 (the zlib and PNG one) of `bytes`.
+std::uint32_t Crc32(std::string_view bytes);
+
+}  // namespace cavetap

@@ -1,0 +1,273 @@
+#include "commands/save_commands.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+#include "cloud/cloud_record.h"
+#include "cloud/save_file.h"
+#include "desktop/backups.h"
+#include "desktop/sqlite_store.h"
+#include "desktop/store_location.h"
+#include "engine/decimal.h"
+#include "engine/engine.h"
+#include "sim/simulated_services.h"
+#include "state/data_controller.h"
+
+namespace cavetap {
+namespace fs = std::filesystem;
+namespace {
+
+struct Request {
+  std::string command;
+  std::vector<std::string> operands;
+  fs::path store = DefaultStorePath();
+  bool yes = false;
+};
+
+struct Streams {
+  std::istream& in;
+  std::ostream& out;
+  std::ostream& err;
+};
+
+// The saved game as the game itself sees it: its store in an engine of its own, with no scene.
+class SavedGame {
+ public:
+  explicit SavedGame(const fs::path& store)
+      : engine_(SimulatedServices([store](Log& log) { return SqliteStore::Open(store, log); }),
+                DeviceClock::FollowingSystem()),
+        data_(engine_) {}
+
+  DataController& data() { return data_; }
+  KeyValueStore& store() { return engine_.store(); }
+  // Commits what was written; false if the device refused.
+  bool Save() {
+    engine_.store().Commit();
+    return !engine_.store().hasPendingWrites();
+  }
+  // Passes on what the store had to say (a damaged file set aside, a store it could not open).
+  void ReportTo(std::ostream& err) {
+    for (const auto& line : engine_.log().TakeLines()) err << FormatLogLine(line) << '\n';
+  }
+
+ private:
+  Engine engine_;
+  DataController data_;
+};
+
+int Refuse(std::ostream& err, const std::string& message) {
+  err << "error: " << message << '\n';
+  return 1;
+}
+
+SaveSummary SummaryOf(const DataController& data) {
+  return Summarize(std::get<CloudRecord>(ParseCloudRecord(BuildCloudRecord(data))));
+}
+
+// Writes `text` to `file` whole or not at all.
+std::string WriteWhole(const fs::path& file, const std::string& text) {
+  fs::path partial = file;
+  partial += ".partial";
+  {
+    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.flush();
+    if (!out) {
+      std::error_code ignored;
+      fs::remove(partial, ignored);
+      return "it cannot be written";
+    }
+  }
+  std::error_code error;
+  fs::rename(partial, file, error);
+  if (error) {
+    fs::remove(partial, error);
+    return "it cannot be put in place";
+  }
+  return {};
+}
+
+std::optional<std::string> ReadWhole(const fs::path& file, std::string& problem) {
+  std::error_code error;
+  if (!fs::is_regular_file(file, error)) {
+    problem = fs::exists(file, error) ? "it is not a file" : "there is no such file";
+    return std::nullopt;
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (!in && !in.eof()) {
+    problem = "it cannot be read";
+    return std::nullopt;
+  }
+  return bytes.str();
+}
+
+int Export(const Request& request, Streams io) {
+  const fs::path file = request.operands[0];
+  std::error_code error;
+  if (!fs::exists(request.store, error)) return Refuse(io.err, "there is no saved game at " + request.store.string());
+  SavedGame game(request.store);
+  game.ReportTo(io.err);
+  const std::string text = SaveFileText(BuildCloudRecord(game.data()));
+  if (std::string problem = WriteWhole(file, text); !problem.empty()) {
+    return Refuse(io.err, file.string() + ": " + problem);
+  }
+  const SaveSummary summary = SummaryOf(game.data());
+  io.out << "Saved the game (" << FormatN0(summary.gold) << " gold, " << FormatN0(summary.gems) << " gems, "
+         << summary.caves << " of 9 caves open) to " << file.string() << ".\n";
+  return 0;
+}
+
+template <typename T>
+void ShowChange(std::ostream& out, const char* what, T now, T then) {
+  out << "  " << what << ": " << FormatN0(now);
+  if (now == then) out << " (unchanged)\n";
+  else out << " -> " << FormatN0(then) << '\n';
+}
+
+bool Agrees(std::istream& in) {
+  std::string answer;
+  if (!std::getline(in, answer)) return false;
+  answer.erase(std::remove_if(answer.begin(), answer.end(), [](unsigned char c) { return std::isspace(c); }),
+               answer.end());
+  std::transform(answer.begin(), answer.end(), answer.begin(), [](unsigned char c) { return std::tolower(c); });
+  return answer == "y" || answer == "yes";
+}
+
+int Import(const Request& request, Streams io) {
+  const fs::path file = request.operands[0];
+  std::string problem;
+  const auto bytes = ReadWhole(file, problem);
+  if (!bytes) return Refuse(io.err, file.string() + ": " + problem);
+  auto read = ReadSaveFile(*bytes);
+  if (const auto* refused = std::get_if<SaveFileError>(&read)) {
+    return Refuse(io.err, file.string() + ": " + refused->message + "; nothing was changed");
+  }
+  const CloudRecord& record = std::get<CloudRecord>(read);
+
+  SavedGame game(request.store);
+  game.ReportTo(io.err);
+  const SaveSummary now = SummaryOf(game.data()), then = Summarize(record);
+  io.out << "Loading " << file.string() << " over the saved game in " << request.store.string() << ":\n";
+  ShowChange(io.out, "gold", now.gold, then.gold);
+  ShowChange(io.out, "gems", now.gems, then.gems);
+  ShowChange(io.out, "caves", now.caves, then.caves);
+  ShowChange(io.out, "characters bought", now.charactersBought, then.charactersBought);
+  io.out << "Overwrite? [y/N] " << std::flush;
+  if (request.yes) {
+    io.out << "y (--yes)\n";
+  } else if (!Agrees(io.in)) {
+    io.out << "\nNothing was changed.\n";
+    return 1;
+  }
+
+  const fs::path backup = game.store().BackUp("before-import", -1, problem);
+  if (backup.empty()) {
+    return Refuse(io.err, "the current game could not be backed up (" + problem + "); nothing was changed");
+  }
+  ApplyCloudRecord(game.data(), record);
+  if (!game.Save()) {
+    game.ReportTo(io.err);
+    return Refuse(io.err, "the saved game could not be written; it is as it was");
+  }
+  io.out << "Loaded " << file.string() << ". The game before it is kept as " << backup.string() << ".\n";
+  return 0;
+}
+
+int ListBackups(const Request& request, Streams io) {
+  const Backups backups(request.store);
+  const auto copies = backups.List();
+  if (copies.empty()) io.err << "There are no backups in " << backups.folder().string() << " yet.\n";
+  for (const Backups::Copy& copy : copies) io.out << Backups::Describe(copy) << '\n';
+  return 0;
+}
+
+int Restore(const Request& request, Streams io) {
+  const auto number = ParseInt32(request.operands[0]);
+  const auto copies = Backups(request.store).List();
+  if (!number || *number < 1 || *number > static_cast<std::int32_t>(copies.size())) {
+    return Refuse(io.err, "there is no backup number " + request.operands[0] + " (\"cavetap backups\" lists " +
+                              std::to_string(copies.size()) + "); nothing was changed");
+  }
+  const Backups::Copy& copy = copies[static_cast<std::size_t>(*number - 1)];
+  std::string problem;
+  const auto keys = SqliteStore::ReadKeys(copy.file, problem);
+  if (!keys) return Refuse(io.err, "backup " + copy.file.string() + " cannot be read (" + problem + "); nothing was changed");
+
+  SavedGame game(request.store);
+  game.ReportTo(io.err);
+  const fs::path backup = game.store().BackUp("before-restore", -1, problem);
+  if (backup.empty()) {
+    return Refuse(io.err, "the current game could not be backed up (" + problem + "); nothing was changed");
+  }
+  game.store().DeleteAll();
+  for (const auto& [key, value] : *keys) game.store().Set(key, value);
+  if (!game.Save()) {
+    game.ReportTo(io.err);
+    return Refuse(io.err, "the saved game could not be written; it is as it was");
+  }
+  io.out << "Restored backup " << *number << " (" << copy.file.string() << "). The game before it is kept as "
+         << backup.string() << ".\n";
+  return 0;
+}
+
+struct Command {
+  const char* name;
+  std::size_t operands;
+  bool takesYes;
+  const char* usage;
+  int (*run)(const Request&, Streams);
+};
+
+constexpr Command kCommands[] = {
+    {"export", 1, false, "cavetap export FILE [--store PATH]", Export},
+    {"import", 1, true, "cavetap import FILE [--store PATH] [--yes]", Import},
+    {"backups", 0, false, "cavetap backups [--store PATH]", ListBackups},
+    {"restore", 1, false, "cavetap restore N [--store PATH]", Restore},
+};
+
+}  // namespace
+
+std::string SaveCommandsUsage() {
+  std::string usage;
+  for (const Command& command : kCommands) usage += std::string("       ") + command.usage + "\n";
+  return usage;
+}
+
+std::optional<int> RunSaveCommand(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out,
+                                  std::ostream& err) {
+  if (arguments.empty()) return std::nullopt;
+  const auto command = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                    [&](const Command& each) { return arguments[0] == each.name; });
+  if (command == std::end(kCommands)) return std::nullopt;
+
+  Request request;
+  request.command = arguments[0];
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (argument == "--store" && i + 1 < arguments.size()) {
+      request.store = arguments[++i];
+    } else if (argument == "--yes" && command->takesYes) {
+      request.yes = true;
+    } else if (argument.starts_with("--") || request.operands.size() == command->operands) {
+      err << "cavetap: " << (argument == "--store" ? "--store needs a value" : "unknown argument " + argument) << '\n'
+          << "usage: " << command->usage << '\n';
+      return 2;
+    } else {
+      request.operands.push_back(argument);
+    }
+  }
+  if (request.operands.size() != command->operands) {
+    err << "usage: " << command->usage << '\n';
+    return 2;
+  }
+  return command->run(request, Streams{in, out, err});
+}
+
+}  // namespace cavetap

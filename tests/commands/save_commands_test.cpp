@@ -1,0 +1,287 @@
+// The save commands end to end: the program itself on a saved game that the
+// console played, its save files, backups and restores.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "desktop/backups.h"
+#include "desktop/sqlite_store.h"
+#include "test_support.h"
+
+namespace cavetap {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+class SaveCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = ::testing::TempDir() + "cavetap-save-commands-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder = pattern;
+    store = folder / "store.db";
+    file = folder / "my game.txt";
+  }
+  void TearDown() override { fs::remove_all(folder); }
+
+  // Runs the program with `arguments` (quoted as the shell needs) and `input` on standard input.
+  Outcome Cavetap(const std::string& arguments, const std::string& input = "") const {
+    const fs::path in = folder / "stdin", err = folder / "stderr";
+    WriteBytes(in, input);
+    const std::string command = "'" + std::string(CAVETAP_BINARY) + "' " + arguments + " <'" + in.string() + "' 2>'" +
+                                err.string() + "'";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::string out;
+    char chunk[4096];
+    while (std::size_t read = std::fread(chunk, 1, sizeof chunk, pipe)) out.append(chunk, read);
+    const int status = ::pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out, ReadBytes(err)};
+  }
+  std::string OnStore() const { return " --store '" + store.string() + "'"; }
+  std::string Quoted(const fs::path& path) const { return "'" + path.string() + "'"; }
+  // The console on the saved game.
+  std::string Play(const std::string& script) const {
+    const Outcome run = Cavetap("console --clock 2026-12-24T10:00:00" + OnStore(), script);
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    return run.out;
+  }
+  // Every stored key as "KEY KIND VALUE" lines, read from the file without starting the game.
+  std::string Dump() const {
+    std::string error;
+    const auto keys = SqliteStore::ReadKeys(store, error);
+    EXPECT_TRUE(keys) << error;
+    return keys ? Listed(*keys) : error;
+  }
+  static std::string Listed(const std::vector<std::pair<std::string, StoredValue>>& keys) {
+    std::string listed;
+    for (const auto& [key, value] : keys) {
+      listed += key + " " + std::string(KindName(value)) + " ";
+      if (const auto* number = std::get_if<std::int32_t>(&value)) listed += std::to_string(*number);
+      else if (const auto* real = std::get_if<float>(&value)) listed += std::to_string(*real);
+      else listed += std::get<std::string>(value);
+      listed += "\n";
+    }
+    return listed;
+  }
+
+  // A game with caves, buildings, characters and an event character, and money to show for it.
+  void PlayWell() const {
+    Play("call LocalManage.LanguageEn\nframes 2\nset FirstlangsChecks 2\nreload\n"
+         "set Gold 5000000000\ncall InstateManager.GroundUnlock1\ncall InstateManager.GroundUnlock2\n"
+         "call Buildbutton[0].PurchaseBuild\ncall Buildbutton[0].PurchaseBuild\ncall Buildbutton[1].PurchaseBuild\n"
+         "call Unitbutton[0].PurchaseCha\ncall Unitbutton[0].PurchaseCha\ncall Unitbutton[1].PurchaseCha\n"
+         "call Unitbutton[5].PurchaseCha\nputkey Moo_isPurchased int 1\nset Gem 321\ntap 540 960\nwait 3\n");
+  }
+
+  fs::path folder, store, file;
+};
+
+TEST_F(SaveCommandsTest, ExportThenImportBringsBackEveryKeyTheFileCarries) {
+  PlayWell();
+  const std::string played = Dump();
+  const Outcome exported = Cavetap("export " + Quoted(file) + OnStore());
+  ASSERT_EQ(exported.status, 0) << exported.err;
+  EXPECT_EQ(exported.err, "");
+  EXPECT_NE(exported.out.find(" to " + file.string() + "."), std::string::npos) << exported.out;
+  EXPECT_EQ(ReadBytes(file).substr(0, 15), "cavetap-save 1 ");
+
+  // Play on: gold, gems, rows and caves all move; then the file comes back.
+  Play("set Gold 3\nset Gem 2\nset GroundLevel 5\ncall Unitbutton[2].PurchaseCha\nputkey 0_level int 99\n"
+       "putkey Moo_isPurchased int 0\nputkey 0000build_level int 40\n");
+  const Outcome imported = Cavetap("import " + Quoted(file) + OnStore() + " --yes");
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  const std::string after = Dump();
+
+  // Every key that was stored keeps its value, except the time away (0 after a
+  // load) and what the file does not carry (timers, missions, the clock stamp).
+  std::istringstream before(played);
+  std::size_t compared = 0;
+  for (std::string line; std::getline(before, line);) {
+    const std::string key = line.substr(0, line.find(' '));
+    if (key == "Time" || key == "aftertimes" || key.starts_with("TimeControl") || key.starts_with("timeControl") ||
+        key == "play24hour" || key == "click24hour") {
+      continue;
+    }
+    EXPECT_NE(("\n" + after).find("\n" + line + "\n"), std::string::npos) << line;
+    ++compared;
+  }
+  EXPECT_GT(compared, 20u);
+}
+
+TEST_F(SaveCommandsTest, ImportShowsWhatChangesAsksAndKeepsABackupFirst) {
+  PlayWell();
+  Play("set Gold 5000000000\n");
+  ASSERT_EQ(Cavetap("export " + Quoted(file) + OnStore()).status, 0);
+  Play("set Gold 1234\nset Gem 5\n");
+  const std::string changed = Dump();
+
+  const Outcome declined = Cavetap("import " + Quoted(file) + OnStore(), "n\n");
+  EXPECT_EQ(declined.status, 1);
+  const std::string shown = declined.out;
+  EXPECT_NE(shown.find("  gold: 1,234 -> 5,000,000,000\n"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("  gems: 5 -> 321\n"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("  caves: 2 (unchanged)\n"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("  characters bought: 2 (unchanged)\n"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Overwrite? [y/N] "), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Nothing was changed."), std::string::npos) << shown;
+  EXPECT_EQ(Dump(), changed);
+  EXPECT_EQ(Cavetap("import " + Quoted(file) + OnStore(), "").status, 1) << "no answer is a no";
+  EXPECT_EQ(Dump(), changed);
+  EXPECT_TRUE(Backups(store).List().empty());
+
+  const Outcome accepted = Cavetap("import " + Quoted(file) + OnStore(), "y\n");
+  EXPECT_EQ(accepted.status, 0) << accepted.err;
+  EXPECT_EQ(Play("get Gem\n"), "321\n");
+  const auto copies = Backups(store).List();
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(copies[0].kind, "before-import");
+  EXPECT_NE(accepted.out.find("kept as " + copies[0].file.string()), std::string::npos) << accepted.out;
+  std::string error;
+  const auto kept = SqliteStore::ReadKeys(copies[0].file, error);
+  ASSERT_TRUE(kept) << error;
+  EXPECT_EQ(Listed(*kept), changed);
+}
+
+TEST_F(SaveCommandsTest, ABadFileIsRefusedWithItsOwnMessageAndChangesNothing) {
+  PlayWell();
+  ASSERT_EQ(Cavetap("export " + Quoted(file) + OnStore()).status, 0);
+  const std::string good = ReadBytes(file);
+  const std::string before = Dump();
+  std::string changed = good;
+  changed[good.find('\n') + 2] = changed[good.find('\n') + 2] == '1' ? '2' : '1';
+  std::string otherVersion = good;
+  otherVersion.replace(0, 14, "cavetap-save 7");
+  std::string binary(4096, '\0');
+  for (std::size_t i = 0; i < binary.size(); ++i) binary[i] = static_cast<char>((i * 131 + 7) % 256);
+
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* message;
+  } cases[] = {
+      {"one changed byte", changed, "the file was changed or damaged after it was saved: its checksum does not match"},
+      {"truncated", good.substr(0, good.size() / 2), "the file is cut short: it holds "},
+      {"another version", otherVersion, "the file was saved in version 7 of the save format; this game reads version 1"},
+      {"empty", "", "the file is empty"},
+      {"binary", binary, "the file is not text: it holds binary data, not a saved game"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes(file, c.bytes);
+    const Outcome run = Cavetap("import " + Quoted(file) + OnStore() + " --yes");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("error: " + file.string() + ": " + c.message, 0), 0u) << run.err;
+    EXPECT_NE(run.err.find("; nothing was changed\n"), std::string::npos) << run.err;
+    EXPECT_EQ(Dump(), before);
+  }
+  const Outcome missing = Cavetap("import " + Quoted(folder / "nowhere.txt") + OnStore());
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, "error: " + (folder / "nowhere.txt").string() + ": there is no such file\n");
+  EXPECT_TRUE(Backups(store).List().empty()) << "a refused file takes no backup either";
+}
+
+TEST_F(SaveCommandsTest, TheRunningGameBacksUpAndRestoreBringsBackTheExactKeys) {
+  PlayWell();
+  Play("wait 65\nset Gold 777\nwait 250\n");  // copies at 1 and 5 minutes of play
+  const Outcome listed = Cavetap("backups" + OnStore());
+  ASSERT_EQ(listed.status, 0) << listed.err;
+  const auto copies = Backups(store).List();
+  ASSERT_EQ(copies.size(), 2u);
+  EXPECT_EQ(listed.out, Backups::Describe(copies[0]) + "\n" + Backups::Describe(copies[1]) + "\n");
+  EXPECT_EQ(copies[0].kind, "5min");
+  EXPECT_EQ(listed.out.substr(0, 9), "1 0:05:00");
+  EXPECT_EQ(copies[1].kind, "1min");
+
+  std::string error;
+  const auto wanted = SqliteStore::ReadKeys(copies[1].file, error);
+  ASSERT_TRUE(wanted) << error;
+  const auto current = SqliteStore::ReadKeys(store, error);
+  ASSERT_TRUE(current) << error;
+  ASSERT_NE(*wanted, *current);
+
+  const Outcome restored = Cavetap("restore 2" + OnStore());
+  ASSERT_EQ(restored.status, 0) << restored.err;
+  const auto now = SqliteStore::ReadKeys(store, error);
+  ASSERT_TRUE(now) << error;
+  EXPECT_EQ(*now, *wanted);
+  // The game before the restore is the newest backup now.
+  const auto after = Backups(store).List();
+  ASSERT_EQ(after.size(), 3u);
+  EXPECT_EQ(after[0].kind, "before-restore");
+  EXPECT_EQ(*SqliteStore::ReadKeys(after[0].file, error), *current);
+  EXPECT_NE(restored.out.find(after[0].file.string()), std::string::npos) << restored.out;
+
+  for (const char* wrong : {"0", "4", "x"}) {
+    const Outcome refused = Cavetap(std::string("restore ") + wrong + OnStore());
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, std::string("error: there is no backup number ") + wrong +
+                               " (\"cavetap backups\" lists 3); nothing was changed\n");
+  }
+  EXPECT_EQ(*SqliteStore::ReadKeys(store, error), *wanted);
+}
+
+TEST_F(SaveCommandsTest, BackupsStayBoundedOverAHundredHoursOfPlay) {
+  PlayWell();
+  std::string script;
+  for (int hour = 0; hour < 100; ++hour) {
+    script += "wait 3600\n";
+    if (hour % 10 == 9) script += "restart 60\n";  // ten sessions, each with its own first copies
+  }
+  Play(script + "field AutoBackup.taken\n");
+  std::size_t kept = 0;
+  for (const auto& kind : Backups::kKinds) kept += static_cast<std::size_t>(kind.kept);
+  std::size_t files = 0;
+  for (const auto& entry : fs::directory_iterator(Backups(store).folder())) {
+    (void)entry;
+    ++files;
+  }
+  const auto copies = Backups(store).List();
+  EXPECT_EQ(files, copies.size()) << "nothing but whole copies";
+  EXPECT_LE(files, kept);
+  std::map<std::string, int> byKind;
+  for (const auto& copy : copies) ++byKind[copy.kind];
+  EXPECT_EQ(byKind, (std::map<std::string, int>{{"1min", 3}, {"5min", 3}, {"20min", 3}, {"hourly", 6}}));
+}
+
+TEST_F(SaveCommandsTest, CommandsThatCannotRunSayWhy) {
+  const Outcome noGame = Cavetap("export " + Quoted(file) + OnStore());
+  EXPECT_EQ(noGame.status, 1);
+  EXPECT_EQ(noGame.err, "error: there is no saved game at " + store.string() + "\n");
+  EXPECT_FALSE(fs::exists(store)) << "no store is made by a look";
+  const Outcome none = Cavetap("backups" + OnStore());
+  EXPECT_EQ(none.status, 0);
+  EXPECT_EQ(none.out, "");
+  for (const char* wrong : {"export", "import a b", "restore", "backups extra", "import f --force"}) {
+    SCOPED_TRACE(wrong);
+    const Outcome run = Cavetap(wrong + OnStore());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("usage: cavetap "), std::string::npos) << run.err;
+  }
+}
+
+}  // namespace
+}  // namespace cavetap
