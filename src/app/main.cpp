@@ -38,7 +38,8 @@ int Usage() {
 int CheckTexts() {
   const auto folder = cavetap::GameData::DefaultFolder() / "lang";
   const auto texts = cavetap::TextTables::Load(folder);
-  const auto problems = texts.Problems(cavetap::LocalManage::NeededTextNames());
+  const auto problems =
+      texts.Problems(cavetap::LocalManage::NeededTextNames(), cavetap::LocalManage::NeededCountWordNames());
   for (const std::string& problem : problems) std::cout << problem << '\n';
   if (problems.empty()) std::cout << "All texts are there in every language.\n";
   return problems.empty() ? 0 : 1;

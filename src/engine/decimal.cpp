@@ -1,5 +1,6 @@
 #include "engine/decimal.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -59,21 +60,20 @@ std::optional<float> ParseFloat(std::string_view text) {
   return value;
 }
 
-std::string FormatN0(std::int64_t value) {
+std::string FormatN0(std::int64_t value, DigitGrouping grouping) {
   // Work on the magnitude as unsigned so that the smallest int64 has one too.
   const bool negative = value < 0;
-  std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-  char buffer[32];
-  char* at = buffer + sizeof buffer;
-  int digits = 0;
-  do {
-    if (digits > 0 && digits % 3 == 0) *--at = ',';
-    *--at = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-    ++digits;
-  } while (magnitude != 0);
-  if (negative) *--at = '-';
-  return std::string(at, buffer + sizeof buffer);
+  const std::uint64_t magnitude =
+      negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  const std::string digits = std::to_string(magnitude);
+  const std::size_t count = digits.size();
+  const bool grouped = count >= 3 + static_cast<std::size_t>(std::max(grouping.minimumLeadingDigits, 1));
+  std::string text = negative ? "-" : "";
+  for (std::size_t i = 0; i < count; ++i) {
+    if (grouped && i > 0 && (count - i) % 3 == 0) text += grouping.separator;
+    text += digits[i];
+  }
+  return text;
 }
 
 std::string FormatTwoDigits(std::int64_t value) {

@@ -18,8 +18,16 @@ std::optional<std::int32_t> ParseInt32(std::string_view text);
 std::optional<float> ParseFloat(std::string_view text);
 std::optional<double> ParseDouble(std::string_view text);
 
-// "N0": group separators "," every three digits, no decimals ("-1,234,567").
-std::string FormatN0(std::int64_t value);
+// How a language groups the digits of a whole number: the separator put
+// between groups of three, and the fewest digits the leading group must have
+// before any separator is used (2: "1234" but "12,345").
+struct DigitGrouping {
+  std::string_view separator = ",";
+  int minimumLeadingDigits = 1;
+};
+
+// "N0": group separators every three digits, no decimals ("-1,234,567").
+std::string FormatN0(std::int64_t value, DigitGrouping grouping = {});
 
 // "00": at least two digits ("05", "123").
 std::string FormatTwoDigits(std::int64_t value);

@@ -128,7 +128,7 @@ void InstateManager::Stageinstate(int stage) {
       const std::string needs = loacalmanage ? loacalmanage->needsFN : std::string();
       SetText(caveReq, "<size=35>" + needs + "</size>\n<size=45>[" + caveWord + " LV." + std::to_string(stage - 1) +
                            "]</size>");
-      SetText(stageCostTx, FormatN0(caveCost[index]));
+      SetText(stageCostTx, FormatN0(caveCost[index], loacalmanage));
     }
   } else {
     data_.screencont = false;
@@ -287,9 +287,9 @@ Task InstateManager::PersecUi() {
 
 void InstateManager::WriteStatusPanel() {
   if (totalTx == nullptr || loacalmanage == nullptr) return;
-  totalTx->text = "<size=24>       " + FormatN0(data_.Gold) + "\n       " + FormatN0(data_.Gem) +
-                  "</size>\n<size=20>" + FormatN0(data_.GoldPerClick) + loacalmanage->perclickFN + "\n" +
-                  FormatN0(data_.GetGoldPerSec2) + loacalmanage->persecFN + "</size>";
+  totalTx->text = "<size=24>       " + loacalmanage->N0(data_.Gold) + "\n       " + loacalmanage->N0(data_.Gem) +
+                  "</size>\n<size=20>" + loacalmanage->N0(data_.GoldPerClick) + loacalmanage->perclickFN + "\n" +
+                  loacalmanage->N0(data_.GetGoldPerSec2) + loacalmanage->persecFN + "</size>";
 }
 
 void InstateManager::WriteMissionRows() {
@@ -300,7 +300,7 @@ void InstateManager::WriteMissionRows() {
     const std::int32_t played = data_.Play24hour;
     const std::int32_t minutes = played >= kDailyPlaySeconds ? 60 : played / 60;
     const std::int32_t seconds = played >= kDailyPlaySeconds ? 0 : played % 60;
-    SetText(rewtx[0], "<size=25>" + t.clicktxssFN + "\n" + FormatN0(data_.Click24hour) + " / 2500" + task(t.clickqsFN));
+    SetText(rewtx[0], "<size=25>" + t.clicktxssFN + "\n" + t.N0(data_.Click24hour) + " / 2500" + task(t.clickqsFN));
     SetText(rewtx[1], "<size=25>" + t.playtimesFN + "\n" + FormatTwoDigits(minutes) + ":" + FormatTwoDigits(seconds) +
                           " / 30:00" + task(t.playqsFN));
     SetText(rewtx[2], "<size=25>" + t.rechargesFN + "\n" + std::to_string(data_.Reset24hour) + " / 5" + task(t.resetqsFN));

@@ -1,9 +1,12 @@
-// The ten languages of the game, by language index, and the size of the
-// character roster whose names and descriptions every language carries.
+// The ten languages of the game, by language index, how each groups the digits
+// of numbers, and the size of the character roster whose names and
+// descriptions every language carries.
 #pragma once
 
 #include <array>
 #include <string_view>
+
+#include "engine/decimal.h"
 
 namespace cavetap {
 
@@ -13,6 +16,12 @@ inline constexpr int kLanguageCount = 10;
 // Traditional Chinese, Indonesian: the file names under data/lang/.
 inline constexpr std::array<std::string_view, kLanguageCount> kLanguageCodes = {
     "en", "ko", "ja", "fr", "es", "de", "pt", "ru", "zh-Hant", "id"};
+
+// The digit grouping of numbers shown in "N0", by language index: a no-break
+// space in French and Russian; a point in Spanish (which keeps four-digit
+// numbers whole, "2500"), German, Portuguese and Indonesian; a comma elsewhere.
+inline constexpr std::array<DigitGrouping, kLanguageCount> kDigitGroupings = {{
+    {","}, {","}, {","}, {"\u00A0"}, {".", 2}, {"."}, {"."}, {"\u00A0"}, {","}, {"."}}};
 
 inline constexpr int kCharacterCount = 188;
 

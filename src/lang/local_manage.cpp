@@ -7,7 +7,7 @@
 
 namespace cavetap {
 
-const std::array<LocalManage::TableField, 80> LocalManage::kTables = {{
+const std::array<LocalManage::TableField, 78> LocalManage::kTables = {{
     {"persec", "persecFN", &LocalManage::persecFN},
     {"perclick", "perclickFN", &LocalManage::perclickFN},
     {"random", "randomFN", &LocalManage::randomFN},
@@ -37,7 +37,6 @@ const std::array<LocalManage::TableField, 80> LocalManage::kTables = {{
     {"cost", "costFN", &LocalManage::costFN},
     {"viewdetail", "viewdetailFN", &LocalManage::viewdetailFN},
     {"warningHidden", "warningHiddenFn", &LocalManage::warningHiddenFn},
-    {"timess", "timessFN", &LocalManage::timessFN},
     {"random2s", "random2sFN", &LocalManage::random2sFN},
     {"gets", "getsFN", &LocalManage::getsFN},
     {"raninfos", "raninfosFN", &LocalManage::raninfosFN},
@@ -46,7 +45,6 @@ const std::array<LocalManage::TableField, 80> LocalManage::kTables = {{
     {"skillclickF", "skillclickFfn", &LocalManage::skillclickFfn},
     {"skillcriticalF", "skillcriticalFfn", &LocalManage::skillcriticalFfn},
     {"skillcriticalB", "skillcriticalBfn", &LocalManage::skillcriticalBfn},
-    {"btclick", "btclickFN", &LocalManage::btclickFN},
     {"dailyM", "dailyMFN", &LocalManage::dailyMFN},
     {"totalgem", "totalgemFn", &LocalManage::totalgemFn},
     {"settingCounter", "settingCounterFn", &LocalManage::settingCounterFn},
@@ -90,6 +88,17 @@ const std::array<LocalManage::TableField, 80> LocalManage::kTables = {{
     {"savedLocal", "savedLocalFn", &LocalManage::savedLocalFn},
 }};
 
+const std::array<LocalManage::CountWordField, 2> LocalManage::kCountWords = {{
+    {"timess", "timessFN", &LocalManage::timessFN},
+    {"btclick", "btclickFN", &LocalManage::btclickFN},
+}};
+
+std::vector<std::string> LocalManage::NeededCountWordNames() {
+  std::vector<std::string> names;
+  for (const CountWordField& word : kCountWords) names.emplace_back(word.table);
+  return names;
+}
+
 std::vector<std::string> LocalManage::NeededTextNames() {
   std::vector<std::string> names;
   for (const TableField& table : kTables) names.emplace_back(table.table);
@@ -117,7 +126,9 @@ int LocalManage::LanguageIndex() const {
 
 void LocalManage::LocalFuntion() {
   const int language = LanguageIndex();
+  language_ = language;
   for (const TableField& table : kTables) this->*table.field = tables_[table.table][language];
+  for (const CountWordField& word : kCountWords) this->*word.field = tables_.Counts(word.table)[language];
   for (int k = 0; k < kCharacterCount; ++k) {
     monF[k] = tables_["mon" + std::to_string(k + 1)][language];
     minfoF[k] = tables_["minfo" + std::to_string(k + 1)][language];
@@ -171,6 +182,12 @@ void LocalManage::Expose(Inspector& inspector) {
   auto target = inspector.Expose("LocalManage", *this);
   target.Link("interfaces", interfaces);
   for (const TableField& table : kTables) target.Field(table.fieldName, this->*table.field);
+  for (const CountWordField& word : kCountWords) {
+    for (int category = 0; category < kPluralCategoryCount; ++category) {
+      target.Field(std::string(word.fieldName) + "." + std::string(kPluralCategoryNames[category]),
+                   (this->*word.field).forms[category]);
+    }
+  }
   for (int k = 0; k < kCharacterCount; ++k) {
     target.Field("monF[" + std::to_string(k) + "]", monF[k]).Field("minfoF[" + std::to_string(k) + "]", minfoF[k]);
   }

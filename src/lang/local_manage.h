@@ -13,6 +13,7 @@
 #include "engine/component.h"
 #include "lang/first_start_shell.h"
 #include "lang/languages.h"
+#include "lang/plural_rules.h"
 
 namespace cavetap {
 
@@ -37,10 +38,12 @@ class LocalManage : public Component {
   std::string caveFN, needsFN, huLgFN, deLgFN, foLgFN, waLgFN, stLgFN, ncLgFN, heLgFN, skLgFN;
   std::string abLgFN;
   // Shop rows.
-  std::string structureFN, costFN, viewdetailFN, warningHiddenFn, timessFN, random2sFN;
+  std::string structureFN, costFN, viewdetailFN, warningHiddenFn, random2sFN;
   // Skills and timers.
   std::string getsFN, raninfosFN, rechargeskillFN, skillsecFfn, skillclickFfn, skillcriticalFfn;
-  std::string skillcriticalBfn, btclickFN;
+  std::string skillcriticalBfn;
+  // The count words shown after a number ("5 times"), each in its plural forms.
+  CountWord timessFN, btclickFN;
   // Panels, the manual and rewards.
   std::string dailyMFN, totalgemFn, settingCounterFn, unlockCaveFn, dragTxFn, createSCSFn;
   std::string shopMenuFn, hideShowFn, startqFN, findgemaFN;
@@ -57,6 +60,9 @@ class LocalManage : public Component {
 
   // The stage name of stage index 0..8 (huLgFN ... abLgFN), or nullptr for any other.
   const std::string* StageName(int stageIndex) const;
+
+  // `value` in "N0", its digits grouped as the current language groups them.
+  std::string N0(std::int64_t value) const { return FormatN0(value, kDigitGroupings[language_]); }
 
   // Fills every current text from the tables in the current language.
   void LocalFuntion();
@@ -85,9 +91,16 @@ class LocalManage : public Component {
     const char* fieldName;
     std::string LocalManage::*field;
   };
-  static const std::array<TableField, 80> kTables;
-  // The names of every per-language text the game needs.
+  static const std::array<TableField, 78> kTables;
+  struct CountWordField {
+    const char* table;
+    const char* fieldName;
+    CountWord LocalManage::*field;
+  };
+  static const std::array<CountWordField, 2> kCountWords;
+  // The names of every per-language text the game needs, and of its count words.
   static std::vector<std::string> NeededTextNames();
+  static std::vector<std::string> NeededCountWordNames();
 
   void Wake() override;
   void Start() override;
@@ -99,6 +112,12 @@ class LocalManage : public Component {
 
   DataController& data_;
   const TextTables& tables_;
+  int language_ = 0;  // of the current texts
 };
+
+// `value` in "N0" as the language of `texts` groups digits, or as English does without them.
+inline std::string FormatN0(std::int64_t value, const LocalManage* texts) {
+  return texts != nullptr ? texts->N0(value) : FormatN0(value);
+}
 
 }  // namespace cavetap

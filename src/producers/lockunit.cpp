@@ -15,7 +15,7 @@ void Lockunit::Start() {
   Languagecontrol();
   isPurchased = data_.LoadPurchased(monsName);
   if (selfs != nullptr) selfs->SetActive(!isPurchased);
-  if (redlockText != nullptr) redlockText->text = FormatN0(redGemLimit);
+  if (redlockText != nullptr) redlockText->text = FormatN0(redGemLimit, localmanager);
   Languagecontrol();
 }
 
@@ -57,7 +57,7 @@ void Lockunit::Languagecontrol() {
     case 4: milestone = &localmanager->random2sFN, limit = boxlimit; break;
     default: return;
   }
-  infotx->text = *milestone + "\n" + std::to_string(limit) + localmanager->timessFN;
+  infotx->text = *milestone + "\n" + std::to_string(limit) + localmanager->timessFN.For(limit);
 }
 
 void Lockunit::Expose(Inspector& inspector) {

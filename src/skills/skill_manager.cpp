@@ -112,15 +112,16 @@ void SkillManager::SikillUi() {
 void SkillManager::SkillLocal() {
   if (loacalmanage == nullptr) return;
   const LocalManage& t = *loacalmanage;
-  SetText(purInfoTx1, t.skillsecFfn + " 1500" + t.timessFN);
-  SetText(purInfoTx2, t.skillclickFfn + " 1000" + t.timessFN);
+  SetText(purInfoTx1, t.skillsecFfn + " 1500" + t.timessFN.For(1500));
+  SetText(purInfoTx2, t.skillclickFfn + " 1000" + t.timessFN.For(1000));
   SetText(purInfoTx3, t.skillcriticalFfn + " 10" + t.skillcriticalBfn);
   SetText(skillFreeInfo, t.raninfosFN);
-  SetText(skilltimeInfo, t.skillsecFfn + " " + std::to_string(std::int64_t{data_.SkillUp1} * 100) + t.timessFN);
-  SetText(skillclickInfo, t.skillclickFfn + " " + std::to_string(std::int64_t{data_.SkillUp2} + 1000) + t.timessFN);
+  const std::int64_t timeTimes = std::int64_t{data_.SkillUp1} * 100, clickTimes = std::int64_t{data_.SkillUp2} + 1000;
+  SetText(skilltimeInfo, t.skillsecFfn + " " + std::to_string(timeTimes) + t.timessFN.For(timeTimes));
+  SetText(skillclickInfo, t.skillclickFfn + " " + std::to_string(clickTimes) + t.timessFN.For(clickTimes));
   SetText(skillCriInfo, t.skillcriticalFfn + " " + std::to_string(data_.Criticalclick) + t.skillcriticalBfn);
-  SetText(upTime, "+100\n" + t.timessFN);
-  SetText(upClick, "+75\n" + t.btclickFN);
+  SetText(upTime, "+100\n" + t.timessFN.For(100));
+  SetText(upClick, "+75\n" + t.btclickFN.For(75));
   SetText(rateClickTx, "<color=#FFE000><size=23>80</size><size=16>%</size></color>\n400~650\nx " + t.clicktxssFN);
   SetText(watchAdTx, t.watchsFN);
   SetText(freeWatchAd, t.watchsFN);

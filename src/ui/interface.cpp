@@ -123,8 +123,9 @@ void Interface::Countpn() {
 
 std::string Interface::StatisticsText() const {
   if (localManage == nullptr) return {};
-  return localManage->clicktxssFN + " : " + FormatN0(data_.ClickCounter) + "\n" + localManage->rechargesFN + " : " +
-         FormatN0(data_.ResetCounter) + "\n" + localManage->random2sFN + " : " + FormatN0(data_.RandomBox);
+  const LocalManage& t = *localManage;
+  return t.clicktxssFN + " : " + t.N0(data_.ClickCounter) + "\n" + t.rechargesFN + " : " + t.N0(data_.ResetCounter) +
+         "\n" + t.random2sFN + " : " + t.N0(data_.RandomBox);
 }
 
 void Interface::ShowTab(GameObject* page, Image* tab, std::int32_t state) {
@@ -337,7 +338,7 @@ void Interface::Lang() {
   for (Label* label : spExTx) SetText(label, t.exchangesFN);
   SetText(spClickTx[0], t.clicktxssFN + "\nx 300");
   SetText(spClickTx[1], t.clicktxssFN + "\nx 200");
-  SetText(spClickTx[2], t.clicktxssFN + "\nx 3,500");
+  SetText(spClickTx[2], t.clicktxssFN + "\nx " + t.N0(3500));
   SetText(spWatchTx, t.watchsFN);
   SetText(exCancelTx, t.cancelsFN);
   SetText(exExitTx, t.quitsFN);
@@ -393,7 +394,7 @@ void Interface::StartGetgem() {
     SetText(startAd, localManage->watchsFN);
     SetText(startpanelTitle, localManage->startqFN);
   }
-  SetText(startpanelInfo, "+" + FormatN0(AwayIncome() / 4));
+  SetText(startpanelInfo, "+" + FormatN0(AwayIncome() / 4, localManage));
   SetAdPurpose(3);
 }
 
@@ -416,13 +417,13 @@ void Interface::Skillgem() {
   if (greenOrRedRate == 2) {
     redGemRandomRate = random.Range(30, 61);
     data_.Gem = SaturatingAdd32(data_.Gem, redGemRandomRate);
-    SetText(startpanelInfo, "+" + FormatN0(redGemRandomRate));
+    SetText(startpanelInfo, "+" + FormatN0(redGemRandomRate, localManage));
     ShowIcon(true);
   } else {
     greenGemRandomRate = random.Range(400, 651);
     const std::int64_t gold = SaturatingMul(data_.GoldPerClick, greenGemRandomRate);
     data_.Gold = SaturatingAdd(data_.Gold, gold);
-    SetText(startpanelInfo, "+" + FormatN0(gold));
+    SetText(startpanelInfo, "+" + FormatN0(gold, localManage));
     ShowIcon(false);
   }
   SetText(startpanelTitle, "");
@@ -443,7 +444,7 @@ void Interface::FindGetgem() {
   if (localManage != nullptr) SetText(findAd, localManage->watchsFN);
   ranNumb0 = engine().random().Range(500, 650);
   if (localManage != nullptr) SetText(startpanelTitle, localManage->findgemaFN);
-  SetText(startpanelInfo, "+" + FormatN0(SaturatingMul(data_.GoldPerClick, ranNumb0)));
+  SetText(startpanelInfo, "+" + FormatN0(SaturatingMul(data_.GoldPerClick, ranNumb0), localManage));
   SetAdPurpose(4);
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "lang/languages.h"
+#include "lang/plural_rules.h"
 #include "test_support.h"
 
 namespace cavetap {
@@ -35,14 +36,28 @@ class CheckTextsOnOwnData : public ::testing::Test {
       std::filesystem::temp_directory_path() / ("cavetap-check-texts-" + std::to_string(::getpid()));
   const std::filesystem::path shipped = CAVETAP_DATA_DIR;
 
-  // Every language a copy of the English texts.
+  // Every language a copy of the English texts, each count word in the forms
+  // the language needs.
   void SetUp() override {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder / "lang");
     std::filesystem::copy_file(shipped / "tuning.jsonc", folder / "tuning.jsonc");
-    for (std::string_view code : kLanguageCodes) {
-      std::filesystem::copy_file(shipped / "lang" / "en.json", folder / "lang" / (std::string(code) + ".json"));
+    const nlohmann::json english = nlohmann::json::parse(std::ifstream(shipped / "lang" / "en.json"));
+    for (int language = 0; language < kLanguageCount; ++language) {
+      nlohmann::json texts = english;
+      for (auto& [name, value] : texts.items()) {
+        if (!value.is_object()) continue;
+        nlohmann::json forms = nlohmann::json::object();
+        for (PluralCategory category : PluralCategoriesOf(language)) {
+          forms[std::string(kPluralCategoryNames[static_cast<int>(category)])] = value["other"];
+        }
+        value = forms;
+      }
+      Write(kLanguageCodes[language], texts);
     }
+  }
+  void Write(std::string_view code, const nlohmann::json& texts) const {
+    std::ofstream(folder / "lang" / (std::string(code) + ".json")) << texts.dump();
   }
   void TearDown() override { std::filesystem::remove_all(folder); }
   BinaryRun CheckTexts() { return RunBinary("CAVETAP_DATA_DIR=" + folder.string(), "check-texts"); }
@@ -55,11 +70,10 @@ TEST_F(CheckTextsOnOwnData, PassesWhenEveryLanguageHasEveryText) {
 }
 
 TEST_F(CheckTextsOnOwnData, ListsExactlyWhatOneLanguageLacks) {
-  const auto file = folder / "lang" / "ko.json";
-  nlohmann::json korean = nlohmann::json::parse(std::ifstream(file));
+  nlohmann::json korean = nlohmann::json::parse(std::ifstream(folder / "lang" / "ko.json"));
   korean.erase("persec");
   korean["mon12"] = "";
-  std::ofstream(file) << korean.dump();
+  Write("ko", korean);
 
   const auto run = CheckTexts();
   EXPECT_EQ(run.status, 1);
@@ -67,11 +81,10 @@ TEST_F(CheckTextsOnOwnData, ListsExactlyWhatOneLanguageLacks) {
 }
 
 TEST_F(CheckTextsOnOwnData, ListsMarkupThatDiffersFromTheEnglish) {
-  const auto file = folder / "lang" / "de.json";
-  nlohmann::json german = nlohmann::json::parse(std::ifstream(file));
+  nlohmann::json german = nlohmann::json::parse(std::ifstream(folder / "lang" / "de.json"));
   german["savewn"] = "Dein Cloud-Spielstand wird überschrieben.";                  // tags dropped
   german["explain1"] = "<b>Gebäude</b> und <color=#FFDC00>Höhlen</b>\n\n\n\n";  // a tag swapped
-  std::ofstream(file) << german.dump();
+  Write("de", german);
 
   const auto run = CheckTexts();
   EXPECT_EQ(run.status, 1);
@@ -79,6 +92,31 @@ TEST_F(CheckTextsOnOwnData, ListsMarkupThatDiffersFromTheEnglish) {
             "de: savewn has the markup none where English has <color=#FF5A3C></color>\n"
             "de: explain1 has the markup <b></b><color=#FFDC00></b> where English has "
             "<b></b><b></b><color=#FFDC00></color>\n");
+}
+
+TEST_F(CheckTextsOnOwnData, ListsCountWordsShortOfTheFormsTheirLanguageNeeds) {
+  const auto read = [&](std::string_view code) {
+    return nlohmann::json::parse(std::ifstream(folder / "lang" / (std::string(code) + ".json")));
+  };
+  nlohmann::json russian = read("ru"), english = read("en"), korean = read("ko"), french = read("fr");
+  russian["timess"] = {{"one", " раз"}, {"few", " раза"}, {"other", " раза"}};  // "other" is allowed, unused
+  russian["btclick"] = {{"one", "раз"}};
+  english["btclick"]["few"] = "times";
+  korean["timess"] = " 회";
+  french["timess"] = {{"one", " <b>fois</b>"}, {"other", " fois"}};
+  Write("ru", russian);
+  Write("en", english);
+  Write("ko", korean);
+  Write("fr", french);
+
+  const auto run = CheckTexts();
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output,
+            "en: btclick has the form few that en never uses\n"
+            "ko: timess has one text where English has plural forms\n"
+            "fr: timess (one) has the markup <b></b> where English has none\n"
+            "ru: timess lacks the form many\n"
+            "ru: btclick lacks the forms few, many\n");
 }
 
 TEST(CheckTexts, TakesNoArguments) {

@@ -40,5 +40,25 @@ TEST(Decimal, N0GroupsThousandsWithCommas) {
   EXPECT_EQ(FormatTwoDigits(60), "60");
 }
 
+TEST(Decimal, N0GroupsWithTheSeparatorAndLeadingDigitsItIsGiven) {
+  const DigitGrouping noBreakSpace{"\u00A0"}, point{"."}, pointFromFiveDigits{".", 2};
+  struct Case {
+    std::int64_t value;
+    DigitGrouping grouping;
+    const char* text;
+  };
+  const Case cases[] = {
+      {999, noBreakSpace, "999"},
+      {1000, noBreakSpace, "1\u00A0000"},
+      {-1234567, noBreakSpace, "-1\u00A0234\u00A0567"},
+      {INT64_MIN, point, "-9.223.372.036.854.775.808"},
+      {1234, pointFromFiveDigits, "1234"},
+      {-9999, pointFromFiveDigits, "-9999"},
+      {12345, pointFromFiveDigits, "12.345"},
+      {1234567, pointFromFiveDigits, "1.234.567"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FormatN0(c.value, c.grouping), c.text) << c.value;
+}
+
 }  // namespace
 }  // namespace cavetap

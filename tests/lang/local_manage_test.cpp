@@ -29,6 +29,10 @@ const GameData& Translated() {
       translated.texts.Set(name, kJapanese, "ja " + name);
       translated.texts.Set(name, kIndonesian, "id " + name);
     }
+    for (const std::string& name : LocalManage::NeededCountWordNames()) {
+      translated.texts.SetForms(name, kJapanese, {"", "", "", "ja " + name});
+      translated.texts.SetForms(name, kIndonesian, {"", "", "", "id " + name});
+    }
     return translated;
   }();
   return data;
@@ -177,10 +181,15 @@ TEST_F(LocalManageTest, EveryTableFillsItsOwnCurrentText) {
     EXPECT_EQ(Ask(game, "field LocalManage." + field), "ja " + table);
   }
   EXPECT_EQ(tables.size(), LocalManage::kTables.size()) << "a table is listed twice";
+  for (const LocalManage::CountWordField& entry : LocalManage::kCountWords) {
+    const std::string table = entry.table;
+    EXPECT_TRUE(tables.insert(table).second) << table << " is both a text and a count word";
+    EXPECT_EQ(Ask(game, "field LocalManage." + table + "FN.other"), "ja " + table);
+  }
 
   const std::vector<std::string> needed = LocalManage::NeededTextNames();
   EXPECT_EQ(std::set<std::string>(needed.begin(), needed.end()).size(), needed.size());
-  EXPECT_EQ(needed.size(), 80u + 2 * 188u + 8u);
+  EXPECT_EQ(needed.size() + LocalManage::NeededCountWordNames().size(), 80u + 2 * 188u + 8u);
 }
 
 TEST_F(LocalManageTest, StageNamesFollowTheStageIndex) {

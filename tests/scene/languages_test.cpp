@@ -44,5 +44,33 @@ TEST(Languages, TheFirstStartInEachLanguageShowsItsTexts) {
   }
 }
 
+// Numbers are grouped and count words agree with their number as each language
+// writes them.
+TEST(Languages, NumbersAndCountWordsReadAsTheLanguageWritesThem) {
+  struct Case {
+    int language;
+    const char* gold;       // 15000 gold in the status panel
+    const char* big;        // 1234567 taps in the records
+    const char* recharges;  // an event character's milestone of 3 recharges
+    const char* skill;      // the tap skill at 1002 times
+  };
+  const Case cases[] = {
+      {0, "15,000", "1,234,567", "Skill Recharges\\n3 times", "Collect tap gold 1002 times"},
+      {3, "15\u00A0000", "1\u00A0234\u00A0567", "Recharges\\n3 fois", "Récolte ton or/tape 1002 fois"},
+      {4, "15.000", "1.234.567", "Recargas\\n3 veces", "Cobra tu oro/toque 1002 veces"},
+      {7, "15\u00A0000", "1\u00A0234\u00A0567", "Перезарядки\\n3 раза", "Собрать золото за тап 1002 раза"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(kLanguageCodes[c.language]));
+    ConsoleDriver game(testing::GameAt("2026-03-01T12:00:00"), testing::Data());
+    Script(game, "set Unusystems " + std::to_string(c.language) +
+                     "\nset FirstlangsChecks 2\nset ClickCounter 1234567\nset SkillUp2 2\nreload\nwait 1");
+    EXPECT_TRUE(Contains(Ask(game, "text InstateManager.totalTx"), std::string(" ") + c.gold + "\\n"));
+    EXPECT_TRUE(Contains(Ask(game, "text Interface.counterTx"), std::string(" : ") + c.big + "\\n"));
+    EXPECT_EQ(Ask(game, "text Lockunit[Moth].infotx"), c.recharges);
+    EXPECT_EQ(Ask(game, "text SkillManager.skillclickInfo"), c.skill);
+  }
+}
+
 }  // namespace
 }  // namespace cavetap
