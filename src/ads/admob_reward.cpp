@@ -9,6 +9,7 @@
 #include "services/ad_service.h"
 #include "skills/skill_manager.h"
 #include "state/data_controller.h"
+#include "toolkit/button.h"
 
 namespace cavetap {
 
@@ -154,11 +155,14 @@ void AdmobReward::Expose(Inspector& inspector) {
                                       inbox_->isCallbackExecuted = text == "true";
                                       return std::nullopt;
                                     }})
-      .Call("ShowRewardedAd_Recharge", [this] { ShowRewardedAd_Recharge(); })
-      .Call("ShowRewardedAd_Skill", [this] { ShowRewardedAd_Skill(); })
-      .Call("ShowRewardedAd_Shop", [this] { ShowRewardedAd_Shop(); })
-      .Call("ShowRewardedAd_Start", [this] { ShowRewardedAd_Start(); })
-      .Call("ShowRewardedAd_Find", [this] { ShowRewardedAd_Find(); })
+      // The five video buttons; each takes no press while its offer is switched off.
+      .Call("ShowRewardedAd_Recharge", PressOf(skillss ? skillss->skillRecharge : nullptr,
+                                               [this] { ShowRewardedAd_Recharge(); }))
+      .Call("ShowRewardedAd_Skill", PressOf(skillss ? skillss->skillFree : nullptr, [this] { ShowRewardedAd_Skill(); }))
+      .Call("ShowRewardedAd_Shop", PressOf(skillss ? skillss->shopGet : nullptr, [this] { ShowRewardedAd_Shop(); }))
+      .Call("ShowRewardedAd_Start", PressOf(interfacess ? interfacess->doubleOfferButton() : nullptr,
+                                            [this] { ShowRewardedAd_Start(); }))
+      .Call("ShowRewardedAd_Find", PressOf(interfacess ? interfacess->foundOfferButton() : nullptr, [this] { ShowRewardedAd_Find(); }))
       .Call("RequestRewardedAd", [this] { RequestRewardedAd(); });
 }
 

@@ -1,13 +1,18 @@
 // VideoRewards: what a finished rewarded video asks of the interface shell:
-// the doubled welcome-back reward, or the found gem's reward.
+// the doubled welcome-back reward, or the found gem's reward, and the two
+// video buttons that offer them.
 #pragma once
 
 namespace cavetap {
+
+class GameObject;
 
 class VideoRewards {
  public:
   virtual void AdStartGem() = 0;
   virtual void AdFindGema() = 0;
+  virtual GameObject* doubleOfferButton() const = 0;
+  virtual GameObject* foundOfferButton() const = 0;
 
  protected:
   ~VideoRewards() = default;

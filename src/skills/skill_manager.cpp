@@ -1,5 +1,6 @@
 #include "skills/skill_manager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio_source.h"
@@ -371,6 +372,15 @@ Task SkillManager::RechargeCooldown() {
 }
 
 Task SkillManager::RunCooldown(Cooldown cooldown) {
+  // One sequence per cool-down: a second start while it runs changes nothing.
+  if (std::ranges::find(running_, cooldown.timer) != running_.end()) co_return;
+  running_.push_back(cooldown.timer);
+  struct Running {
+    std::vector<SavedFloat DataController::*>& all;
+    SavedFloat DataController::* timer;
+    ~Running() { std::erase(all, timer); }
+  } running{running_, cooldown.timer};
+
   SavedFloat& timer = data_.*cooldown.timer;
   const float length = static_cast<float>(cooldown.length);
   if (cooldown.entry) cooldown.entry();
@@ -476,8 +486,8 @@ void SkillManager::Expose(Inspector& inspector) {
       .Call("UpgradeTime", [this] { UpgradeTime(); })
       .Call("UpgradeClick", [this] { UpgradeClick(); })
       .Call("UpgradeCritical", [this] { UpgradeCritical(); })
-      .Call("SkillTimeBt", [this] { SkillTimeBt(); })
-      .Call("SkillClickBt", [this] { SkillClickBt(); })
+      .Call("SkillTimeBt", PressOf(skillTime, [this] { SkillTimeBt(); }))
+      .Call("SkillClickBt", PressOf(skillClick, [this] { SkillClickBt(); }))
       .Call("RechargeSkill", [this] { RechargeSkill(); })
       .Call("SkillAd", [this] { SkillAd(); })
       .Call("GetAd", [this] { GetAd(); })

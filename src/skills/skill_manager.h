@@ -145,6 +145,7 @@ class SkillManager : public Component {
   void CountRecharge();
 
   DataController& data_;
+  std::vector<SavedFloat DataController::*> running_;  // the timers whose cool-down runs
 };
 
 }  // namespace cavetap

@@ -196,6 +196,8 @@ class Interface : public Component,
   void Okbutton();
   void FindGetgem();
   void AdFindGema() override;
+  GameObject* doubleOfferButton() const override { return startBt2; }
+  GameObject* foundOfferButton() const override { return findBt; }
   // The gem exchange: gems for 200 or 3500 taps' worth of gold.
   void Clickx200();
   void Clickx3500();

@@ -40,7 +40,8 @@ TEST_F(AdmobRewardTest, AWatchedShopVideoGrantsTheBonusOnceOnTheNextFrame) {
 }
 
 TEST_F(AdmobRewardTest, AShowWithNoVideoLoadedStoresTheCodeAndGrantsNothing) {
-  Script(game, "call AdmobReward.ShowRewardedAd_Shop\nad watch\nframes 1\nlog");  // use the loaded one up
+  // Use the loaded one up; closed early, it starts no ad cool-down that would switch the offers off.
+  Script(game, "call AdmobReward.ShowRewardedAd_Shop\nad close\nframes 1\nlog");
   Script(game, "set GetGoldPerSec2 8\nset SaveTimeAfter 100\ncall AdmobReward.ShowRewardedAd_Start");
   EXPECT_EQ(Script(game, "get Adnumb\nad state\nlog"), "3\nrequested\ninfo: Rewarded ad not loaded\nend\n");
   const std::string gold = Ask(game, "get Gold");
@@ -81,7 +82,8 @@ TEST_F(AdmobRewardTest, ACodeOutsideTheFiveGrantsNothing) {
 TEST_F(AdmobRewardTest, AfterEveryCloseEachHandlerIsAttachedOnce) {
   EXPECT_EQ(Attached(), "111");
   for (int video = 0; video < 3; ++video) {
-    Script(game, "call AdmobReward.ShowRewardedAd_Recharge\nad watch\nframes 1");
+    // The recharge offer is lit only while a skill cools down.
+    Script(game, "call SkillManager.SkillTimeBt\ncall AdmobReward.ShowRewardedAd_Recharge\nad watch\nframes 1");
     EXPECT_EQ(Attached(), "111") << "after video " << video;
     Script(game, "ad load ok\nwait 181");  // past the recharge's own cool-down
   }

@@ -93,7 +93,8 @@ TEST_F(SkillManagerTest, TapSkillPaysAVolleyThenBonusTapsByItsUpgrades) {
       {"75", "99", 100 * 100 + 15 * 30},
   };
   for (const Case& c : cases) {
-    Script(game, std::string("restart 0\nset GoldPerClick 5\nset Gold 0\nset TimeControl2 0\nset SkillUp2 ") +
+    // The last case's cool-down is over before the restart, so the skill's button takes presses again.
+    Script(game, std::string("set TimeControl2 0\nrestart 0\nset GoldPerClick 5\nset Gold 0\nset SkillUp2 ") +
                      c.upgrades + "\nset Criticalclick " + c.chance + "\ncall SkillManager.SkillClickBt\nwait 7");
     EXPECT_EQ(Number(game, "get Gold"), c.paid) << "upgrades " << c.upgrades << " chance " << c.chance;
   }
@@ -189,6 +190,45 @@ TEST_F(SkillManagerTest, DailyCountersStopAtTheirTargetsWhileTheTotalsGoOn) {
   Script(game, "set WatchAD24hour 15\nset Reset24hour 5\nset AdsCounter 40\nset ResetCounter 7\n"
                "call SkillManager.RechargeSkill\ncall SkillManager.GetAd");
   EXPECT_EQ(Script(game, "get WatchAD24hour\nget Reset24hour\nget AdsCounter\nget ResetCounter"), "15\n5\n42\n8\n");
+}
+
+// ---- Controls ----
+
+TEST_F(SkillManagerTest, ASkillsButtonTakesNoPressWhileItCoolsDown) {
+  Script(game, "set GetGoldPerSec2 100\nset Gold 0\ncall SkillManager.SkillTimeBt\nsounds");
+  EXPECT_EQ(Script(game, "call SkillManager.SkillTimeBt\nsounds\nenabled SkillManager.skillTime"),
+            "error: SkillManager.SkillTimeBt: its control is disabled\n-\nfalse\n")
+      << "refused as the button refuses a press: no sound, no burst";
+  Script(game, "wait 5.95");
+  EXPECT_EQ(Ask(game, "get Gold"), std::to_string(150000 + 5 * 100)) << "one burst, not two";
+  // The cool-down runs at its own pace: 30 minutes, not half of it.
+  Script(game, "wait 1780");
+  EXPECT_EQ(Ask(game, "enabled SkillManager.skillTime"), "false");
+  Script(game, "wait 20");
+  EXPECT_EQ(Ask(game, "enabled SkillManager.skillTime"), "true");
+  EXPECT_EQ(Script(game, "call SkillManager.SkillTimeBt\nenabled SkillManager.skillTime"), "false\n");
+}
+
+TEST_F(SkillManagerTest, TheVideoOffersTakeNoPressDuringTheAdCoolDown) {
+  Script(game, "ad load ok\ncall AdmobReward.ShowRewardedAd_Shop\nad watch\nframes 1\nad load ok");
+  for (const char* offer : {"ShowRewardedAd_Skill", "ShowRewardedAd_Start", "ShowRewardedAd_Find"}) {
+    EXPECT_EQ(Ask(game, std::string("call AdmobReward.") + offer),
+              std::string("error: AdmobReward.") + offer + ": its control is disabled");
+  }
+  EXPECT_EQ(Script(game, "get Adnumb\nad state"), "2\nloaded\n") << "no purpose stored, no video shown";
+  Script(game, "wait 61");
+  EXPECT_EQ(Ask(game, "call AdmobReward.ShowRewardedAd_Skill"), "");
+  EXPECT_EQ(Script(game, "get Adnumb\nad state"), "1\nshowing\n");
+}
+
+TEST_F(SkillManagerTest, ASecondStartOfARunningCoolDownStartsNoSecondSequence) {
+  Script(game, "set Gold 0\ncall SkillManager.SkillAd\nwait 10");
+  const std::string opened = Ask(game, "get RandomBox");
+  Script(game, "call SkillManager.SkillAd\nwait 10");
+  EXPECT_EQ(Ask(game, "get RandomBox"), opened) << "the box opened once";
+  EXPECT_EQ(Ask(game, "text SkillManager.timeFreeTx"), "01:39") << "twenty seconds run, not forty";
+  Script(game, "wait 101");
+  EXPECT_EQ(Ask(game, "enabled SkillManager.skillFree"), "true");
 }
 
 TEST_F(SkillManagerTest, AResumedCoolDownDoesNotCountItsVideoAgain) {
