@@ -210,7 +210,11 @@ ConsoleDriver::ConsoleDriver(const ConsoleOptions& options, const GameData& data
                   },
               .cloud = [&](Log& log) -> std::unique_ptr<CloudSaves> {
                 // A folder slot writes to the game's log; the scripted cloud is answered by commands.
-                if (options.cloud) return std::make_unique<FolderCloudSaves>(*options.cloud, &log);
+                if (options.cloud) {
+                  auto folder = std::make_unique<FolderCloudSaves>(*options.cloud, &log);
+                  folder_ = folder.get();
+                  return folder;
+                }
                 auto cloud = std::make_unique<ScriptedCloudSaves>();
                 cloud_ = cloud.get();
                 return cloud;
@@ -229,6 +233,7 @@ void ConsoleDriver::Settle() {
   // depends on how fast those threads ran.
   ads_->Flush();
   if (cloud_ != nullptr) cloud_->Flush();
+  if (folder_ != nullptr) folder_->Flush();
 }
 
 int ConsoleDriver::Run(std::istream& in, std::ostream& out) {
@@ -284,7 +289,12 @@ T& ConsoleDriver::MemberAs(std::string_view path, const char* what) {
 }
 
 void ConsoleDriver::RunFrames(std::uint64_t count) {
-  for (std::uint64_t i = 0; i < count && engine_.running(); ++i) engine_.RunFrame();
+  for (std::uint64_t i = 0; i < count && engine_.running(); ++i) {
+    engine_.RunFrame();
+    // A request a frame made to the folder is answered before the next frame, as
+    // the scripted cloud answers at once: the run never depends on the worker's speed.
+    if (folder_ != nullptr) folder_->Flush();
+  }
 }
 
 const std::vector<ConsoleDriver::Command>& ConsoleDriver::Commands() {

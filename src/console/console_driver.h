@@ -34,6 +34,7 @@ struct ConsoleOptions {
 
 struct GameData;
 class ConsoleView;
+class FolderCloudSaves;
 class ScriptedCloudSaves;
 class SimulatedAdService;
 
@@ -153,6 +154,7 @@ class ConsoleDriver {
 
   SimulatedAdService* ads_ = nullptr;     // owned by the engine
   ScriptedCloudSaves* cloud_ = nullptr;   // owned by the engine; none with a folder slot
+  FolderCloudSaves* folder_ = nullptr;    // owned by the engine; the folder slot, if any
   Engine engine_;
   std::unique_ptr<ConsoleView> view_;  // made by the first command that needs the picture
 };

@@ -142,11 +142,20 @@ void FolderCloudSaves::Work() {
     if (jobs_.empty()) return;  // stopping, with every request answered
     Job job = std::move(jobs_.front());
     jobs_.pop_front();
+    busy_ = true;
     lock.unlock();
     job();
     job = nullptr;  // what it holds goes before the lock is taken again
     lock.lock();
+    busy_ = false;
+    if (jobs_.empty()) idle_.notify_all();
   }
+}
+
+void FolderCloudSaves::Flush() {
+  if (std::this_thread::get_id() == worker_.get_id()) return;
+  std::unique_lock lock(mutex_);
+  idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
 }
 
 void FolderCloudSaves::Submit(Job job) {

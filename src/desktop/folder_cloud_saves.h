@@ -55,6 +55,11 @@ class FolderCloudSaves final : public CloudSaves {
   void Commit(const Metadata& game, std::vector<std::uint8_t> bytes, const MetadataUpdate& update,
               CommitCallback done) override;
 
+  // Blocks until every request made so far, and every request their callbacks
+  // made in turn, has been answered; for the console, whose commands must not
+  // depend on how fast the worker runs. From inside a callback it returns at once.
+  void Flush();
+
  private:
   using Job = std::function<void()>;
 
@@ -75,7 +80,9 @@ class FolderCloudSaves final : public CloudSaves {
 
   std::mutex mutex_;
   std::condition_variable workReady_;
+  std::condition_variable idle_;  // no request is waiting or being answered
   std::deque<Job> jobs_;
+  bool busy_ = false;             // the worker is answering one
   bool stopping_ = false;
   std::thread worker_;  // last: starts once everything above is ready
 };

@@ -1,5 +1,9 @@
 // The cloud save end to end through the console: the record, the round trip,
 // refused and failed loads.
+#include <unistd.h>
+
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "sim/scripted_cloud_saves.h"
@@ -204,6 +208,28 @@ TEST_F(CloudSaveTest, EveryFailureLogsItsWarningAndLoadsNothing) {
   Script(game, "log\ncall GooglePlayServiceManager.LoadButton\nframes 3");
   EXPECT_EQ(Script(game, "get Gem\nshown GooglePlayServiceManager.notyetPn"), "9\ntrue\n");
   EXPECT_NE(Script(game, "log").find("info: No Data saved to the cloud\n"), std::string::npos);
+}
+
+// The console on a folder slot waits for the folder's answers after every
+// command and every frame, so the same script always prints the same.
+TEST(CloudSaveInAFolder, EveryCommandSeesTheFoldersAnswers) {
+  const auto folder = std::filesystem::temp_directory_path() / ("cavetap-cloud-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  for (int run = 0; run < 5; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    ConsoleOptions options = testing::GameAt("2026-03-01T12:00:00");
+    options.cloud = folder;
+    ConsoleDriver game(options, testing::Data());
+    Script(game, "set FirstlangsChecks 2\nreload");
+    EXPECT_EQ(Script(game, "call GooglePlayServiceManager.Login\nfield GooglePlayServiceManager.isAuthenticated"),
+              "true\n");
+    Script(game, "set Gem " + std::to_string(40 + run) + "\ncall GooglePlayServiceManager.SaveButton");
+    EXPECT_EQ(Script(game, "field GooglePlayServiceManager.isProcessing\nframes 1\nshown GooglePlayServiceManager.savedPn"),
+              "false\ntrue\n");
+    Script(game, "set Gem 1\ncall GooglePlayServiceManager.LoadButton\nframes 2");
+    EXPECT_EQ(Script(game, "get Gem\nshown GooglePlayServiceManager.notyetPn"), std::to_string(40 + run) + "\nfalse\n");
+  }
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
