@@ -79,6 +79,10 @@ class Engine {
 
   // One frame of `frameSeconds` of play.
   void RunFrame();
+  // The length of the frames from the next one on. Every timed rule of the game
+  // counts seconds, not frames, so a tool that knows nothing happens in between
+  // may run play time in longer frames; fixed steps keep their own length.
+  void SetFrameSeconds(double seconds) { options_.frameSeconds = seconds; }
 
   // Replaces the scene with a fresh copy of scene `index` at the end of this frame.
   void LoadScene(int index);

@@ -5,8 +5,11 @@
 namespace cavetap {
 
 Inspector::Target& Inspector::Target::Put(std::string_view member, Member value, bool wired) {
-  auto& entries = inspector_.entries_[name_ + "." + std::string(member)];
+  std::string path = name_ + "." + std::string(member);
+  auto& entries = inspector_.entries_[path];
+  const auto before = entries.size();
   std::erase_if(entries, [&](const Entry& entry) { return entry.owner == owner_; });
+  if (entries.size() == before) inspector_.namesByOwner_[owner_].push_back(std::move(path));
   entries.push_back(Entry{std::move(value), owner_, wired});
   return *this;
 }
@@ -48,10 +51,15 @@ std::vector<std::string> Inspector::Unwired() const {
 }
 
 void Inspector::Forget(const Component& owner) {
-  for (auto it = entries_.begin(); it != entries_.end();) {
+  const auto names = namesByOwner_.find(&owner);
+  if (names == namesByOwner_.end()) return;
+  for (const std::string& name : names->second) {
+    const auto it = entries_.find(name);
+    if (it == entries_.end()) continue;
     std::erase_if(it->second, [&](const Entry& entry) { return entry.owner == &owner; });
-    it = it->second.empty() ? entries_.erase(it) : std::next(it);
+    if (it->second.empty()) entries_.erase(it);
   }
+  namesByOwner_.erase(names);
 }
 
 }  // namespace cavetap

@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -104,6 +105,9 @@ class Inspector {
   };
   // Per name, the entries of every live owner, the newest last.
   std::map<std::string, std::vector<Entry>, std::less<>> entries_;
+  // Per owner, the names it made entries under, so that forgetting it does not
+  // walk the whole table (effects come and go many times a second).
+  std::unordered_map<const Component*, std::vector<std::string>> namesByOwner_;
 };
 
 }  // namespace cavetap

@@ -165,39 +165,66 @@ void Scene::EndOfFrame() {
 }
 
 void Scene::MarkDestroying(GameObject& object) {
-  object.destroying_ = true;
-  for (const auto& child : object.children_) MarkDestroying(*child);
+  if (!object.destroying_) marked_.push_back(&object);
+  std::function<void(GameObject&)> mark = [&](GameObject& node) {
+    node.destroying_ = true;
+    for (const auto& child : node.children_) mark(*child);
+  };
+  mark(object);
   anyDestroying_ = true;
+}
+
+void Scene::RemoveDying(std::vector<Component*>& list, const std::vector<Component*>& dying) {
+  if (dying.size() > 8) {
+    std::erase_if(list, [](const Component* c) { return c->dying_; });
+    return;
+  }
+  for (const Component* component : dying) {
+    const auto found = std::find(list.rbegin(), list.rend(), component);
+    if (found != list.rend()) list.erase(std::next(found).base());
+  }
 }
 
 void Scene::DestroyMarked() {
   anyDestroying_ = false;
+  // Only the subtrees that were marked are visited: the scene holds thousands of
+  // objects and effects are destroyed many times a second. A marked object under
+  // another marked one goes with that one.
+  std::vector<GameObject*> tops;
+  for (GameObject* object : marked_) {
+    bool under = false;
+    for (const GameObject* above = object->parent_; above != nullptr && !under; above = above->parent_) {
+      under = above->destroying_;
+    }
+    if (!under) tops.push_back(object);
+  }
+  marked_.clear();
+
   // Destroy steps run while the whole tree still stands.
+  std::vector<Component*> dying;
   std::function<void(GameObject&)> farewell = [&](GameObject& node) {
     for (const auto& child : node.children_) farewell(*child);
-    if (!node.destroying_) return;
     for (const auto& component : node.components_) {
       if (component->dying_) continue;
       component->dying_ = true;
+      dying.push_back(component.get());
       component->OnDestroy();
       inspector_.Forget(*component);
     }
   };
-  for (const auto& root : roots_) farewell(*root);
+  for (GameObject* top : tops) farewell(*top);
 
-  for (auto* list : {&components_, &updating_, &fixedUpdating_, &sequencing_}) {
-    std::erase_if(*list, [](const Component* c) { return c->dying_; });
+  for (auto* list : {&components_, &updating_, &fixedUpdating_, &sequencing_, &toWake_, &toStart_}) {
+    RemoveDying(*list, dying);
   }
-  std::erase_if(toWake_, [](const Component* c) { return c->dying_; });
-  std::erase_if(toStart_, [](const Component* c) { return c->dying_; });
   std::erase_if(timedDestroys_, [](const TimedDestroy& t) { return t.object->destroying_; });
 
-  std::function<void(std::vector<std::unique_ptr<GameObject>>&)> prune =
-      [&](std::vector<std::unique_ptr<GameObject>>& nodes) {
-        std::erase_if(nodes, [](const std::unique_ptr<GameObject>& node) { return node->destroying_; });
-        for (const auto& node : nodes) prune(node->children_);
-      };
-  prune(roots_);
+  for (GameObject* top : tops) {
+    auto& siblings = top->parent_ != nullptr ? top->parent_->children_ : roots_;
+    const auto found = std::find_if(siblings.rbegin(), siblings.rend(),
+                                    [&](const std::unique_ptr<GameObject>& node) { return node.get() == top; });
+    if (found != siblings.rend()) siblings.erase(std::next(found).base());
+  }
 }
 
 }  // namespace cavetap

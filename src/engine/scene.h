@@ -75,6 +75,8 @@ class Scene {
   void Adopt(Component& component, bool updates, bool fixedUpdates);
   void MarkDestroying(GameObject& object);
   void DestroyMarked();
+  // Takes the components out of one of the lists; the dying are mostly the newest.
+  static void RemoveDying(std::vector<Component*>& list, const std::vector<Component*>& dying);
   GameObject& Place(const Template& source, GameObject* parent);
 
   Engine& engine_;
@@ -88,6 +90,8 @@ class Scene {
   std::vector<Component*> fixedUpdating_;
   std::vector<Component*> sequencing_;
   std::vector<Component*> toWake_;
+  // Objects marked for destruction this frame, each with its whole subtree.
+  std::vector<GameObject*> marked_;
   std::vector<Component*> toStart_;
   struct TimedDestroy {
     GameObject* object;
