@@ -4,6 +4,7 @@
 //   cavetap check-texts     list every text missing in some language
 //   cavetap assets DIR      write every sound of the game into DIR
 //   cavetap export | import | backups | restore   the save commands (commands/save_commands.h)
+//   cavetap simulate [...]  the balance simulator
 //   cavetap --help | --version
 #include <iostream>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "audio/sound_library.h"
 #include "commands/save_commands.h"
+#include "balance/simulate_command.h"
 #include "console/console_driver.h"
 #include "desktop/folder_cloud_saves.h"
 #include "desktop/store_location.h"
@@ -24,6 +26,8 @@ void PrintUsage(std::ostream& out) {
          "[--screen WxH] [--cloud FOLDER]\n"
          "       cavetap check-texts\n"
          "       cavetap assets DIR\n"
+         "       cavetap simulate --hours H --strategy greedy|idle|active|patient [--taps-per-second T]\n"
+         "                        [--videos] [--csv FILE] [--svg FILE] [--seed N]\n"
       << cavetap::SaveCommandsUsage() << "       cavetap --help | --version\n"
          "The game's data is read from $CAVETAP_DATA_DIR, else from "
       << cavetap::GameData::DefaultFolder().string() << ".\n";
@@ -65,6 +69,15 @@ int main(int argc, char** argv) {
   if (!arguments.empty() && arguments.front() == "check-texts") return arguments.size() == 1 ? CheckTexts() : Usage();
   if (!arguments.empty() && arguments.front() == "assets") return arguments.size() == 2 ? WriteAssets(arguments[1]) : Usage();
   if (const auto status = cavetap::RunSaveCommand(arguments, std::cin, std::cout, std::cerr)) return *status;
+  if (!arguments.empty() && arguments.front() == "simulate") {
+    std::string error;
+    const auto data = cavetap::GameData::Load(cavetap::GameData::DefaultFolder(), error);
+    if (!data) {
+      std::cerr << "cavetap: the game's data cannot be read: " << error << '\n';
+      return 1;
+    }
+    return cavetap::RunSimulateCommand({arguments.begin() + 1, arguments.end()}, *data, std::cout, std::cerr);
+  }
   bool playing = true;
   if (!arguments.empty() && arguments.front() == "console") {
     playing = false;

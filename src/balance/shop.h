@@ -1,0 +1,104 @@
+// Shop: the balance bot's view of the shop of a running game, seen the way the
+// console sees it (the inspector's fields of each row), and the offers it can
+// make of it: the next level of a building or a character together with every
+// requirement that row asks for and has not got yet (earlier caves, earlier
+// buildings, the previous character's level). Buying an offer presses the same
+// buttons a player would, one after another.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/inspector.h"
+#include "field/stages.h"
+#include "lang/languages.h"
+
+namespace cavetap {
+
+class Scene;
+
+class Shop {
+ public:
+  // What pressing one button buys.
+  struct Step {
+    enum class Kind { Cave, Building, Character } kind;
+    int index;  // cave 0..8, building 0..44, character 0..187
+  };
+  // A row's next level with its missing requirements, in the order they are bought.
+  struct Offer {
+    std::vector<Step> steps;
+    double cost = 0;          // gold, all steps together
+    double perSecond = 0;     // gold per second the steps add (taps counted at the bot's rate)
+    double ratio() const { return cost > 0 ? perSecond / cost : perSecond * 1e300; }
+  };
+
+  // Reads the rows of the live scene; they stay valid until the scene is replaced.
+  explicit Shop(Scene& scene);
+
+  std::int64_t Gold() const { return Read(gold_); }
+  std::int64_t GoldPerClick() const { return Read(goldPerClick_); }
+  std::int64_t GoldPerSecond() const { return Read(goldPerSecond_); }
+  std::int32_t CavesOpen() const { return static_cast<std::int32_t>(Read(groundLevel_)); }
+
+  // Every offer worth a look: the next level of every row of the open caves and
+  // of the next cave, with a tap worth `tapsPerSecond` taps a second. Rows at
+  // their top level and offers that add nothing are left out.
+  std::vector<Offer> Offers(double tapsPerSecond) const;
+
+  // Presses the buttons of `offer` in order; false as soon as one is refused
+  // (the rest is not pressed).
+  bool Buy(const Offer& offer);
+
+  // Rows at their top level, and rows in all.
+  int RowsAtTop() const;
+  static constexpr int kRows = kBuildingCount + kCharacterCount;
+
+  // Calls an operation of the scene by its console name ("SkillManager.SkillTimeBt").
+  bool Press(const std::string& operation);
+  // A field of the scene by its console name, if it is a number.
+  std::optional<double> Number(const std::string& field) const;
+
+ private:
+  struct BuildingRow {
+    const bool* isPurchased;
+    const std::int32_t* level;
+    const std::int32_t* levelLimit;
+    const std::int32_t* countMap;
+    const std::int64_t* startPerclick;
+    const std::int64_t* startCost;
+    Inspector::Operation* purchase;
+  };
+  struct CharacterRow {
+    const bool* isPurchased;
+    const bool* hidden;
+    const std::int32_t* level;
+    const std::int32_t* levelLimit;
+    const std::int32_t* countMap;
+    const std::int32_t* needlevel;
+    const std::int32_t* buildLimitNumb;
+    const std::int64_t* startPerclick;
+    const std::int64_t* startCost;
+    Inspector::Operation* purchase;
+  };
+  struct Planner;
+
+  static std::int64_t Read(const Inspector::Property* property);
+  const Inspector::Member& Find(const std::string& path) const;
+  template <typename T>
+  const T* Plain(const std::string& path) const;
+
+  Scene& scene_;
+  const Inspector::Property* gold_;
+  const Inspector::Property* goldPerClick_;
+  const Inspector::Property* goldPerSecond_;
+  const Inspector::Property* groundLevel_;
+  const Inspector::Property* buildingsBought_;
+  std::vector<BuildingRow> buildings_;
+  std::vector<CharacterRow> characters_;
+  std::vector<const std::int64_t*> caveCost_;
+  std::vector<Inspector::Operation*> unlock_;
+};
+
+}  // namespace cavetap

@@ -1,0 +1,91 @@
+// The balance simulator plays the real game: its tables repeat, follow the
+// tuning, and do not depend on how many frames it skips.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "balance/simulate_command.h"
+#include "balance/simulation.h"
+#include "test_support.h"
+
+namespace cavetap {
+namespace {
+
+SimulationOptions Playing(Strategy strategy, double hours) {
+  SimulationOptions options;
+  options.strategy = strategy;
+  options.hours = hours;
+  return options;
+}
+
+TEST(Simulation, TheSameSeedGivesTheSameTableTwice) {
+  const auto options = Playing(Strategy::Greedy, 1.5);
+  const auto first = Simulate(options, testing::Data());
+  const auto second = Simulate(options, testing::Data());
+  EXPECT_EQ(FormatReport(first), FormatReport(second));
+  std::ostringstream a, b;
+  WriteCsv(first, a);
+  WriteCsv(second, b);
+  EXPECT_EQ(a.str(), b.str());
+  EXPECT_EQ(first.minutes.size(), 90u);
+  EXPECT_EQ(first.refusedPurchases, 0);
+}
+
+TEST(Simulation, TheGreedyTapperOpensTheFirstCaveInTheFirstMinute) {
+  const auto report = Simulate(Playing(Strategy::Greedy, 2.0 / 60), testing::Data());
+  ASSERT_TRUE(report.caveSeconds[0]);
+  EXPECT_LT(*report.caveSeconds[0], 60);
+  EXPECT_GT(report.minutes.back().goldPerClick, 1) << "it has bought buildings";
+  EXPECT_GT(report.minutes.back().goldPerSecond, 0) << "and characters";
+}
+
+TEST(Simulation, ADearerCaveOpensLater) {
+  GameData dearer = testing::Data();
+  dearer.tuning.caveCost[1] *= 10;
+  const auto options = Playing(Strategy::Greedy, 3);
+  const auto usual = Simulate(options, testing::Data());
+  const auto later = Simulate(options, dearer);
+  ASSERT_TRUE(usual.caveSeconds[1]);
+  EXPECT_TRUE(!later.caveSeconds[1] || *later.caveSeconds[1] > *usual.caveSeconds[1]);
+}
+
+TEST(Simulation, SkippingQuietFramesChangesNothing) {
+  // Every frame at 60 a second against only the frames with a tap or a tick in them.
+  for (Strategy strategy : {Strategy::Greedy, Strategy::Idle, Strategy::Patient, Strategy::Active}) {
+    auto options = Playing(strategy, 0.5);
+    const auto skipping = Simulate(options, testing::Data());
+    options.mostFramesPerStep = 1;
+    const auto everyFrame = Simulate(options, testing::Data());
+    std::ostringstream a, b;
+    WriteCsv(skipping, a);
+    WriteCsv(everyFrame, b);
+    EXPECT_EQ(a.str(), b.str()) << StrategyName(strategy);
+    EXPECT_EQ(FormatReport(skipping), FormatReport(everyFrame)) << StrategyName(strategy);
+  }
+}
+
+TEST(SimulateCommand, PrintsTheTableAndRefusesBadArguments) {
+  std::ostringstream out, err;
+  EXPECT_EQ(RunSimulateCommand({"--hours", "0.05", "--strategy", "idle"}, testing::Data(), out, err), 0);
+  EXPECT_TRUE(out.str().starts_with("cave 1 0:00:01\n")) << out.str();
+  EXPECT_NE(out.str().find("\nsimulated 0.05 hours in "), std::string::npos) << out.str();
+
+  const std::vector<std::vector<std::string>> bad = {
+      {"--strategy", "greedy"},
+      {"--hours", "0", "--strategy", "greedy"},
+      {"--hours", "10", "--strategy", "lazy"},
+      {"--hours", "10", "--strategy", "greedy", "--taps-per-second", "-1"},
+      {"--hours", "10", "--strategy", "greedy", "--seed", "x"},
+      {"--hours", "10", "--strategy", "greedy", "--loud"},
+      {"--hours"},
+  };
+  for (const auto& arguments : bad) {
+    std::ostringstream quiet, complaint;
+    EXPECT_EQ(RunSimulateCommand(arguments, testing::Data(), quiet, complaint), 2) << arguments.back();
+    EXPECT_TRUE(quiet.str().empty());
+    EXPECT_NE(complaint.str().find("usage: cavetap simulate"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace cavetap
