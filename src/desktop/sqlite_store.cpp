@@ -237,10 +237,15 @@ bool SqliteStore::Persist(bool wiped, const std::vector<Write>& writes) {
   sqlite3_clear_bindings(upsert_);
   if (ok) ok = Exec(db_, "COMMIT");
   if (!ok) {
-    log_.Warning("Progress could not be saved (" + ErrorOf(db_) + "); trying again next frame.");
+    // Said once, when saving stops working, not at every frame that tries again.
+    if (!commitsFailing()) {
+      log_.Warning("Progress cannot be saved (" + ErrorOf(db_) +
+                   "); the game plays on and keeps trying, but what is not saved is lost if it closes.");
+    }
     Exec(db_, "ROLLBACK");
     return false;
   }
+  if (commitsFailing()) log_.Info("Progress is saved again.");
   if (std::chrono::steady_clock::now() - lastSync_ >= kSyncInterval) Sync();
   return true;
 }

@@ -27,6 +27,7 @@ Engine::Engine(const EngineServices& services, DeviceClock clock, EngineOptions 
   if (!store_) {
     log_.Warning("Progress is kept in memory only and will be lost when the game closes.");
     store_ = std::make_unique<MemoryStore>();
+    storeLost_ = true;
   }
 }
 

@@ -57,6 +57,9 @@ class Engine {
 
   Log& log() { return log_; }
   KeyValueStore& store() { return *store_; }
+  // False while progress cannot be kept: the saved game could not be opened
+  // (the game runs on a store in memory), or the device refuses its commits.
+  bool savingProgress() const { return !storeLost_ && !store_->commitsFailing(); }
   DeviceClock& deviceClock() { return deviceClock_; }
   const FrameClock& time() const { return time_; }
   Random& random() { return random_; }
@@ -115,6 +118,7 @@ class Engine {
   int pendingScene_ = -1;
   bool pendingWipe_ = false;
   bool quitRequested_ = false;
+  bool storeLost_ = false;  // the store's factory gave none: progress lives in memory only
 };
 
 }  // namespace cavetap

@@ -7,7 +7,7 @@
 
 namespace cavetap {
 
-const std::array<LocalManage::TableField, 78> LocalManage::kTables = {{
+const std::array<LocalManage::TableField, 79> LocalManage::kTables = {{
     {"persec", "persecFN", &LocalManage::persecFN},
     {"perclick", "perclickFN", &LocalManage::perclickFN},
     {"random", "randomFN", &LocalManage::randomFN},
@@ -86,6 +86,7 @@ const std::array<LocalManage::TableField, 78> LocalManage::kTables = {{
     {"cloudsaveload", "cloudsaveloadFn", &LocalManage::cloudsaveloadFn},
     {"notYetLocal", "notYetLocalFn", &LocalManage::notYetLocalFn},
     {"savedLocal", "savedLocalFn", &LocalManage::savedLocalFn},
+    {"unsaved", "unsavedFN", &LocalManage::unsavedFN},
 }};
 
 const std::array<LocalManage::CountWordField, 2> LocalManage::kCountWords = {{

@@ -53,6 +53,7 @@ class LocalManage : public Component {
   std::string exchangesFN, bgmsdFN, fxsdFN, datawnFN, dataqstFN, resetgameFN, tutoTx1Fn, tutoTx2Fn;
   std::string tutoTx3Fn, tutoTx4Fn, tutoTx5Fn, tutoTx6Fn, cloudsaveloadFn, notYetLocalFn;
   std::string savedLocalFn;
+  std::string unsavedFN;  // the notice on the field while progress cannot be saved
 
   // Character names and descriptions: monF[k] and minfoF[k] belong to character k.
   std::array<std::string, kCharacterCount> monF;
@@ -91,7 +92,7 @@ class LocalManage : public Component {
     const char* fieldName;
     std::string LocalManage::*field;
   };
-  static const std::array<TableField, 78> kTables;
+  static const std::array<TableField, 79> kTables;
   struct CountWordField {
     const char* table;
     const char* fieldName;

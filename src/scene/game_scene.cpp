@@ -34,6 +34,7 @@
 #include "toolkit/purchase_button.h"
 #include "toolkit/slider.h"
 #include "ui/interface.h"
+#include "ui/save_notice.h"
 
 namespace cavetap {
 namespace {
@@ -707,6 +708,14 @@ void BuildShopRows(const RowContext& context) {
   for (const EventCharacterTuning& tune : context.tuning.eventCharacters) BuildEventRow(context, eventPage, tune);
 }
 
+// The notice on the field while progress cannot be saved.
+void BuildSaveNotice(const Canvas& canvas, LocalManage& texts) {
+  auto& notice = canvas.root->AddChild("SaveNotice").Add<SaveNotice>();
+  notice.localManage = &texts;
+  notice.notice = &AddPanel(notice.object(), "Notice", false);
+  notice.noticeTx = AddLabel(*notice.notice, "Label", 20);
+}
+
 // Every widget, template and link that a component of the scene names must be set.
 void RequireWired(const Scene& scene) {
   const auto unwired = scene.Unwired();
@@ -762,6 +771,7 @@ void BuildGameScene(Scene& scene, const GameData& game) {
       BuildFieldController(scene, sounds, canvas, effects, parents, data, texts, shell, camera);
   BuildStages(instate, canvas, effects, field, game.tuning);
   BuildShopRows({sounds, canvas, effects, field, parents, game.tuning, data, texts, instate});
+  BuildSaveNotice(canvas, texts);
   RequireWired(scene);
 }
 

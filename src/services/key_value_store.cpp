@@ -67,7 +67,8 @@ void KeyValueStore::Commit() {
   if (!hasPendingWrites()) return;
   writes_.clear();
   for (const auto* node : dirty_) writes_.push_back({&node->first, &node->second.value});
-  if (!Persist(wiped_, writes_)) return;  // kept pending; the next frame tries again
+  commitsFailing_ = !Persist(wiped_, writes_);
+  if (commitsFailing_) return;  // kept pending; the next frame tries again
   for (auto* node : dirty_) node->second.dirty = false;
   dirty_.clear();
   wiped_ = false;

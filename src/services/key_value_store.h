@@ -51,6 +51,8 @@ class KeyValueStore {
   // transaction. If the device refuses, the writes stay pending for the next one.
   void Commit();
   bool hasPendingWrites() const { return wiped_ || !dirty_.empty(); }
+  // True from a commit the device refused until one goes through again.
+  bool commitsFailing() const { return commitsFailing_; }
   // Pushes everything committed all the way to the device.
   virtual void Sync() {}
 
@@ -92,6 +94,7 @@ class KeyValueStore {
   std::vector<std::pair<const std::string, Entry>*> dirty_;  // nodes of values_, which never move
   std::vector<Write> writes_;              // reused by every commit
   bool wiped_ = false;
+  bool commitsFailing_ = false;
 };
 
 // The store of tests and of the console's default game: nothing reaches a disk.

@@ -213,6 +213,47 @@ TEST(ConsoleBinary, AnEmptyStoreFileStartsAFreshGameAndSaysSo) {
   std::filesystem::remove_all(folder);
 }
 
+// How many lines of `text` contain `part`.
+std::size_t LinesWith(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) count += line.find(part) != std::string::npos;
+  return count;
+}
+
+TEST(ConsoleBinary, ProgressThatCannotBeSavedIsSaidOnceAndShownOnTheField) {
+  const auto folder = std::filesystem::temp_directory_path() / ("cavetap-unsaved-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  std::string taps;
+  for (int i = 0; i < 40; ++i) taps += "tap 540 960\n";
+  const std::string play = "set FirstlangsChecks 2\ncall InstateManager.GroundUnlock1\nshown SaveNotice.notice\n" + taps +
+                           "shown SaveNotice.notice\ntext SaveNotice.noticeTx\nlog\n";
+  const std::string notice = "Progress can't be saved right now\n";
+
+  // A disk that fills up as the game plays: its files may not grow past 64 KiB.
+  std::ofstream(folder / "full.txt") << play;
+  const auto full = testing::RunCommand("bash -c 'trap \"\" XFSZ; ulimit -f 64; exec " + std::string(CAVETAP_BINARY) +
+                                        " console --store " + (folder / "full.db").string() + "' < " +
+                                        (folder / "full.txt").string());
+  EXPECT_EQ(full.status, 0) << full.output;
+  EXPECT_EQ(full.output.substr(0, 6), "false\n") << "saving works at first";
+  EXPECT_NE(full.output.find("\ntrue\n" + notice), std::string::npos) << full.output;
+  EXPECT_EQ(LinesWith(full.output, "warning: Progress cannot be saved"), 1u) << full.output;
+
+  // A saved game in a place where no file can be made: the game plays in memory.
+  std::ofstream(folder / "file") << "not a folder";
+  std::ofstream(folder / "nowhere.txt") << play;
+  const auto nowhere = testing::RunCommand(std::string(CAVETAP_BINARY) + " console --store " +
+                                           (folder / "file" / "store.db").string() + " < " +
+                                           (folder / "nowhere.txt").string());
+  EXPECT_EQ(nowhere.status, 0) << nowhere.output;
+  EXPECT_EQ(nowhere.output.substr(0, 5), "true\n") << "shown from the start";
+  EXPECT_NE(nowhere.output.find("\ntrue\n" + notice), std::string::npos) << nowhere.output;
+  EXPECT_EQ(LinesWith(nowhere.output, "warning: Progress is kept in memory only"), 1u) << nowhere.output;
+  std::filesystem::remove_all(folder);
+}
+
 TEST(ConsoleBinary, RefusesBadOptions) {
   const auto run = RunBinary("--screen wide", "");
   EXPECT_EQ(run.status, 2);

@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -369,6 +370,55 @@ TEST_F(SqliteStoreTest, AnEmptyFileStartsAFreshGameAndTheLogSaysSo) {
   fs::remove(path);
   EXPECT_TRUE(Open());
   EXPECT_EQ(Warnings(), std::vector<std::string>{}) << "nor is a first start";
+}
+
+// The device refuses to let the store's files grow, as a full disk does, then
+// has room again.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    oldHandler_ = signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending the program
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, oldHandler_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*oldHandler_)(int) = nullptr;
+};
+
+TEST_F(SqliteStoreTest, AFullDiskIsSaidOnceAndSoIsTheEndOfIt) {
+  auto store = Open();
+  ASSERT_TRUE(store);
+  store->SetInt("gem", 1);
+  store->Commit();
+  {
+    const FileSizeLimit full(fs::file_size(path) + 4096);
+    for (int frame = 0; frame < 200; ++frame) {
+      store->SetText("key" + std::to_string(frame), std::string(2000, 'x'));
+      store->Commit();
+    }
+    EXPECT_TRUE(store->commitsFailing());
+    EXPECT_TRUE(store->hasPendingWrites()) << "what was not saved waits for the next commit";
+    const auto warnings = Warnings();
+    ASSERT_EQ(warnings.size(), 1u) << "once, not at every frame that tries again";
+    EXPECT_NE(warnings[0].find("Progress cannot be saved"), std::string::npos) << warnings[0];
+  }
+  store->SetInt("gem", 2);
+  store->Commit();
+  EXPECT_FALSE(store->commitsFailing());
+  EXPECT_EQ(Warnings(), std::vector<std::string>{});
+  store.reset();
+  auto reopened = Open();
+  ASSERT_TRUE(reopened);
+  EXPECT_EQ(reopened->GetInt("gem", 0), 2);
+  EXPECT_EQ(reopened->GetText("key199", ""), std::string(2000, 'x')) << "the writes that waited were kept";
 }
 
 TEST_F(SqliteStoreTest, ARowThatIsNotAValidValueIsSkippedWithAWarning) {

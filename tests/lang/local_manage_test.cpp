@@ -189,7 +189,7 @@ TEST_F(LocalManageTest, EveryTableFillsItsOwnCurrentText) {
 
   const std::vector<std::string> needed = LocalManage::NeededTextNames();
   EXPECT_EQ(std::set<std::string>(needed.begin(), needed.end()).size(), needed.size());
-  EXPECT_EQ(needed.size() + LocalManage::NeededCountWordNames().size(), 80u + 2 * 188u + 8u);
+  EXPECT_EQ(needed.size() + LocalManage::NeededCountWordNames().size(), 81u + 2 * 188u + 8u);
 }
 
 TEST_F(LocalManageTest, StageNamesFollowTheStageIndex) {
