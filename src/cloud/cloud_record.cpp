@@ -61,7 +61,8 @@ const std::vector<std::string>& RowKeys() {
     };
     for (std::int32_t n = 0; n < kCloudRecordBuildings; ++n) addRow(BuildingKeyPrefix(n));
     for (std::int32_t n = 0; n < kCloudRecordCharacters; ++n) addRow(std::to_string(n));
-    for (const char* key : kCloudRecordEventKeys) all.emplace_back(key);
+    // Fields 488..505: whether each event character is unlocked.
+    for (const char* name : kEventCharacterNames) all.push_back(std::string(name) + "_isPurchased");
     return all;
   }();
   return keys;
@@ -119,13 +120,6 @@ bool IsSixtyFourBit(std::size_t index) {
 std::string Quoted(std::string_view text) { return Quote(text, 40); }
 
 }  // namespace
-
-const std::array<const char*, 18> kCloudRecordEventKeys = {
-    "Moo_isPurchased",     "Golden_isPurchased", "Moth_isPurchased",    "Vehe_isPurchased",  "Owl_isPurchased",
-    "Fairy_isPurchased",   "Dutch_isPurchased",  "Craken_isPurchased",  "Cristal_isPurchased", "Hyun_isPurchased",
-    "Slander_isPurchased", "Bone_isPurchased",   "Lili_isPurchased",    "Crono_isPurchased", "Susa_isPurchased",
-    "Oroch_isPurchased",   "First_isPurchased",  "Judge_isPurchased",
-};
 
 std::string BuildCloudRecord(const DataController& data) {
   std::string record;

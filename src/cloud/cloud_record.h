@@ -35,8 +35,6 @@ class DataController;
 inline constexpr std::size_t kCloudRecordFields = 505;
 inline constexpr std::int32_t kCloudRecordBuildings = 45;
 inline constexpr std::int32_t kCloudRecordCharacters = 188;
-// The event characters' keys, in the order the record carries them (fields 488..505).
-extern const std::array<const char*, 18> kCloudRecordEventKeys;
 
 // The highest level each row can reach, as the tuning sets it; unbounded
 // unless told.

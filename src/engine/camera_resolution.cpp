@@ -1,6 +1,7 @@
 #include "engine/camera_resolution.h"
 
 #include "engine/camera.h"
+#include "engine/constants.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/inspector.h"
@@ -13,7 +14,7 @@ namespace {
 ViewportRect Fit(ViewportRect viewport, ScreenSize screen) {
   // Single precision throughout, both sizes made floats before dividing.
   const float rate =
-      static_cast<float>(screen.width) / static_cast<float>(screen.height) / CameraResolution::kAspect;
+      static_cast<float>(screen.width) / static_cast<float>(screen.height) / kPortraitAspect;
   if (rate < 1.0f) {
     // Narrower than 9:16: the full width, bars above and below.
     viewport.height = rate;

@@ -11,8 +11,6 @@ namespace cavetap {
 
 class CameraResolution : public Component {
  public:
-  // Width over height of the picture: 9:16.
-  static constexpr float kAspect = 0.5625f;
 
   void Start() override { CameraRate(); }
   // Fits the viewport of the camera on this object to the engine's screen.

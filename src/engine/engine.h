@@ -28,8 +28,8 @@
 namespace cavetap {
 
 struct EngineOptions {
-  double frameSeconds = FrameClock::kDefaultFrameSeconds;
-  double fixedSeconds = FrameClock::kDefaultFixedSeconds;
+  double frameSeconds = kDefaultFrameSeconds;
+  double fixedSeconds = kDefaultFixedSeconds;
   std::uint32_t seed = 1;
   ScreenSize screen{};
   ProductCatalog products;  // what the store sells

@@ -1,11 +1,8 @@
 #include "engine/frame_clock.h"
 
+#include "engine/constants.h"
+
 namespace cavetap {
-namespace {
-// Frame and step times are sums of inexact binary fractions (1/60, 0.02); a
-// step that is due "exactly" must not slip to the next frame by a rounding hair.
-constexpr double kSlack = 1e-9;
-}  // namespace
 
 void FrameClock::BeginFrame(double frameSeconds) {
   frameSeconds_ = frameSeconds;
@@ -15,7 +12,7 @@ void FrameClock::BeginFrame(double frameSeconds) {
 
 bool FrameClock::BeginFixedStepIfDue() {
   const double next = static_cast<double>(fixedSteps_ + 1) * fixedSeconds_;
-  if (next > now_ + kSlack) {
+  if (next > now_ + kTimeSlackSeconds) {
     inFixedStep_ = false;
     return false;
   }

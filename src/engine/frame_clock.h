@@ -6,12 +6,12 @@
 
 #include <cstdint>
 
+#include "engine/constants.h"
+
 namespace cavetap {
 
 class FrameClock {
  public:
-  static constexpr double kDefaultFrameSeconds = 1.0 / 60.0;
-  static constexpr double kDefaultFixedSeconds = 0.02;
 
   explicit FrameClock(double fixedSeconds = kDefaultFixedSeconds) : fixedSeconds_(fixedSeconds) {}
 

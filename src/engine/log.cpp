@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <ostream>
 
+#include "engine/constants.h"
+
 namespace cavetap {
 
 void Log::EchoTo(std::ostream* out) {
@@ -12,7 +14,7 @@ void Log::EchoTo(std::ostream* out) {
 
 void Log::Write(Level level, std::string_view text) {
   std::lock_guard lock(mutex_);
-  if (unread_.size() == kKeptLines) unread_.pop_front();
+  if (unread_.size() == kKeptLogLines) unread_.pop_front();
   unread_.push_back({level, std::string(text)});
   if (echo_ != nullptr) *echo_ << FormatLogLine(unread_.back()) << '\n' << std::flush;
 }

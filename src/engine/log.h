@@ -36,7 +36,6 @@ class Log {
   void EchoTo(std::ostream* out);
 
   // Only this many unread lines are kept; older ones are dropped first.
-  static constexpr std::size_t kKeptLines = 10000;
 
  private:
   mutable std::mutex mutex_;

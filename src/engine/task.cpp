@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "engine/constants.h"
 #include "engine/frame_clock.h"
 
 namespace cavetap {
@@ -33,7 +34,6 @@ void Sequences::Schedule(Task::promise_type& promise, const FrameClock& clock) {
 
 bool Sequences::Due(const Task::promise_type& promise, Phase phase, const FrameClock& clock) {
   // A wait that began in a frame is over at the earliest in the next one.
-  constexpr double kSlack = 1e-9;
   switch (promise.waitFor) {
     case WaitFor::FixedStep:
       return phase == Phase::FixedStep && clock.fixedIndex() > promise.waitedAt;
@@ -41,7 +41,7 @@ bool Sequences::Due(const Task::promise_type& promise, Phase phase, const FrameC
       return phase == Phase::Frame && clock.frameIndex() > promise.waitedAt;
     case WaitFor::Seconds:
       return phase == Phase::Frame && clock.frameIndex() > promise.waitedAt &&
-             clock.Now() + kSlack >= promise.resumeAt;
+             clock.Now() + kTimeSlackSeconds >= promise.resumeAt;
     case WaitFor::Nothing:
       return false;
   }

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/constants.h"
+
 namespace cavetap {
 
 // The bytes as UTF-8 text; each ill-formed sequence becomes U+FFFD.
@@ -15,8 +17,7 @@ std::string DecodeUtf8(const std::vector<std::uint8_t>& bytes);
 // The text's bytes (a std::string already holds UTF-8).
 std::vector<std::uint8_t> EncodeUtf8(const std::string& text);
 
-// How much of an outside text a message quotes.
-inline constexpr std::size_t kMostQuotedCharacters = 80;
+// How much of an outside text a message quotes: kMostQuotedCharacters.
 
 // The first `most` characters of the text, cut on a character boundary.
 std::string_view FirstCharacters(std::string_view text, std::size_t most);

@@ -1,5 +1,6 @@
 #include "field/instate_manager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio_source.h"
@@ -77,7 +78,7 @@ void InstateManager::Tap() {
   PlayIfSet(chainsd);
   ClickDate();
   data_.ClickCounter = SaturatingAdd(data_.ClickCounter, 1);
-  if (data_.Click24hour < kDailyTaps) data_.Click24hour = SaturatingAdd32(data_.Click24hour, 1);
+  data_.CountTowards(DailyMission::Taps);
 
   if (gemprefab != nullptr && camerapos != nullptr) {
     const Vec3 screenPoint = engine().input().pointerPosition();
@@ -210,25 +211,24 @@ void InstateManager::GroundSimpleData() {
 
 // ---- Daily missions ----
 
-void InstateManager::ClaimMission(bool& claimed, std::int32_t count, std::int32_t target, std::int64_t factor,
-                                  int button) {
+void InstateManager::ClaimMission(bool& claimed, DailyMission mission, std::int32_t count) {
   if (claimed) return;
-  if (count < target) {
+  if (count < data_.rules().target(mission)) {
     PlayIfSet(nopesd);
     return;
   }
   PlayIfSet(newcoinsd);
-  data_.Gold = SaturatingAdd(data_.Gold, SaturatingMul(factor, data_.GoldPerClick));
+  data_.Gold = SaturatingAdd(data_.Gold, SaturatingMul(data_.rules().reward(mission), data_.GoldPerClick));
   claimed = true;
   data_.SaveDailyButton(*this);
-  ShowIfSet(bt[button], false);
+  ShowIfSet(bt[static_cast<std::size_t>(mission)], false);
 }
 
-void InstateManager::Click() { ClaimMission(isClick, data_.Click24hour, kDailyTaps, 200, 0); }
-void InstateManager::PlayTIme() { ClaimMission(isPlaytime, data_.Play24hour, 1800, 200, 1); }
-void InstateManager::ResetSkill() { ClaimMission(isResetSkill, data_.Reset24hour, 5, 250, 2); }
-void InstateManager::BoxOpen() { ClaimMission(isBoxOpen, data_.Box24hour, 5, 250, 3); }
-void InstateManager::WatchedAd() { ClaimMission(isWatchAd, data_.WatchAD24hour, 15, 250, 4); }
+void InstateManager::Click() { ClaimMission(isClick, DailyMission::Taps, data_.Click24hour); }
+void InstateManager::PlayTIme() { ClaimMission(isPlaytime, DailyMission::PlaySeconds, data_.Play24hour); }
+void InstateManager::ResetSkill() { ClaimMission(isResetSkill, DailyMission::Recharges, data_.Reset24hour); }
+void InstateManager::BoxOpen() { ClaimMission(isBoxOpen, DailyMission::Boxes, data_.Box24hour); }
+void InstateManager::WatchedAd() { ClaimMission(isWatchAd, DailyMission::Videos, data_.WatchAD24hour); }
 
 void InstateManager::DailyClear() {
   if (isDailyClear) return;
@@ -237,7 +237,7 @@ void InstateManager::DailyClear() {
     return;
   }
   PlayIfSet(newcoinsd);
-  data_.Gem = SaturatingAdd32(data_.Gem, 150);
+  data_.Gem = SaturatingAdd32(data_.Gem, data_.rules().clearGems);
   isDailyClear = true;
   data_.SaveDailyButton(*this);
   ShowIfSet(bt[5], false);
@@ -278,7 +278,7 @@ Task InstateManager::PersecUi() {
   for (;;) {
     co_await WaitSeconds(1);
     if (data_.Gold < goldLimit) data_.Gold = SaturatingAdd(data_.Gold, data_.GetGoldPerSec2);
-    if (data_.Play24hour <= kDailyPlaySeconds - 1) data_.Play24hour = SaturatingAdd32(data_.Play24hour, 1);
+    data_.CountTowards(DailyMission::PlaySeconds);
     WriteStatusPanel();
     WriteMissionRows();
     ResetDailly();
@@ -296,16 +296,23 @@ void InstateManager::WriteMissionRows() {
   if (loacalmanage != nullptr) {
     const LocalManage& t = *loacalmanage;
     auto task = [](const std::string& line) { return "</size>\n<color=#FFDC00><size=20>" + line + "</size></color>"; };
-    // At its cap of an hour the play time reads 60:00.
-    const std::int32_t played = data_.Play24hour;
-    const std::int32_t minutes = played >= kDailyPlaySeconds ? 60 : played / 60;
-    const std::int32_t seconds = played >= kDailyPlaySeconds ? 0 : played % 60;
-    SetText(rewtx[0], "<size=25>" + t.clicktxssFN + "\n" + t.N0(data_.Click24hour) + " / 2500" + task(t.clickqsFN));
-    SetText(rewtx[1], "<size=25>" + t.playtimesFN + "\n" + FormatTwoDigits(minutes) + ":" + FormatTwoDigits(seconds) +
-                          " / 30:00" + task(t.playqsFN));
-    SetText(rewtx[2], "<size=25>" + t.rechargesFN + "\n" + std::to_string(data_.Reset24hour) + " / 5" + task(t.resetqsFN));
-    SetText(rewtx[3], "<size=25>" + t.randomFN + "\n" + std::to_string(data_.Box24hour) + " / 5" + task(t.boxqsFN));
-    SetText(rewtx[4], "<size=25>" + t.watchsFN + "\n" + std::to_string(data_.WatchAD24hour) + " / 15" + task(t.watchqsFN));
+    const GameRules& rules = data_.rules();
+    const auto target = [&rules](DailyMission mission) { return " / " + std::to_string(rules.target(mission)); };
+    // Play time reads MM:SS, at most what it counts to (an hour reads 60:00).
+    const auto clock = [&rules](std::int32_t seconds) {
+      seconds = std::min(seconds, rules.playSecondsCounted);
+      return FormatTwoDigits(seconds / 60) + ":" + FormatTwoDigits(seconds % 60);
+    };
+    SetText(rewtx[0], "<size=25>" + t.clicktxssFN + "\n" + t.N0(data_.Click24hour) + target(DailyMission::Taps) +
+                          task(t.clickqsFN));
+    SetText(rewtx[1], "<size=25>" + t.playtimesFN + "\n" + clock(data_.Play24hour) + " / " +
+                          clock(rules.target(DailyMission::PlaySeconds)) + task(t.playqsFN));
+    SetText(rewtx[2], "<size=25>" + t.rechargesFN + "\n" + std::to_string(data_.Reset24hour) +
+                          target(DailyMission::Recharges) + task(t.resetqsFN));
+    SetText(rewtx[3], "<size=25>" + t.randomFN + "\n" + std::to_string(data_.Box24hour) + target(DailyMission::Boxes) +
+                          task(t.boxqsFN));
+    SetText(rewtx[4], "<size=25>" + t.watchsFN + "\n" + std::to_string(data_.WatchAD24hour) +
+                          target(DailyMission::Videos) + task(t.watchqsFN));
     SetText(rewtx[5], "<size=25>" + t.clearsFN + task(t.clearqsFN));
   }
   const LocalDateTime now = engine().deviceClock().Now();

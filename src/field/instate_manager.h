@@ -31,7 +31,7 @@ struct Template;
 // Its fields of DailyClaims are today's daily-mission claims.
 class InstateManager : public Component, public DailyClaims {
  public:
-  explicit InstateManager(DataController& data) : data_(data) {}
+  explicit InstateManager(DataController& data) : goldLimit(data.rules().goldLimit), data_(data) {}
 
   // Set when the scene is assembled.
   FieldShell* interfaces = nullptr;
@@ -80,7 +80,7 @@ class InstateManager : public Component, public DailyClaims {
   float x2 = 0;
 
   // The gold ceiling: taps and the income tick pay only below it.
-  const std::int64_t goldLimit = 9'000'000'000'000'000'000;
+  const std::int64_t goldLimit;
 
 
   // Taps.
@@ -116,15 +116,13 @@ class InstateManager : public Component, public DailyClaims {
 
   // A horizontal movement longer than this many screen pixels is a swipe.
   static constexpr float kSwipePixels = 500;
-  static constexpr std::int32_t kDailyTaps = 2500;
-  static constexpr std::int32_t kDailyPlaySeconds = 3600;
   static constexpr std::int32_t kLastStage = kStageCount - 1;
 
  private:
   void Swipe();
   void Tap();
   void ChangeStage(std::int32_t stage);
-  void ClaimMission(bool& claimed, std::int32_t count, std::int32_t target, std::int64_t factor, int button);
+  void ClaimMission(bool& claimed, DailyMission mission, std::int32_t count);
   void ResetDaillyInfo();
   void WriteStatusPanel();
   void WriteMissionRows();

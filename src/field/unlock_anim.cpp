@@ -8,18 +8,6 @@
 
 namespace cavetap {
 
-const std::array<Color, 9> UnlockAnim::kStageTints = {{
-    {255, 235, 194, 255},
-    {255, 255, 255, 255},
-    {234, 255, 129, 255},
-    {140, 241, 253, 255},
-    {255, 255, 255, 255},
-    {195, 255, 182, 255},
-    {255, 224, 204, 255},
-    {255, 255, 255, 255},
-    {255, 216, 252, 255},
-}};
-
 void UnlockAnim::Scale(float scale) {
   if (selfpos != nullptr) selfpos->localScale = {scale, scale, scale};
 }
@@ -29,7 +17,7 @@ void UnlockAnim::Start() {
   const int stage = data_.Stagemode;
   if (stage >= 0 && stage < static_cast<int>(map.size())) {
     const auto index = static_cast<std::size_t>(stage);
-    Color tint = kStageTints[index];
+    Color tint = tints[index];
     if (mains != nullptr) mains->sprite = map[index];
     if (shines != nullptr) shines->color = tint;
     tint.a = 50;

@@ -19,11 +19,9 @@ class UnlockAnim : public Component {
  public:
   explicit UnlockAnim(DataController& data) : data_(data) {}
 
-  // The tint (red, green, blue) of each stage index 0..8; the glow takes it
-  // fully opaque, the rays at alpha 50.
-  static const std::array<Color, 9> kStageTints;
-
   // Set on the template.
+  // The tint of each stage index 0..8; the glow takes it as it is, the rays at alpha 50.
+  std::array<Color, 9> tints{};
   std::array<std::string, 9> map;  // the stage pictures: stage index 0 -> map[0] ...
   Image* mains = nullptr;          // shows the stage picture
   Image* shines = nullptr;         // the glow behind it

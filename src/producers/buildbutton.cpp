@@ -31,7 +31,7 @@ void Buildbutton::UpdateCost() {
     return;
   }
   buildPerClick = SaturatingMul(startPerclick, level);
-  buildCost = BuildingLevelCost(startPerclick, level);
+  buildCost = BuildingLevelCost(startPerclick, level, data_.rules().goldLimit);
 }
 
 void Buildbutton::PurchaseBuild() {

@@ -5,11 +5,6 @@
 #include "state/gold.h"
 
 namespace cavetap {
-namespace {
-// Rounded amounts past the 64-bit range stand at the gold ceiling.
-constexpr std::int64_t kCeiling = 9'000'000'000'000'000'000;
-}  // namespace
-
 float SinglePower(float base, std::int32_t exponent) {
   return static_cast<float>(std::pow(static_cast<double>(base), static_cast<double>(static_cast<float>(exponent))));
 }
@@ -22,21 +17,21 @@ std::int64_t RoundGold(float amount, std::int64_t outOfRange) {
   return static_cast<std::int64_t>(rounded);
 }
 
-std::int64_t BuildingLevelCost(std::int64_t startPerclick, std::int32_t level) {
+std::int64_t BuildingLevelCost(std::int64_t startPerclick, std::int32_t level, std::int64_t ceiling) {
   const float perLevel = static_cast<float>(SaturatingMul(startPerclick, 100));
-  return RoundGold(SinglePower(1.0133f, level) * perLevel, kCeiling);
+  return RoundGold(SinglePower(1.0133f, level) * perLevel, ceiling);
 }
 
-std::int64_t CharacterYield(std::int64_t startPerclick, std::int32_t level) {
-  return RoundGold(SinglePower(1.1f, level) * static_cast<float>(startPerclick), kCeiling);
+std::int64_t CharacterYield(std::int64_t startPerclick, std::int32_t level, std::int64_t ceiling) {
+  return RoundGold(SinglePower(1.1f, level) * static_cast<float>(startPerclick), ceiling);
 }
 
-std::int64_t CharacterCost(std::int64_t startCost, std::int32_t level) {
-  return RoundGold(SinglePower(1.04f, level) * static_cast<float>(startCost), kCeiling);
+std::int64_t CharacterCost(std::int64_t startCost, std::int32_t level, std::int64_t ceiling) {
+  return RoundGold(SinglePower(1.04f, level) * static_cast<float>(startCost), ceiling);
 }
 
-std::int64_t HiddenCharacterYield(std::int64_t startPerclick) {
-  return RoundGold(static_cast<float>(startPerclick) * 1.4641001f, kCeiling);
+std::int64_t HiddenCharacterYield(std::int64_t startPerclick, std::int64_t ceiling) {
+  return RoundGold(static_cast<float>(startPerclick) * 1.4641001f, ceiling);
 }
 
 }  // namespace cavetap

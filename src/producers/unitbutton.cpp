@@ -25,12 +25,6 @@ void FlipOpen(GameObject* panel) {
   if (auto* animator = panel->Get<Animator>()) animator->SetBool("open", !animator->GetBool("open"));
 }
 
-// The glow behind the figure in the detail panel, by cave.
-constexpr std::array<Color, 9> kShineByCave = {{
-    {255, 160, 95, 71}, {255, 225, 95, 71}, {120, 255, 95, 71}, {95, 185, 230, 71}, {255, 255, 255, 71},
-    {95, 255, 170, 71}, {255, 110, 60, 71}, {140, 175, 255, 71}, {255, 140, 240, 71},
-}};
-
 }  // namespace
 
 void Unitbutton::Start() {
@@ -46,12 +40,12 @@ void Unitbutton::Start() {
 
 void Unitbutton::UpdateCost() {
   if (hidden) {
-    unitPersec = HiddenCharacterYield(startPerclick);
+    unitPersec = HiddenCharacterYield(startPerclick, data_.rules().goldLimit);
     unitCost = 0;
     return;
   }
-  unitPersec = CharacterYield(startPerclick, level);
-  unitCost = CharacterCost(startCost, level);
+  unitPersec = CharacterYield(startPerclick, level, data_.rules().goldLimit);
+  unitCost = CharacterCost(startCost, level, data_.rules().goldLimit);
 }
 
 void Unitbutton::PurchaseCha() {
@@ -123,7 +117,7 @@ void Unitbutton::Expanel() {
       FlipOpen(expanelParent);
     }
   }
-  if (shineR != nullptr && countMap >= 0 && countMap < 9) shineR->color = kShineByCave[countMap];
+  if (shineR != nullptr && countMap >= 0 && countMap < 9) shineR->color = shineByCave[countMap];
 }
 
 void Unitbutton::Uiupdate() {

@@ -5,9 +5,11 @@
 // characters are free and yield a fixed amount.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
+#include "engine/color.h"
 #include "engine/component.h"
 
 namespace cavetap {
@@ -40,6 +42,7 @@ class Unitbutton : public Component {
   Label* chainfo = nullptr;
   Label* detail = nullptr;
   std::int32_t countMap = 0;
+  std::array<Color, 9> shineByCave{};  // the detail's shine, by cave
   Label* buttontx = nullptr;
   Label* infotx = nullptr;
   GameObject* button = nullptr;

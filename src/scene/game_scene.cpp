@@ -171,8 +171,9 @@ EffectTemplates DefineEffectTemplates(TemplateLibrary& templates, DataController
   });
   effects.marker = &templates.Define("Marker", [](GameObject& root) { root.Add<Image>("marker"); });
   // The celebration of an unlocked cave: the new stage's picture in its colours, closed by its button.
-  effects.unlockCelebration = &templates.Define("UnlockCelebration", [&data](GameObject& root) {
+  effects.unlockCelebration = &templates.Define("UnlockCelebration", [&data, &game](GameObject& root) {
     auto& panel = root.Add<UnlockAnim>(data);
+    panel.tints = game.tuning.caveColours.unlockTint;
     for (int stage = 0; stage < kStageCount; ++stage) panel.map[stage] = "map" + std::to_string(stage + 1);
     panel.shines = &root.AddChild("Shine").Add<Image>("unlock_shine");
     panel.lines = &root.AddChild("Rays").Add<Image>("unlock_rays");
@@ -666,6 +667,7 @@ Unitbutton& BuildCharacterRow(const RowContext& context, int k, Unitbutton* prev
   row.secPrefab = context.effects.marker;
   row.instateParent = context.parents.figures;
   row.countMap = StageOfCharacter(k);
+  row.shineByCave = context.tuning.caveColours.detailShine;
   row.thumnails = &rowObject.AddChild("Picture").Add<Image>("character_" + std::to_string(k));
   row.button = &AddButton(rowObject, "Buy", "button_buy");
   row.buttontx = AddLabel(*row.button, "Label", 60);
@@ -730,7 +732,7 @@ void RequireWired(const Scene& scene) {
 void BuildGameScene(Scene& scene, const GameData& game) {
   // The saved state wakes first and the texts second, so that every other wake
   // and start finds the away time and the current language ready.
-  auto& data = scene.CreateObject("DataController").Add<DataController>(scene.engine());
+  auto& data = scene.CreateObject("DataController").Add<DataController>(scene.engine(), game.tuning.rules);
   scene.CreateObject("AutoBackup").Add<AutoBackup>();
   auto& texts = scene.CreateObject("LocalManage").Add<LocalManage>(data, game.texts);
 

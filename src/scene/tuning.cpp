@@ -42,6 +42,55 @@ const Json& Array(const Json& json, const char* name, std::size_t size) {
   return *found;
 }
 
+const Json& Object(const Json& json, const char* name) {
+  const auto found = json.find(name);
+  if (found == json.end() || !found->is_object()) throw Fault{std::string(name) + " must be an object"};
+  return *found;
+}
+
+template <typename T>
+T WholeField(const Json& json, const char* name, const std::string& where) {
+  const auto found = json.find(name);
+  if (found == json.end()) throw Fault{where + name + " is missing"};
+  return Whole<T>(*found, where + name);
+}
+
+GameRules ReadRules(const Json& json) {
+  GameRules rules;
+  rules.newGameGold = WholeField<std::int64_t>(json, "newGameGold", "");
+  rules.goldLimit = WholeField<std::int64_t>(json, "goldLimit", "");
+  const Json& cooldowns = Object(json, "cooldowns");
+  CooldownLengths& lengths = rules.cooldowns;
+  for (auto [name, length] : {std::pair{"adBlock", &lengths.adBlock}, std::pair{"shop", &lengths.shop},
+                              std::pair{"randomBox", &lengths.randomBox}, std::pair{"timeSkill", &lengths.timeSkill},
+                              std::pair{"tapSkill", &lengths.tapSkill}, std::pair{"recharge", &lengths.recharge}}) {
+    *length = WholeField<std::int32_t>(cooldowns, name, "cooldowns.");
+    if (*length <= 0) throw Fault{std::string("cooldowns.") + name + " must be above 0"};
+  }
+  const Json& daily = Object(json, "dailyMissions");
+  const Json& targets = Array(daily, "targets", kDailyMissionCount);
+  const Json& rewards = Array(daily, "rewards", kDailyMissionCount);
+  for (std::size_t m = 0; m < kDailyMissionCount; ++m) {
+    rules.missionTargets[m] = Whole<std::int32_t>(targets[m], "dailyMissions.targets[" + std::to_string(m) + "]");
+    rules.missionRewards[m] = Whole<std::int64_t>(rewards[m], "dailyMissions.rewards[" + std::to_string(m) + "]");
+  }
+  rules.playSecondsCounted = WholeField<std::int32_t>(daily, "playSecondsCounted", "dailyMissions.");
+  rules.clearGems = WholeField<std::int32_t>(daily, "clearGems", "dailyMissions.");
+  return rules;
+}
+
+std::array<Color, kStageCount> ReadColours(const Json& json, const char* name) {
+  const Json& list = Array(json, name, kStageCount);
+  std::array<Color, kStageCount> colours{};
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    const std::string where = std::string(name) + "[" + std::to_string(i) + "]";
+    if (!list[i].is_array() || list[i].size() != 4) throw Fault{where + " must be [R, G, B, A]"};
+    colours[i] = {Whole<std::uint8_t>(list[i][0], where), Whole<std::uint8_t>(list[i][1], where),
+                  Whole<std::uint8_t>(list[i][2], where), Whole<std::uint8_t>(list[i][3], where)};
+  }
+  return colours;
+}
+
 Tuning Read(const Json& json) {
   if (!json.is_object()) throw Fault{"the file is not a JSON object"};
   Tuning tuning;
@@ -75,18 +124,15 @@ Tuning Read(const Json& json) {
   }
 
   // The saved game keeps each event character under its name, so the roster is fixed.
-  static constexpr std::array<const char*, 18> kEventNames = {
-      "Moo",     "Golden", "Moth", "Vehe",  "Owl",  "Fairy", "Dutch", "Craken", "Cristal",
-      "Hyun",    "Slander", "Bone", "Lili", "Crono", "Susa", "Oroch", "First",  "Judge"};
-  const Json& events = Array(json, "eventCharacters", kEventNames.size());
+  const Json& events = Array(json, "eventCharacters", kEventCharacterNames.size());
   for (std::size_t e = 0; e < events.size(); ++e) {
     const std::string where = "eventCharacters[" + std::to_string(e) + "]";
     const Json& row = events[e];
     if (!row.is_object() || !row.contains("monsName") || !row["monsName"].is_string()) {
       throw Fault{where + " needs a monsName"};
     }
-    if (row["monsName"].get<std::string>() != kEventNames[e]) {
-      throw Fault{where + " must be " + kEventNames[e] + ", the saved game's name for it"};
+    if (row["monsName"].get<std::string>() != kEventCharacterNames[e]) {
+      throw Fault{where + " must be " + kEventCharacterNames[e] + ", the saved game's name for it"};
     }
     EventCharacterTuning lock;
     lock.monsName = row["monsName"].get<std::string>();
@@ -100,6 +146,9 @@ Tuning Read(const Json& json) {
     if (lock.uiselect < 1 || lock.uiselect > 4) throw Fault{where + " uiselect must be 1 to 4"};
     tuning.eventCharacters.push_back(std::move(lock));
   }
+  tuning.rules = ReadRules(json);
+  const Json& colours = Object(json, "caveColours");
+  tuning.caveColours = {ReadColours(colours, "unlockTint"), ReadColours(colours, "detailShine")};
   return tuning;
 }
 

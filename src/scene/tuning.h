@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/color.h"
 #include "field/stages.h"
+#include "state/data_controller.h"
 
 namespace cavetap {
 
@@ -39,11 +41,19 @@ struct EventCharacterTuning {
   std::int32_t redGemLimit = 0;
 };
 
+// Per cave: the tint of its unlock celebration and the shine behind its characters' details.
+struct CaveColours {
+  std::array<Color, kStageCount> unlockTint{};
+  std::array<Color, kStageCount> detailShine{};
+};
+
 struct Tuning {
   std::array<std::int64_t, kStageCount> caveCost{};
   std::vector<BuildingTuning> buildings;       // 45, by building number
   std::vector<CharacterTuning> characters;     // 188, by character number
   std::vector<EventCharacterTuning> eventCharacters;  // 18
+  GameRules rules;  // a new game's gold, the gold ceiling, the cool-downs, the daily missions
+  CaveColours caveColours;
 
   // Reads the tuning file; on any fault, nothing and a message saying where.
   static std::optional<Tuning> Load(const std::filesystem::path& file, std::string& error);

@@ -43,6 +43,16 @@ struct SkillManager::Cooldown {
 
 // ---- Start-up ----
 
+SkillManager::SkillManager(DataController& data)
+    : coolAdblock(data.rules().cooldowns.adBlock),
+      coolShop(data.rules().cooldowns.shop),
+      coolCount0(data.rules().cooldowns.randomBox),
+      coolCount1(data.rules().cooldowns.timeSkill),
+      coolCount2(data.rules().cooldowns.tapSkill),
+      coolCount4(data.rules().cooldowns.recharge),
+      goldLimit(data.rules().goldLimit),
+      data_(data) {}
+
 void SkillManager::Wake() {
   // The countdown labels sit on their holders; finding them now lets the console see them from the start.
   for (std::size_t i = 0; i < timeTx.size(); ++i) {
@@ -267,12 +277,12 @@ void SkillManager::AdblockTx() {
 
 void SkillManager::CountVideo() {
   data_.AdsCounter = SaturatingAdd32(data_.AdsCounter, 1);
-  if (data_.WatchAD24hour <= 14) data_.WatchAD24hour = SaturatingAdd32(data_.WatchAD24hour, 1);
+  data_.CountTowards(DailyMission::Videos);
 }
 
 void SkillManager::CountRecharge() {
   data_.ResetCounter = SaturatingAdd32(data_.ResetCounter, 1);
-  if (data_.Reset24hour <= 4) data_.Reset24hour = SaturatingAdd32(data_.Reset24hour, 1);
+  data_.CountTowards(DailyMission::Recharges);
 }
 
 // ---- The cool-downs ----

@@ -31,7 +31,7 @@ inline constexpr std::int32_t kMostCriticalChance = 100;
 
 class SkillManager : public Component {
  public:
-  explicit SkillManager(DataController& data) : data_(data) {}
+  explicit SkillManager(DataController& data);
 
   // Set when the scene is assembled.
   LocalManage* loacalmanage = nullptr;
@@ -79,13 +79,13 @@ class SkillManager : public Component {
   CanvasGroup* findCan = nullptr;
   std::array<Label*, 5> txs{};  // tx1s ... tx5s, found on timeTx1 ... timeTx5 when it wakes
 
-  // Cool-down lengths in seconds.
-  std::int32_t coolAdblock = 60;
-  std::int32_t coolShop = 60;
-  std::int32_t coolCount0 = 120;
-  std::int32_t coolCount1 = 1800;
-  std::int32_t coolCount2 = 3600;
-  std::int32_t coolCount4 = 180;
+  // Cool-down lengths in seconds, from the game's rules.
+  std::int32_t coolAdblock;
+  std::int32_t coolShop;
+  std::int32_t coolCount0;
+  std::int32_t coolCount1;
+  std::int32_t coolCount2;
+  std::int32_t coolCount4;
 
   // Prices: gold for the skills, gems for one upgrade.
   std::int32_t purchasCost1 = 15000;
@@ -95,8 +95,8 @@ class SkillManager : public Component {
   std::int32_t upgradeCost2 = 0;
   std::int32_t upgradeCost3 = 0;
 
-  // Gold above which the tap skill pays nothing.
-  std::int64_t goldLimit = 9'000'000'000'000'000'000;
+  // Gold above which the tap skill pays nothing: the game's gold ceiling.
+  std::int64_t goldLimit;
 
   void SkillPurchaseTime();
   void SkillPurchaseClick();

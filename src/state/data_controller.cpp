@@ -6,6 +6,7 @@
 #include "engine/decimal.h"
 #include "engine/engine.h"
 #include "engine/inspector.h"
+#include "state/gold.h"
 
 namespace cavetap {
 namespace {
@@ -29,16 +30,26 @@ std::int32_t TruncateToInt32(double seconds) {
 }  // namespace
 
 const std::array<DataController::CarriedTimer, 6> DataController::kCarriedTimers = {{
-    {&DataController::TimeComtrolAdBlock, 60},
-    {&DataController::TimeComtrolShop, 60},
-    {&DataController::TimeComtrolFree, 120},
-    {&DataController::TimeControl, 1800},
-    {&DataController::TimeControl2, 3600},
-    {&DataController::ResettimeControl, 180},
+    {&DataController::TimeComtrolAdBlock, &CooldownLengths::adBlock},
+    {&DataController::TimeComtrolShop, &CooldownLengths::shop},
+    {&DataController::TimeComtrolFree, &CooldownLengths::randomBox},
+    {&DataController::TimeControl, &CooldownLengths::timeSkill},
+    {&DataController::TimeControl2, &CooldownLengths::tapSkill},
+    {&DataController::ResettimeControl, &CooldownLengths::recharge},
 }};
 
-DataController::DataController(Engine& engine)
-    : SavedState(engine.store(), engine.log()), clock_(engine.deviceClock()) {}
+DataController::DataController(Engine& engine, const GameRules& rules)
+    : SavedState(engine.store(), engine.log()),
+      Gold{*this, "Gold", "gold", rules.newGameGold},
+      rules_(rules),
+      clock_(engine.deviceClock()) {}
+
+void DataController::CountTowards(DailyMission mission) {
+  SavedInt* const counters[] = {&Click24hour, &Play24hour, &Reset24hour, &Box24hour, &WatchAD24hour};
+  SavedInt& counter = *counters[static_cast<std::size_t>(mission)];
+  const std::int32_t most = mission == DailyMission::PlaySeconds ? rules_.playSecondsCounted : rules_.target(mission);
+  if (counter < most) counter = SaturatingAdd32(counter, 1);
+}
 
 DataController::ProducerRecord DataController::LoadProducer(std::string_view prefix,
                                                             std::int32_t defaultLevel) const {
@@ -118,7 +129,8 @@ void DataController::Wake() {
   for (const CarriedTimer& carried : kCarriedTimers) {
     SavedFloat& timer = this->*carried.timer;
     const float seconds = timer;
-    if (seconds > 0 && seconds < carried.limitSeconds) timer = seconds + static_cast<float>(SaveTimeAfter.Get());
+    const auto limit = static_cast<float>(rules_.cooldowns.*carried.length);
+    if (seconds > 0 && seconds < limit) timer = seconds + static_cast<float>(SaveTimeAfter.Get());
   }
 }
 

@@ -19,6 +19,37 @@ namespace cavetap {
 
 class Engine;
 
+// Cool-down lengths in seconds.
+struct CooldownLengths {
+  std::int32_t adBlock = 0;  // the video offers, after any video
+  std::int32_t shop = 0;     // the shop's gold bonus
+  std::int32_t randomBox = 0;
+  std::int32_t timeSkill = 0;
+  std::int32_t tapSkill = 0;
+  std::int32_t recharge = 0;
+};
+
+// The daily missions, in the order of their rows.
+enum class DailyMission { Taps, PlaySeconds, Recharges, Boxes, Videos };
+inline constexpr std::size_t kDailyMissionCount = 5;
+
+// The rules of play that the game's tuning gives and the saved state carries
+// to every component: a new game's gold, the gold ceiling, the cool-downs and
+// the daily missions.
+struct GameRules {
+  std::int64_t newGameGold = 0;
+  std::int64_t goldLimit = 0;
+  CooldownLengths cooldowns;
+  // Per mission: what it counts up to and asks for, and its reward times the gold per tap.
+  std::array<std::int32_t, kDailyMissionCount> missionTargets{};
+  std::array<std::int64_t, kDailyMissionCount> missionRewards{};
+  std::int32_t playSecondsCounted = 0;  // the day's play time counts up to this
+  std::int32_t clearGems = 0;           // for clearing the first four missions
+
+  std::int32_t target(DailyMission mission) const { return missionTargets[static_cast<std::size_t>(mission)]; }
+  std::int64_t reward(DailyMission mission) const { return missionRewards[static_cast<std::size_t>(mission)]; }
+};
+
 // Today's daily-mission claims, and the prefix of their saved keys.
 struct DailyClaims {
   std::string dName = "oneday";
@@ -30,15 +61,23 @@ struct DailyClaims {
   bool isWatchAd = false;
 };
 
+// The event characters, by the names the saved game keeps them under, in
+// their fixed order (the tuning's rows, the cloud record's last fields).
+inline constexpr std::array<const char*, 18> kEventCharacterNames = {
+    "Moo",  "Golden",  "Moth", "Vehe", "Owl",   "Fairy", "Dutch", "Craken", "Cristal",
+    "Hyun", "Slander", "Bone", "Lili", "Crono", "Susa",  "Oroch", "First",  "Judge"};
+
 // The key prefix of building `number`: the number written twice, then "build" ("1212build").
 std::string BuildingKeyPrefix(std::int32_t number);
 
 class DataController : public Component, public SavedState {
  public:
-  explicit DataController(Engine& engine);
+  DataController(Engine& engine, const GameRules& rules);
+
+  const GameRules& rules() const { return rules_; }
 
   SavedInt Gem{*this, "Gem", "gem", 500};
-  SavedInt64 Gold{*this, "Gold", "gold", 15000};
+  SavedInt64 Gold;  // its default is the new game's gold
   SavedInt64 GoldPerClick{*this, "GoldPerClick", "goldPerClick", 1};
   SavedInt64 GetGoldPerSec2{*this, "GetGoldPerSec2", "GoldPER", 0};
   SavedInt SaveTimeAfter{*this, "SaveTimeAfter", "aftertimes", 0};
@@ -107,10 +146,13 @@ class DataController : public Component, public SavedState {
   LocalDateTime GetLastPlayDate() const;
   std::int32_t TimeAfterLastPlay() const;
 
+  // Counts one more towards today's `mission`, up to what it counts to.
+  void CountTowards(DailyMission mission);
+
   // The timers that keep running while the game is closed, with their lengths.
   struct CarriedTimer {
     SavedFloat DataController::*timer;
-    float limitSeconds;
+    std::int32_t CooldownLengths::*length;
   };
   static const std::array<CarriedTimer, 6> kCarriedTimers;
 
@@ -120,6 +162,7 @@ class DataController : public Component, public SavedState {
   void Expose(Inspector& inspector) override;
 
  private:
+  GameRules rules_;
   Task StampEveryFiveSeconds();
 
   DeviceClock& clock_;

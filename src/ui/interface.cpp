@@ -364,7 +364,7 @@ std::int64_t Interface::AwayIncome() const { return SaturatingMul(data_.GetGoldP
 
 void Interface::CountVideo() {
   data_.AdsCounter = SaturatingAdd32(data_.AdsCounter, 1);
-  if (data_.WatchAD24hour <= 14) data_.WatchAD24hour = SaturatingAdd32(data_.WatchAD24hour, 1);
+  data_.CountTowards(DailyMission::Videos);
 }
 
 void Interface::ShowPanel(bool welcomeBack, bool foundGem, bool box) {
@@ -429,7 +429,7 @@ void Interface::Skillgem() {
   SetText(startpanelTitle, "");
   CountVideo();
   data_.RandomBox = SaturatingAdd32(data_.RandomBox, 1);
-  if (data_.Box24hour <= 4) data_.Box24hour = SaturatingAdd32(data_.Box24hour, 1);
+  data_.CountTowards(DailyMission::Boxes);
   SetAdPurpose(2);
 }
 

@@ -27,7 +27,7 @@ class IAPvalueManagerTest : public ::testing::Test {
     options.frameSeconds = 0.5;
     engine = testing::MakeEngine(
         [this](Scene& scene) {
-          data = &scene.CreateObject("DataController").Add<DataController>(scene.engine());
+          data = &scene.CreateObject("DataController").Add<DataController>(scene.engine(), testing::Data().tuning.rules);
           shop = &scene.CreateObject("IAPvalueManager").Add<IAPvalueManager>(*data);
           GameObject& message = scene.CreateObject("textss");
           message.Add<Label>("Purchase failed");

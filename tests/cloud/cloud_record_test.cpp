@@ -52,7 +52,7 @@ std::vector<std::string> RowKeys() {
     keys.push_back(std::to_string(n) + "_level");
     keys.push_back(std::to_string(n) + "_isPurchased");
   }
-  for (const char* key : kCloudRecordEventKeys) keys.emplace_back(key);
+  for (const char* name : kEventCharacterNames) keys.push_back(std::string(name) + "_isPurchased");
   return keys;
 }
 
@@ -60,7 +60,7 @@ class CloudRecordTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine = testing::MakeEngine(
-        [this](Scene& scene) { data = &scene.CreateObject("DataController").Add<DataController>(scene.engine()); });
+        [this](Scene& scene) { data = &scene.CreateObject("DataController").Add<DataController>(scene.engine(), testing::Data().tuning.rules); });
     engine->Launch();
   }
 

@@ -48,7 +48,7 @@ class GooglePlayServiceManagerTest : public ::testing::Test {
   void SetUp() override {
     engine = testing::MakeEngine([this](Scene& scene) {
       ++scenes;
-      data = &scene.CreateObject("DataController").Add<DataController>(scene.engine());
+      data = &scene.CreateObject("DataController").Add<DataController>(scene.engine(), testing::Data().tuning.rules);
       GameObject& shell = scene.CreateObject("Interface");
       shell_ = &shell.Add<Interface>(*data);
       shell_->nopesd = &shell.AddChild("nopesd").Add<AudioSource>();

@@ -23,10 +23,11 @@ class UnlockPanel {
  public:
   explicit UnlockPanel(int stage) {
     engine = testing::MakeEngine([=, this](Scene& scene) {
-      DataController& data = scene.CreateObject("DataController").Add<DataController>(scene.engine());
+      DataController& data = scene.CreateObject("DataController").Add<DataController>(scene.engine(), testing::Data().tuning.rules);
       data.Stagemode = stage;
       GameObject& panel = scene.CreateObject("panel");
       anim = &panel.Add<UnlockAnim>(data);
+      anim->tints = testing::Data().tuning.caveColours.unlockTint;
       for (std::size_t i = 0; i < anim->map.size(); ++i) anim->map[i] = "map" + std::to_string(i + 1);
       for (Image** image : {&anim->mains, &anim->shines, &anim->lines}) {
         *image = &panel.AddChild("image").Add<Image>("template");

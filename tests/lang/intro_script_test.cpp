@@ -43,7 +43,7 @@ class IntroScene {
  public:
   IntroScene(int language, int introState, bool withShell = true) {
     engine = testing::MakeEngine([=, this](Scene& scene) {
-      data = &scene.CreateObject("DataController").Add<DataController>(scene.engine());
+      data = &scene.CreateObject("DataController").Add<DataController>(scene.engine(), testing::Data().tuning.rules);
       data->Unusystems = language;
       data->FirstlangsChecks = introState;
       if (withShell) {

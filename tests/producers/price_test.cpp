@@ -30,7 +30,7 @@ TEST(Price, BuildingLevelCostsFollowTheSinglePrecisionCurve) {
       {std::int64_t{1} << 62, 1, kCeiling},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(BuildingLevelCost(c.startPerclick, c.level), c.cost)
+    EXPECT_EQ(BuildingLevelCost(c.startPerclick, c.level, kCeiling), c.cost)
         << "startPerclick " << c.startPerclick << " level " << c.level;
   }
 }
@@ -52,25 +52,25 @@ TEST(Price, CharacterCostsAndYieldsByLevel) {
       {16'777'217, 16'777'217, 0, 16'777'216, 16'777'216},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(CharacterCost(c.startCost, c.level), c.cost) << "startCost " << c.startCost << " level " << c.level;
-    EXPECT_EQ(CharacterYield(c.startPerclick, c.level), c.yield)
+    EXPECT_EQ(CharacterCost(c.startCost, c.level, kCeiling), c.cost) << "startCost " << c.startCost << " level " << c.level;
+    EXPECT_EQ(CharacterYield(c.startPerclick, c.level, kCeiling), c.yield)
         << "startPerclick " << c.startPerclick << " level " << c.level;
   }
 }
 
 TEST(Price, HiddenCharacterYieldIsFixed) {
-  EXPECT_EQ(HiddenCharacterYield(100), 146);
-  EXPECT_EQ(HiddenCharacterYield(89), 130);
-  EXPECT_EQ(HiddenCharacterYield(0), 0);
+  EXPECT_EQ(HiddenCharacterYield(100, kCeiling), 146);
+  EXPECT_EQ(HiddenCharacterYield(89, kCeiling), 130);
+  EXPECT_EQ(HiddenCharacterYield(0, kCeiling), 0);
 }
 
 TEST(Price, AHalfRoundsToTheEvenNeighbour) {
   // Each product lands exactly on a half in single precision.
-  EXPECT_EQ(CharacterYield(5, 1), 6);     // 5.5
-  EXPECT_EQ(CharacterYield(15, 1), 16);   // 16.5
-  EXPECT_EQ(CharacterYield(50, 2), 60);   // 60.5
-  EXPECT_EQ(HiddenCharacterYield(2117), 3100);  // 3099.5
-  EXPECT_EQ(HiddenCharacterYield(3078), 4506);  // 4506.5
+  EXPECT_EQ(CharacterYield(5, 1, kCeiling), 6);     // 5.5
+  EXPECT_EQ(CharacterYield(15, 1, kCeiling), 16);   // 16.5
+  EXPECT_EQ(CharacterYield(50, 2, kCeiling), 60);   // 60.5
+  EXPECT_EQ(HiddenCharacterYield(2117, kCeiling), 3100);  // 3099.5
+  EXPECT_EQ(HiddenCharacterYield(3078, kCeiling), 4506);  // 4506.5
   EXPECT_EQ(RoundGold(-2.5f, kCeiling), -2);
 }
 

@@ -28,6 +28,18 @@ Json SmallTuning() {
                            "Slander", "Bone", "Lili", "Crono", "Susa", "Oroch", "First", "Judge"}) {
     tuning["eventCharacters"].push_back({{"monsName", name}, {"uiselect", 1}, {"clicklimit", 1}});
   }
+  tuning["newGameGold"] = 1;
+  tuning["goldLimit"] = 1;
+  tuning["cooldowns"] = {{"adBlock", 1}, {"shop", 1}, {"randomBox", 1}, {"timeSkill", 1}, {"tapSkill", 1},
+                         {"recharge", 1}};
+  tuning["dailyMissions"] = {
+      {"targets", {1, 1, 1, 1, 1}}, {"rewards", {1, 1, 1, 1, 1}}, {"playSecondsCounted", 1}, {"clearGems", 1}};
+  const Json colour = {1, 1, 1, 1};
+  tuning["caveColours"] = {{"unlockTint", Json::array()}, {"detailShine", Json::array()}};
+  for (int i = 0; i < kStageCount; ++i) {
+    tuning["caveColours"]["unlockTint"].push_back(colour);
+    tuning["caveColours"]["detailShine"].push_back(colour);
+  }
   return tuning;
 }
 
@@ -71,6 +83,19 @@ TEST(Tuning, ABadFileGivesNothingAndSaysWhere) {
       {"monsName not a text", [](Json& t) { t["eventCharacters"][0]["monsName"] = 7; },
        "eventCharacters[0] needs a monsName"},
       {"no event characters", [](Json& t) { t.erase("eventCharacters"); }, "eventCharacters must be a list"},
+      {"no new game's gold", [](Json& t) { t.erase("newGameGold"); }, "newGameGold is missing"},
+      {"a ceiling past int64", [](Json& t) { t["goldLimit"] = 9223372036854775808ULL; }, "goldLimit is too large"},
+      {"no cool-downs", [](Json& t) { t.erase("cooldowns"); }, "cooldowns must be an object"},
+      {"a cool-down missing", [](Json& t) { t["cooldowns"].erase("shop"); }, "cooldowns.shop is missing"},
+      {"a cool-down of none", [](Json& t) { t["cooldowns"]["recharge"] = 0; }, "cooldowns.recharge must be above 0"},
+      {"a mission short", [](Json& t) { t["dailyMissions"]["targets"].erase(4); },
+       "targets must have 5 entries, not 4"},
+      {"a reward as text", [](Json& t) { t["dailyMissions"]["rewards"][1] = "200"; },
+       "dailyMissions.rewards[1] is not a whole number"},
+      {"no clear gems", [](Json& t) { t["dailyMissions"].erase("clearGems"); }, "dailyMissions.clearGems is missing"},
+      {"a colour past 255", [](Json& t) { t["caveColours"]["detailShine"][3][0] = 256; }, "detailShine[3] is too large"},
+      {"a colour of three", [](Json& t) { t["caveColours"]["unlockTint"][8] = {1, 2, 3}; },
+       "unlockTint[8] must be [R, G, B, A]"},
   };
   for (const Case& c : cases) {
     Json tuning = SmallTuning();
@@ -117,6 +142,30 @@ TEST(Tuning, ReadsEveryValueAndAllowsComments) {
   EXPECT_EQ(judge.clicklimit, 0) << "a limit not given is 0";
 }
 
+TEST(Tuning, ReadsTheRulesOfPlay) {
+  Json small = SmallTuning();
+  small["newGameGold"] = 15000;
+  small["goldLimit"] = 9000000000000000000LL;
+  small["cooldowns"]["tapSkill"] = 3600;
+  small["dailyMissions"] = {
+      {"targets", {2500, 1800, 5, 6, 15}}, {"rewards", {200, 201, 250, 251, 252}}, {"playSecondsCounted", 3600},
+      {"clearGems", 150}};
+  small["caveColours"]["detailShine"][8] = {255, 140, 240, 71};
+  std::string error;
+  const auto tuning = Tuning::Parse(small.dump(), error);
+  ASSERT_TRUE(tuning) << error;
+  const GameRules& rules = tuning->rules;
+  EXPECT_EQ(rules.newGameGold, 15000);
+  EXPECT_EQ(rules.goldLimit, 9000000000000000000LL);
+  EXPECT_EQ(rules.cooldowns.tapSkill, 3600);
+  EXPECT_EQ(rules.cooldowns.shop, 1);
+  EXPECT_EQ(rules.target(DailyMission::Boxes), 6);
+  EXPECT_EQ(rules.reward(DailyMission::Videos), 252);
+  EXPECT_EQ(rules.playSecondsCounted, 3600);
+  EXPECT_EQ(rules.clearGems, 150);
+  EXPECT_EQ(tuning->caveColours.detailShine[8], (Color{255, 140, 240, 71}));
+}
+
 TEST(Tuning, LoadNamesTheFile) {
   std::string error;
   EXPECT_FALSE(Tuning::Load("/nonexistent/tuning.jsonc", error));
@@ -125,7 +174,6 @@ TEST(Tuning, LoadNamesTheFile) {
 
 class ShippedTuning : public ::testing::Test {
  protected:
-  static constexpr std::int64_t kNewGameGold = 15000;
   void SetUp() override {
     std::string error;
     auto loaded = Tuning::Load(GameData::DefaultFolder() / "tuning.jsonc", error);
@@ -136,9 +184,9 @@ class ShippedTuning : public ::testing::Test {
 };
 
 TEST_F(ShippedTuning, TheFirstCaveLeavesEnoughForTheFirstBuilding) {
-  EXPECT_LE(tuning.caveCost[0], kNewGameGold);
+  EXPECT_LE(tuning.caveCost[0], tuning.rules.newGameGold);
   EXPECT_GT(tuning.caveCost[0], 0);
-  EXPECT_LE(tuning.buildings[0].startCost, kNewGameGold - tuning.caveCost[0]);
+  EXPECT_LE(tuning.buildings[0].startCost, tuning.rules.newGameGold - tuning.caveCost[0]);
 }
 
 TEST_F(ShippedTuning, EveryCaveCostsAtLeastFiveTimesTheOneBefore) {
