@@ -66,7 +66,7 @@ struct Shop::Planner {
       ++buildingsBought;
     } else {
       if (buildingLevel[b] >= *row.levelLimit) return void(possible = false);
-      offer.cost += static_cast<double>(BuildingLevelCost(*row.startPerclick, buildingLevel[b]));
+      offer.cost += static_cast<double>(BuildingLevelCost(*row.startPerclick, buildingLevel[b], shop.goldLimit_));
       ++buildingLevel[b];
     }
     offer.perSecond += static_cast<double>(*row.startPerclick) * tapsPerSecond;
@@ -88,12 +88,12 @@ struct Shop::Planner {
     if (!possible) return;
     const std::int32_t level = characterLevel[k];
     if (*row.hidden) {
-      if (!characterBought[k]) offer.perSecond += static_cast<double>(HiddenCharacterYield(*row.startPerclick));
+      if (!characterBought[k]) offer.perSecond += static_cast<double>(HiddenCharacterYield(*row.startPerclick, shop.goldLimit_));
     } else {
-      offer.cost += static_cast<double>(CharacterCost(*row.startCost, level));
+      offer.cost += static_cast<double>(CharacterCost(*row.startCost, level, shop.goldLimit_));
       // A first purchase adds the level-1 yield; a level-up the difference.
-      const std::int64_t before = characterBought[k] ? CharacterYield(*row.startPerclick, level) : 0;
-      offer.perSecond += static_cast<double>(CharacterYield(*row.startPerclick, level + 1) - before);
+      const std::int64_t before = characterBought[k] ? CharacterYield(*row.startPerclick, level, shop.goldLimit_) : 0;
+      offer.perSecond += static_cast<double>(CharacterYield(*row.startPerclick, level + 1, shop.goldLimit_) - before);
     }
     characterBought[k] = true;
     characterLevel[k] = level + 1;
@@ -108,6 +108,9 @@ Shop::Shop(Scene& scene) : scene_(scene) {
     return found;
   };
   gold_ = property("Gold");
+  const auto* ceiling = std::get_if<Inspector::Property>(&Find("InstateManager.goldLimit"));
+  if (ceiling == nullptr) throw std::logic_error("InstateManager.goldLimit is not a property");
+  goldLimit_ = std::stoll(ceiling->read());
   goldPerClick_ = property("GoldPerClick");
   goldPerSecond_ = property("GetGoldPerSec2");
   groundLevel_ = property("GroundLevel");

@@ -91,6 +91,7 @@ class Shop {
 
   Scene& scene_;
   const Inspector::Property* gold_;
+  std::int64_t goldLimit_ = 0;  // the gold ceiling, at which prices too large to count stand
   const Inspector::Property* goldPerClick_;
   const Inspector::Property* goldPerSecond_;
   const Inspector::Property* groundLevel_;

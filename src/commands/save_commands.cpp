@@ -15,6 +15,8 @@
 #include "desktop/store_location.h"
 #include "engine/decimal.h"
 #include "engine/engine.h"
+#include "scene/game_data.h"
+#include "scene/tuning.h"
 #include "sim/simulated_services.h"
 #include "state/data_controller.h"
 
@@ -35,13 +37,24 @@ struct Streams {
   std::ostream& err;
 };
 
+// The rules of play from the game's tuning (a saved game without gold holds a new game's).
+std::optional<GameRules> LoadRules(std::ostream& err) {
+  std::string error;
+  auto tuning = Tuning::Load(GameData::DefaultFolder() / "tuning.jsonc", error);
+  if (!tuning) {
+    err << "cavetap: the game's data cannot be read: " << error << '\n';
+    return std::nullopt;
+  }
+  return tuning->rules;
+}
+
 // The saved game as the game itself sees it: its store in an engine of its own, with no scene.
 class SavedGame {
  public:
-  explicit SavedGame(const fs::path& store)
+  SavedGame(const fs::path& store, const GameRules& rules)
       : engine_(SimulatedServices([store](Log& log) { return SqliteStore::Open(store, log); }),
                 DeviceClock::FollowingSystem()),
-        data_(engine_) {}
+        data_(engine_, rules) {}
 
   DataController& data() { return data_; }
   KeyValueStore& store() { return engine_.store(); }
@@ -112,7 +125,9 @@ int Export(const Request& request, Streams io) {
   const fs::path file = request.operands[0];
   std::error_code error;
   if (!fs::exists(request.store, error)) return Refuse(io.err, "there is no saved game at " + request.store.string());
-  SavedGame game(request.store);
+  const auto rules = LoadRules(io.err);
+  if (!rules) return 1;
+  SavedGame game(request.store, *rules);
   game.ReportTo(io.err);
   const std::string text = SaveFileText(BuildCloudRecord(game.data()));
   if (std::string problem = WriteWhole(file, text); !problem.empty()) {
@@ -151,7 +166,9 @@ int Import(const Request& request, Streams io) {
   }
   const CloudRecord& record = std::get<CloudRecord>(read);
 
-  SavedGame game(request.store);
+  const auto rules = LoadRules(io.err);
+  if (!rules) return 1;
+  SavedGame game(request.store, *rules);
   game.ReportTo(io.err);
   const SaveSummary now = SummaryOf(game.data()), then = Summarize(record);
   io.out << "Loading " << file.string() << " over the saved game in " << request.store.string() << ":\n";
@@ -200,7 +217,9 @@ int Restore(const Request& request, Streams io) {
   const auto keys = SqliteStore::ReadKeys(copy.file, problem);
   if (!keys) return Refuse(io.err, "backup " + copy.file.string() + " cannot be read (" + problem + "); nothing was changed");
 
-  SavedGame game(request.store);
+  const auto rules = LoadRules(io.err);
+  if (!rules) return 1;
+  SavedGame game(request.store, *rules);
   game.ReportTo(io.err);
   const fs::path backup = game.store().BackUp("before-restore", -1, problem);
   if (backup.empty()) {
