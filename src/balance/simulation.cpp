@@ -58,20 +58,34 @@ SimulationReport Simulate(const SimulationOptions& options, const GameData& data
   std::int64_t coarse = tapping ? std::gcd(framesPerTap, kFramesPerSecond) : kFramesPerSecond;
   coarse = std::gcd(coarse, static_cast<std::int64_t>(std::max(1, options.mostFramesPerStep)));
 
-  // A new player first looks at the language choice for a second and picks one;
-  // the scene reloads at the end of that frame, on a whole second, so every
-  // second of the new scene ends on a frame however long the frames are.
   std::int64_t frame = 0;
   auto runFrame = [&](std::int64_t step) {
     engine.SetFrameSeconds(static_cast<double>(step) / kFramesPerSecond);
     engine.RunFrame();
     frame += step;
   };
-  while (frame + coarse < kFramesPerSecond) runFrame(coarse);
-  if (const auto* choose = engine.scene().inspector().Find("LocalManage.LanguageEn")) {
-    if (const auto* operation = std::get_if<Inspector::Operation>(choose)) (*operation)(std::nullopt);
+  auto press = [&](const char* operation) {
+    const auto* member = engine.scene().inspector().Find(operation);
+    const auto* call = member != nullptr ? std::get_if<Inspector::Operation>(member) : nullptr;
+    if (call != nullptr) (*call)(std::nullopt);
+  };
+  // The first start, as a new player goes through it, frame by frame (the
+  // intro fades out in steps of 0.05 s): the language choice at one second
+  // (the scene reloads at the end of that frame, on a whole second, so every
+  // second of the new scene ends on a frame however long the frames are),
+  // the intro's three pages a second apart once it shows, then the manual is
+  // closed and play begins.
+  const struct {
+    std::int64_t at;
+    const char* operation;
+  } kFirstStart[] = {{1, "LocalManage.LanguageEn"}, {3, "IntroScript.Nexts"}, {4, "IntroScript.Nexts"},
+                     {5, "IntroScript.Nexts"}, {6, "Interface.MenualButton"}};
+  for (const auto& step : kFirstStart) {
+    while (frame + 1 < step.at * kFramesPerSecond) runFrame(1);
+    press(step.operation);
+    runFrame(1);
   }
-  runFrame(kFramesPerSecond - frame);
+  while (frame % kFramesPerSecond != 0) runFrame(1);
 
   Shop shop(engine.scene());
   BalanceBot bot(shop, options.strategy, options.tapsPerSecond);

@@ -67,7 +67,7 @@ TEST(Simulation, SkippingQuietFramesChangesNothing) {
 TEST(SimulateCommand, PrintsTheTableAndRefusesBadArguments) {
   std::ostringstream out, err;
   EXPECT_EQ(RunSimulateCommand({"--hours", "0.05", "--strategy", "idle"}, testing::Data(), out, err), 0);
-  EXPECT_TRUE(out.str().starts_with("cave 1 0:00:01\n")) << out.str();
+  EXPECT_TRUE(out.str().starts_with("cave 1 0:00:06\n")) << out.str();
   EXPECT_NE(out.str().find("\nsimulated 0.05 hours in "), std::string::npos) << out.str();
 
   const std::vector<std::vector<std::string>> bad = {
