@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config libsqlite3-dev libgtest-dev libgmock-dev
-          libbenchmark-dev nlohmann-json3-dev tzdata libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
+          libbenchmark-dev nlohmann-json3-dev tzdata libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
           fonts-noto-cjk xvfb xdotool)
 
 missing=()

@@ -1,14 +1,18 @@
 #include "console/console_driver.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <istream>
 #include <ostream>
 #include <sstream>
+#include <thread>
 
 #include "console/console_view.h"
 #include "desktop/folder_cloud_saves.h"
+#include "desktop/sdl_audio.h"
 #include "desktop/sqlite_store.h"
+#include "audio/synth_math.h"
 #include "engine/audio_source.h"
 #include "engine/decimal.h"
 #include "engine/game_object.h"
@@ -159,6 +163,10 @@ std::optional<ConsoleOptions> ConsoleOptions::Parse(const std::vector<std::strin
   ConsoleOptions options;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& flag = arguments[i];
+    if (flag == "--audio") {
+      options.audio = true;
+      continue;
+    }
     if (i + 1 >= arguments.size()) {
       error = flag.starts_with("--") ? flag + " needs a value" : "unknown argument " + flag;
       return std::nullopt;
@@ -218,6 +226,12 @@ ConsoleDriver::ConsoleDriver(const ConsoleOptions& options, const GameData& data
                 auto cloud = std::make_unique<ScriptedCloudSaves>();
                 cloud_ = cloud.get();
                 return cloud;
+              },
+              .audio = [&](Log& log) -> std::unique_ptr<AudioPlayback> {
+                if (!options.audio) return nullptr;
+                auto audio = SdlAudio::Open(GameData::DefaultFolder() / "sound", log);
+                audio_ = audio.get();
+                return audio;
               }},
           options.clock ? DeviceClock::Simulated(*options.clock)
                         : DeviceClock::Simulated(DeviceClock::FollowingSystem().NowUtc()),
@@ -354,6 +368,10 @@ const std::vector<ConsoleDriver::Command>& ConsoleDriver::Commands() {
       {"viewport", "", 0, 0, "the game camera's `X Y W H`, fractions of the screen", &ConsoleDriver::Viewport},
       {"scale", "TARGET.OBJECT", 1, 1, "an object's local scale `X Y Z`", &ConsoleDriver::Scale},
       {"sounds", "", 0, 0, "the sounds played since the last `sounds`, or `-`", &ConsoleDriver::Sounds},
+      {"listen", "SECONDS", 1, 1,
+       "with `--audio`: wait (in real time) until the sound device has played SECONDS more; the sample frames "
+       "it has played in all",
+       &ConsoleDriver::Listen},
       {"log", "", 0, 0, "the log lines since the last `log` (`info: ...`, `warning: ...`), then `end`",
        &ConsoleDriver::LogLines},
       {"count", "TEMPLATE", 1, 1, "live objects placed from a template (or from the one a field `T.F` holds)",
@@ -680,6 +698,23 @@ void ConsoleDriver::Scale(const Call& call) {
   if (object == nullptr || *object == nullptr) Fail(Excerpt(call.args[0]) + " is not an object");
   const Vec3 scale = (*object)->localScale;
   call.out << FormatFloat(scale.x) << ' ' << FormatFloat(scale.y) << ' ' << FormatFloat(scale.z) << '\n';
+}
+
+void ConsoleDriver::Listen(const Call& call) {
+  constexpr double kLongest = 60;  // seconds
+  const double seconds = Seconds(call.args[0]);
+  if (!(seconds >= 0 && seconds <= kLongest)) Fail("listen takes 0 to 60 seconds");
+  if (audio_ == nullptr) Fail("there is no sound device to listen to (the console plays sound with --audio, where a device opens)");
+  // The device plays at its own pace, whatever the frames do: count what it has played.
+  audio_->WaitUntilReady();
+  const auto frames = static_cast<std::uint64_t>(std::ceil(seconds * audio::kSampleRate));
+  const std::uint64_t target = audio_->framesPlayed() + frames;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(10 * seconds + 10);
+  while (audio_->framesPlayed() < target) {
+    if (std::chrono::steady_clock::now() > deadline) Fail("the sound device has stopped playing");
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  call.out << audio_->framesPlayed() << '\n';
 }
 
 void ConsoleDriver::Sounds(const Call& call) {

@@ -27,8 +27,9 @@ struct ConsoleOptions {
   std::optional<Ticks> clock;  // the device's time at launch; empty: now
   ScreenSize screen{};
   std::optional<std::filesystem::path> cloud;  // a folder slot; empty: the scripted cloud of the console
+  bool audio = false;  // play the sounds on the desktop's sound device (else silence)
 
-  // Reads "--store PATH", "--seed N", "--clock YYYY-MM-DDTHH:MM:SS", "--screen WxH", "--cloud FOLDER".
+  // Reads "--store PATH", "--seed N", "--clock YYYY-MM-DDTHH:MM:SS", "--screen WxH", "--cloud FOLDER", "--audio".
   static std::optional<ConsoleOptions> Parse(const std::vector<std::string>& arguments, std::string& error);
 };
 
@@ -36,6 +37,7 @@ struct GameData;
 class ConsoleView;
 class FolderCloudSaves;
 class ScriptedCloudSaves;
+class SdlAudio;
 class SimulatedAdService;
 
 class ConsoleDriver {
@@ -124,6 +126,7 @@ class ConsoleDriver {
   void Viewport(const Call& call);
   void Scale(const Call& call);
   void Sounds(const Call& call);
+  void Listen(const Call& call);
   void LogLines(const Call& call);
   void Count(const Call& call);
   // The device and the application.
@@ -155,6 +158,7 @@ class ConsoleDriver {
   SimulatedAdService* ads_ = nullptr;     // owned by the engine
   ScriptedCloudSaves* cloud_ = nullptr;   // owned by the engine; none with a folder slot
   FolderCloudSaves* folder_ = nullptr;    // owned by the engine; the folder slot, if any
+  SdlAudio* audio_ = nullptr;             // owned by the engine; none without --audio or a device
   Engine engine_;
   std::unique_ptr<ConsoleView> view_;  // made by the first command that needs the picture
 };

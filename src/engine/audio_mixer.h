@@ -16,6 +16,14 @@ class AudioMixer {
   // The parameter's value, or nothing when it was never set.
   std::optional<float> GetFloat(std::string_view parameter) const;
 
+  // The level at and below which a volume is silence.
+  static constexpr float kSilentDecibels = -80;
+  // The amplitude of a volume in decibels: 10^(dB/20), 0 at kSilentDecibels
+  // and below, at most 1 (0 dB is full).
+  static double Amplitude(float decibels);
+  // The amplitude of a volume parameter; full when it was never set.
+  double Gain(std::string_view parameter) const;
+
  private:
   std::map<std::string, float, std::less<>> parameters_;
 };

@@ -1,11 +1,12 @@
-// AudioSource: a sound the scene can play and stop. Every play is recorded with
-// the engine's audio output, so tests can hear what the game played.
+// AudioSource: a sound the scene can play and stop, on the music or the
+// effects bus. Every play is recorded with the engine's audio output, so tests
+// can hear what the game played, and goes to its playback, so players do.
 #pragma once
 
 #include <string>
 #include <utility>
-#include <vector>
 
+#include "engine/audio_playback.h"
 #include "engine/component.h"
 
 namespace cavetap {
@@ -16,7 +17,8 @@ class AudioSource : public Component {
   explicit AudioSource(std::string clipName) : clip(std::move(clipName)) {}
 
   void Play();
-  void Stop() { playing_ = false; }
+  void Stop();
+  void OnDestroy() override { Stop(); }
   bool isPlaying() const { return playing_; }
 
   // The name plays are recorded under: the first name a component exposed it
@@ -26,26 +28,12 @@ class AudioSource : public Component {
 
   std::string clip;
   bool loop = false;
+  AudioPlayback::Bus bus = AudioPlayback::Bus::Effects;
 
  private:
   std::string soundName_;
   bool playing_ = false;
-};
-
-// What the speakers got: the plays of every source, in order, and the global
-// listener volume (0 silent .. 1 full) that every source is heard at.
-class AudioOut {
- public:
-  float volume() const { return volume_; }
-  void SetVolume(float volume) { volume_ = volume; }
-
-  void Record(std::string soundName) { plays_.push_back(std::move(soundName)); }
-  // Every play since the last call.
-  std::vector<std::string> TakePlays() { return std::exchange(plays_, {}); }
-
- private:
-  std::vector<std::string> plays_;
-  float volume_ = 1;
+  AudioPlayback::Voice voice_ = 0;  // a looping source's voice
 };
 
 }  // namespace cavetap

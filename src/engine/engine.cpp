@@ -29,6 +29,7 @@ Engine::Engine(const EngineServices& services, DeviceClock clock, EngineOptions 
     store_ = std::make_unique<MemoryStore>();
     storeLost_ = true;
   }
+  if (services.audio) audio_.SetPlayback(services.audio(log_));
 }
 
 Engine::~Engine() {
@@ -48,6 +49,7 @@ void Engine::Launch() {
   // A fresh launch is heard at full volume, whatever the last run left.
   audio_.SetVolume(1);
   BuildScene(0);
+  audio_.Commit(mixer_);
   store_->Commit();
 }
 
@@ -80,6 +82,8 @@ void Engine::RunFrame() {
     pendingWipe_ = false;
     BuildScene(index);
   }
+  // What the frame played starts together, at the volumes the frame left.
+  audio_.Commit(mixer_);
   store_->Commit();
 }
 
@@ -96,6 +100,8 @@ void Engine::Quit() {
   if (!running()) return;
   scene_->Quit();
   scene_.reset();
+  audio_.StopAll();
+  audio_.Commit(mixer_);
   pendingScene_ = -1;
   if (pendingWipe_) store_->DeleteAll();
   pendingWipe_ = false;

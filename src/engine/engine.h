@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/audio_mixer.h"
+#include "engine/audio_out.h"
 #include "engine/audio_source.h"
 #include "engine/camera.h"
 #include "engine/device_clock.h"
@@ -42,6 +43,8 @@ struct EngineServices {
   std::function<std::unique_ptr<KeyValueStore>(Log&)> store;
   std::function<std::unique_ptr<AdService>(Log&)> ads;
   std::function<std::unique_ptr<CloudSaves>(Log&)> cloud;
+  // What makes the sounds heard; none (or a factory that returns nothing): silence.
+  std::function<std::unique_ptr<AudioPlayback>(Log&)> audio;
 };
 
 class Engine {

@@ -330,6 +330,7 @@ void BuildSettings(Scene& scene, Interface& shell, const Canvas& canvas) {
   shell.loopbgm1 = &music.AddChild("Track1").Add<AudioSource>("bgm1");
   shell.loopbgm2 = &music.AddChild("Track2").Add<AudioSource>("bgm2");
   shell.loopbgm1->loop = shell.loopbgm2->loop = true;
+  shell.loopbgm1->bus = shell.loopbgm2->bus = AudioPlayback::Bus::Music;
   shell.audiomixer = &scene.engine().mixer();
   auto slider = [&](const char* name, void (Interface::*change)(float)) {
     auto& control = settings.AddChild(name).Add<Slider>();
