@@ -2,6 +2,8 @@
 
 #include <array>
 #include <charconv>
+#include <cstdlib>
+#include <fstream>
 #include <vector>
 
 #include "engine/decimal.h"
@@ -83,6 +85,28 @@ SaveSummary Summarize(const CloudRecord& record) {
     if (record.fields[kFirstCharacter + 2 * static_cast<std::size_t>(n) + 1] == 1) ++summary.charactersBought;
   }
   return summary;
+}
+
+std::filesystem::path DefaultSaveFilePath() {
+  constexpr const char* kName = "cavetap-save.txt";
+  if (const char* documents = std::getenv("XDG_DOCUMENTS_DIR"); documents != nullptr && *documents == '/') {
+    return std::filesystem::path(documents) / kName;
+  }
+  const char* homeText = std::getenv("HOME");
+  const std::filesystem::path home = homeText != nullptr && *homeText != '\0' ? homeText : ".";
+  const char* configText = std::getenv("XDG_CONFIG_HOME");
+  const std::filesystem::path config =
+      configText != nullptr && *configText == '/' ? std::filesystem::path(configText) : home / ".config";
+  // A line such as XDG_DOCUMENTS_DIR="$HOME/Dokumente".
+  std::ifstream dirs(config / "user-dirs.dirs");
+  for (std::string line; std::getline(dirs, line);) {
+    constexpr std::string_view kKey = "XDG_DOCUMENTS_DIR=\"";
+    if (!line.starts_with(kKey) || !line.ends_with('"')) continue;
+    std::string folder = line.substr(kKey.size(), line.size() - kKey.size() - 1);
+    if (folder.starts_with("$HOME")) folder = home.string() + folder.substr(5);
+    if (folder.starts_with('/')) return std::filesystem::path(folder) / kName;
+  }
+  return home / "Documents" / kName;
 }
 
 std::string SaveFileText(std::string_view record) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -38,6 +39,11 @@ struct SaveSummary {
   std::int32_t charactersBought = 0;  // of the 188 characters
 };
 SaveSummary Summarize(const CloudRecord& record);
+
+// The one save file the game's settings write and read: "cavetap-save.txt"
+// in the user's documents folder ($XDG_DOCUMENTS_DIR, the documents folder
+// named in ~/.config/user-dirs.dirs, else ~/Documents).
+std::filesystem::path DefaultSaveFilePath();
 
 // The CRC-32 (the zlib and PNG one) of `bytes`.
 std::uint32_t Crc32(std::string_view bytes);

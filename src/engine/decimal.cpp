@@ -76,6 +76,23 @@ std::string FormatN0(std::int64_t value, DigitGrouping grouping) {
   return text;
 }
 
+std::string FormatShort(std::int64_t value, std::string_view decimalMark) {
+  static constexpr std::string_view kPowers[] = {"", "K", "M", "B", "T", "Qa", "Qi"};
+  const bool negative = value < 0;
+  const std::uint64_t magnitude =
+      negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  const std::string digits = std::to_string(magnitude);
+  std::string text = negative ? "-" : "";
+  if (digits.size() <= 3) return text + digits;
+  const std::size_t power = (digits.size() - 1) / 3;  // at most 6: 2^63 has 19 digits
+  const std::size_t whole = digits.size() - 3 * power;
+  std::string decimals = digits.substr(whole, 3 - whole);
+  while (!decimals.empty() && decimals.back() == '0') decimals.pop_back();
+  text += digits.substr(0, whole);
+  if (!decimals.empty()) text.append(decimalMark).append(decimals);
+  return text.append(kPowers[power]);
+}
+
 std::string FormatTwoDigits(std::int64_t value) {
   std::string text = std::to_string(value);
   if (value >= 0 && value < 10) text.insert(text.begin(), '0');

@@ -129,7 +129,7 @@ void InstateManager::Stageinstate(int stage) {
       const std::string needs = loacalmanage ? loacalmanage->needsFN : std::string();
       SetText(caveReq, "<size=35>" + needs + "</size>\n<size=45>[" + caveWord + " LV." + std::to_string(stage - 1) +
                            "]</size>");
-      SetText(stageCostTx, FormatN0(caveCost[index], loacalmanage));
+      SetText(stageCostTx, FormatGold(caveCost[index], loacalmanage));
     }
   } else {
     data_.screencont = false;
@@ -287,9 +287,9 @@ Task InstateManager::PersecUi() {
 
 void InstateManager::WriteStatusPanel() {
   if (totalTx == nullptr || loacalmanage == nullptr) return;
-  totalTx->text = "<size=24>       " + loacalmanage->N0(data_.Gold) + "\n       " + loacalmanage->N0(data_.Gem) +
-                  "</size>\n<size=20>" + loacalmanage->N0(data_.GoldPerClick) + loacalmanage->perclickFN + "\n" +
-                  loacalmanage->N0(data_.GetGoldPerSec2) + loacalmanage->persecFN + "</size>";
+  totalTx->text = "<size=24>       " + loacalmanage->Gold(data_.Gold) + "\n       " + loacalmanage->N0(data_.Gem) +
+                  "</size>\n<size=20>" + loacalmanage->Gold(data_.GoldPerClick) + loacalmanage->perclickFN + "\n" +
+                  loacalmanage->Gold(data_.GetGoldPerSec2) + loacalmanage->persecFN + "</size>";
 }
 
 void InstateManager::WriteMissionRows() {

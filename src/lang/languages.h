@@ -20,8 +20,10 @@ inline constexpr std::array<std::string_view, kLanguageCount> kLanguageCodes = {
 // The digit grouping of numbers shown in "N0", by language index: a no-break
 // space in French and Russian; a point in Spanish (which keeps four-digit
 // numbers whole, "2500"), German, Portuguese and Indonesian; a comma elsewhere.
+// Those that group with a space or a point write decimals after a comma.
 inline constexpr std::array<DigitGrouping, kLanguageCount> kDigitGroupings = {{
-    {","}, {","}, {","}, {"\u00A0"}, {".", 2}, {"."}, {"."}, {"\u00A0"}, {","}, {"."}}};
+    {","}, {","}, {","}, {"\u00A0", 1, ","}, {".", 2, ","}, {".", 1, ","}, {".", 1, ","}, {"\u00A0", 1, ","},
+    {","}, {".", 1, ","}}};
 
 inline constexpr int kCharacterCount = 188;
 

@@ -7,7 +7,7 @@
 
 namespace cavetap {
 
-const std::array<LocalManage::TableField, 79> LocalManage::kTables = {{
+const std::array<LocalManage::TableField, 92> LocalManage::kTables = {{
     {"persec", "persecFN", &LocalManage::persecFN},
     {"perclick", "perclickFN", &LocalManage::perclickFN},
     {"random", "randomFN", &LocalManage::randomFN},
@@ -87,6 +87,19 @@ const std::array<LocalManage::TableField, 79> LocalManage::kTables = {{
     {"notYetLocal", "notYetLocalFn", &LocalManage::notYetLocalFn},
     {"savedLocal", "savedLocalFn", &LocalManage::savedLocalFn},
     {"unsaved", "unsavedFN", &LocalManage::unsavedFN},
+    {"awayTime", "awayTimeFN", &LocalManage::awayTimeFN},
+    {"awayWorth", "awayWorthFN", &LocalManage::awayWorthFN},
+    {"numbers", "numbersFN", &LocalManage::numbersFN},
+    {"numbersFull", "numbersFullFN", &LocalManage::numbersFullFN},
+    {"numbersShort", "numbersShortFN", &LocalManage::numbersShortFN},
+    {"fileSave", "fileSaveFN", &LocalManage::fileSaveFN},
+    {"fileLoad", "fileLoadFN", &LocalManage::fileLoadFN},
+    {"fileLoadQuestion", "fileLoadQuestionFN", &LocalManage::fileLoadQuestionFN},
+    {"fileLoadWarning", "fileLoadWarningFN", &LocalManage::fileLoadWarningFN},
+    {"fileSaved", "fileSavedFN", &LocalManage::fileSavedFN},
+    {"fileMissing", "fileMissingFN", &LocalManage::fileMissingFN},
+    {"fileDamaged", "fileDamagedFN", &LocalManage::fileDamagedFN},
+    {"fileNotWritten", "fileNotWrittenFN", &LocalManage::fileNotWrittenFN},
 }};
 
 const std::array<LocalManage::CountWordField, 2> LocalManage::kCountWords = {{
@@ -115,6 +128,11 @@ const std::string* LocalManage::StageName(int stageIndex) const {
   const std::array<const std::string*, 9> names = {&huLgFN, &deLgFN, &foLgFN, &waLgFN, &stLgFN,
                                                    &ncLgFN, &heLgFN, &skLgFN, &abLgFN};
   return stageIndex >= 0 && stageIndex < 9 ? names[stageIndex] : nullptr;
+}
+
+std::string LocalManage::Gold(std::int64_t value) const {
+  if (data_.NumberStyle == 1) return FormatShort(value, kDigitGroupings[language_].decimalMark);
+  return N0(value);
 }
 
 int LocalManage::LanguageIndex() const {

@@ -54,6 +54,9 @@ class LocalManage : public Component {
   std::string tutoTx3Fn, tutoTx4Fn, tutoTx5Fn, tutoTx6Fn, cloudsaveloadFn, notYetLocalFn;
   std::string savedLocalFn;
   std::string unsavedFN;  // the notice on the field while progress cannot be saved
+  // The welcome-back summary, the number style and the save file.
+  std::string awayTimeFN, awayWorthFN, numbersFN, numbersFullFN, numbersShortFN, fileSaveFN, fileLoadFN;
+  std::string fileLoadQuestionFN, fileLoadWarningFN, fileSavedFN, fileMissingFN, fileDamagedFN, fileNotWrittenFN;
 
   // Character names and descriptions: monF[k] and minfoF[k] belong to character k.
   std::array<std::string, kCharacterCount> monF;
@@ -64,6 +67,9 @@ class LocalManage : public Component {
 
   // `value` in "N0", its digits grouped as the current language groups them.
   std::string N0(std::int64_t value) const { return FormatN0(value, kDigitGroupings[language_]); }
+  // A gold amount as the player chose to see them (`NumberStyle`): in full, as
+  // N0 does, or short ("1.23M", with the language's decimal mark).
+  std::string Gold(std::int64_t value) const;
 
   // Fills every current text from the tables in the current language.
   void LocalFuntion();
@@ -92,7 +98,7 @@ class LocalManage : public Component {
     const char* fieldName;
     std::string LocalManage::*field;
   };
-  static const std::array<TableField, 79> kTables;
+  static const std::array<TableField, 92> kTables;
   struct CountWordField {
     const char* table;
     const char* fieldName;
@@ -119,6 +125,11 @@ class LocalManage : public Component {
 // `value` in "N0" as the language of `texts` groups digits, or as English does without them.
 inline std::string FormatN0(std::int64_t value, const LocalManage* texts) {
   return texts != nullptr ? texts->N0(value) : FormatN0(value);
+}
+
+// A gold amount as `texts` shows gold, or in English "N0" without them.
+inline std::string FormatGold(std::int64_t value, const LocalManage* texts) {
+  return texts != nullptr ? texts->Gold(value) : FormatN0(value);
 }
 
 }  // namespace cavetap

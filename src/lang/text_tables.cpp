@@ -256,4 +256,23 @@ std::vector<std::string> TextTables::Problems(const std::vector<std::string>& ne
   return problems;
 }
 
+std::string FillIn(std::string_view text, std::initializer_list<std::pair<std::string_view, std::string>> values) {
+  std::string filled;
+  filled.reserve(text.size());
+  std::size_t at = 0;
+  while (at < text.size()) {
+    bool replaced = false;
+    for (const auto& [place, value] : values) {
+      if (!place.empty() && text.substr(at, place.size()) == place) {
+        filled += value;
+        at += place.size();
+        replaced = true;
+        break;
+      }
+    }
+    if (!replaced) filled += text[at++];
+  }
+  return filled;
+}
+
 }  // namespace cavetap

@@ -8,6 +8,8 @@
 
 #include <array>
 #include <filesystem>
+#include <initializer_list>
+#include <utility>
 #include <map>
 #include <string>
 #include <string_view>
@@ -56,5 +58,9 @@ class TextTables {
   std::array<std::map<std::string, std::vector<std::string>, std::less<>>, kLanguageCount> notes_;
   std::vector<std::string> fileProblems_;
 };
+
+// `text` with each of its places ("{gold}") taken by its value; a place the
+// text does not have is left out, so each language orders them as it needs.
+std::string FillIn(std::string_view text, std::initializer_list<std::pair<std::string_view, std::string>> values);
 
 }  // namespace cavetap

@@ -89,13 +89,13 @@ void Buildbutton::Uiupdate() {
                      std::to_string(static_cast<std::int64_t>(buildNumb) + 1) + "</size></b></color>\n         UP " +
                      texts->costFN;
   if (!isPurchased) {
-    info += " : " + texts->N0(buildCost) + "\n         NEXT    + " + texts->N0(buildPerClick) + texts->perclickFN +
+    info += " : " + texts->Gold(buildCost) + "\n         NEXT    + " + texts->Gold(buildPerClick) + texts->perclickFN +
             "\n         <size=16><color=#85D900>" + texts->needsFN + "\n         ";
   } else if (!atLimit) {
-    info += " : " + texts->N0(buildCost) + "\n         NOW    + " + texts->N0(buildPerClick) + texts->perclickFN +
+    info += " : " + texts->Gold(buildCost) + "\n         NOW    + " + texts->Gold(buildPerClick) + texts->perclickFN +
             "\n         <size=16><color=#5A4B1C>" + texts->needsFN + "\n         -";
   } else {
-    info += " : MAX\n         NOW    + " + texts->N0(buildPerClick) + texts->perclickFN +
+    info += " : MAX\n         NOW    + " + texts->Gold(buildPerClick) + texts->perclickFN +
             "\n         <size=16><color=#5A4B1C>" + texts->needsFN + "\n         -";
   }
   info += needCave + " / " + needCave + " " + texts->structureFN + " " + number + "</color></size>";

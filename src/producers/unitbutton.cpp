@@ -142,23 +142,23 @@ void Unitbutton::Uiupdate() {
   std::string info;
   if (hidden && isPurchased) {
     info = "<color=#65F800><b><size=23>" + name + "</size></b></color><color=#F1FF96>\n         U P    " +
-           texts->costFN + " : MAX\n         NOW    +" + texts->N0(unitPersec) + texts->persecFN +
+           texts->costFN + " : MAX\n         NOW    +" + texts->Gold(unitPersec) + texts->persecFN +
            "\n</color><color=#5A4B1C><size=16>         " + texts->needsFN + "\n         - " + needCave +
            "</size></color>\n ";
   } else if (hidden) {
     info = "<color=#65F800><b><size=23>" + name + "</size></b></color><color=#F1FF96>\n         U  P    " +
-           texts->costFN + " : 0\n         NEXT    +" + texts->N0(unitPersec) + texts->persecFN +
+           texts->costFN + " : 0\n         NEXT    +" + texts->Gold(unitPersec) + texts->persecFN +
            "\n</color><color=#85D900><size=16>         " + texts->needsFN + "\n         - " + needCave +
            "</size></color>\n ";
   } else if (isPurchased) {
     info = "<color=#F8EF00><b><size=23>" + name + "  Lv." + std::to_string(level) +
            "</size></b></color><color=#F8B100>\n         U P    " + texts->costFN + " : " +
-           (atLimit ? std::string("MAX") : texts->N0(unitCost)) + "\n         NOW    +" + texts->N0(unitPersec) +
+           (atLimit ? std::string("MAX") : texts->Gold(unitCost)) + "\n         NOW    +" + texts->Gold(unitPersec) +
            texts->persecFN + "\n</color><color=#5A4B1C><size=16>         " + texts->needsFN + "\n         - " +
            needCave + buildings + "\n         - " + previous + "</size></color>";
   } else {
     info = "<color=#F8EF00><b><size=23>?????" "</size></b></color><color=#F8B100>\n         U  P    " + texts->costFN +
-           " : " + texts->N0(unitCost) + "\n         NEXT    +" + texts->N0(unitPersec) + texts->persecFN +
+           " : " + texts->Gold(unitCost) + "\n         NEXT    +" + texts->Gold(unitPersec) + texts->persecFN +
            "\n</color><color=#85D900><size=16>         " + texts->needsFN + "\n         - " + needCave + buildings +
            "\n         - " + previous + "</size></color>";
   }

@@ -7,6 +7,7 @@
 #include "ads/admob_reward.h"
 #include "ads/iap_value_manager.h"
 #include "cloud/google_play_service_manager.h"
+#include "cloud/save_file.h"
 #include "engine/audio_source.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
@@ -35,6 +36,7 @@
 #include "toolkit/slider.h"
 #include "ui/interface.h"
 #include "ui/save_notice.h"
+#include "ui/save_file_menu.h"
 
 namespace cavetap {
 namespace {
@@ -347,6 +349,27 @@ void BuildSettings(Scene& scene, Interface& shell, const Canvas& canvas) {
   shell.seLoadTx = AddLabel(AddButton(settings, "Load", "button_load"), "Label", 22);
   shell.seResetTx = AddLabel(AddButton(settings, "Reset", "button_reset"), "Label", 22);
   shell.seMenualTx = AddLabel(AddButton(settings, "Manual", "button_manual"), "Label", 22);
+  GameObject& numbers = settings.AddChild("Numbers");
+  shell.seNumbersTx = AddLabel(numbers, "Label", 22);
+  GameObject& full = AddButton(numbers, "Full", "button_option");
+  GameObject& brief = AddButton(numbers, "Short", "button_option");
+  shell.numbersFullBt = full.Get<Image>();
+  shell.numbersShortBt = brief.Get<Image>();
+  shell.numbersFullTx = AddLabel(full, "Label", 20);
+  shell.numbersShortTx = AddLabel(brief, "Label", 20);
+}
+
+// The settings' save file buttons, beside the cloud ones, and the confirmation's button that loads the file.
+void BuildSaveFileMenu(Scene& scene, DataController& data, LocalManage& texts, Interface& shell) {
+  auto& menu = scene.CreateObject("SaveFileMenu").Add<SaveFileMenu>(data);
+  menu.interfaces = &shell;
+  menu.localManage = &texts;
+  menu.file = DefaultSaveFilePath().string();
+  menu.saveTx = AddLabel(AddButton(*shell.settingpn, "SaveFile", "button_save"), "Label", 22);
+  menu.loadTx = AddLabel(AddButton(*shell.settingpn, "LoadFile", "button_load"), "Label", 22);
+  menu.notice = AddLabel(*shell.settingpn, "FileNotice", 18);
+  menu.loadBT = shell.fileLoadBT = &AddButton(*shell.warningpn, "LoadFileButton", "button_load");
+  menu.loadtx = AddLabel(*menu.loadBT, "Label", 22);
 }
 
 // The cloud panels: shown by the cloud save's answers.
@@ -389,6 +412,7 @@ RewardOffers BuildRewardPanel(Interface& shell, const Canvas& canvas) {
   shell.getGempanel = &rewardPanel;
   shell.startpanelTitle = AddLabel(rewardPanel, "Title", 28);
   shell.startpanelInfo = AddLabel(rewardPanel, "Amount", 40);
+  shell.startpanelAway = AddLabel(rewardPanel, "Away", 20);
   shell.greengem = &rewardPanel.AddChild("GoldIcon");
   shell.redgem = &rewardPanel.AddChild("GemIcon");
   shell.startBt1 = &AddButton(rewardPanel, "Take", "button_take");
@@ -760,6 +784,7 @@ void BuildGameScene(Scene& scene, const GameData& game) {
   BuildSettings(scene, shell, canvas);
   const CloudPanels cloudPanels = BuildConfirmation(shell, canvas);
   const RewardOffers rewardOffers = BuildRewardPanel(shell, canvas);
+  BuildSaveFileMenu(scene, data, texts, shell);
 
   SkillManager& skills = BuildSkills(scene, sounds, canvas, data, texts, shell);
   BuildVideoOffers(skills, canvas, rewardOffers);

@@ -118,6 +118,8 @@ class DataController : public Component, public SavedState {
   SavedInt Stagemode{*this, "Stagemode", "stagemode", 0};
   SavedInt Adnumb{*this, "Adnumb", "adnumb", 0};
   SavedInt TutoArrow{*this, "TutoArrow", "tutoA", 6};
+  // How gold is shown: 0 in full ("N0"), 1 short ("1.23M").
+  SavedInt NumberStyle{*this, "NumberStyle", "NumberStyle", 0};
 
   // True while a panel covers the play field: taps then neither pay nor count.
   bool screencont = false;

@@ -1,5 +1,7 @@
 #include "ui/interface.h"
 
+#include <algorithm>
+
 #include "ads/admob_banner.h"
 #include "engine/audio_mixer.h"
 #include "engine/audio_source.h"
@@ -9,6 +11,7 @@
 #include "engine/inspector.h"
 #include "engine/scene.h"
 #include "lang/local_manage.h"
+#include "lang/text_tables.h"
 #include "skills/skill_manager.h"
 #include "state/data_controller.h"
 #include "state/gold.h"
@@ -288,7 +291,7 @@ void Interface::ChooseLanguage(int language) {
 
 void Interface::OpenConfirmation(GameObject* button, const std::string& question, const std::string& warning,
                                  Label* caption, const std::string& action) {
-  for (GameObject* each : {resetBT, saveBT, loadBT}) ShowIfSet(each, each == button);
+  for (GameObject* each : {resetBT, saveBT, loadBT, fileLoadBT}) ShowIfSet(each, each == button);
   SetText(qustionText, question);
   SetText(warningText, warning);
   SetText(cancelSettingtx, localManage ? localManage->cancelsFN : std::string());
@@ -353,6 +356,11 @@ void Interface::Lang() {
   if (cloudloadsaveTx != nullptr) SetText(cloudloadsaveTx->Get<Label>(), t.cloudsaveloadFn);
   SetText(notyetTx, t.notYetLocalFn);
   SetText(savedcTx, t.savedLocalFn);
+  SetText(seNumbersTx, t.numbersFN);
+  SetText(numbersFullTx, t.numbersFullFN);
+  SetText(numbersShortTx, t.numbersShortFN);
+  if (numbersFullBt != nullptr) numbersFullBt->color = data_.NumberStyle == 1 ? kOtherTab : kSelectedTab;
+  if (numbersShortBt != nullptr) numbersShortBt->color = data_.NumberStyle == 1 ? kSelectedTab : kOtherTab;
   const std::array<const std::string*, 6> tutorial = {&t.tutoTx1Fn, &t.tutoTx2Fn, &t.tutoTx3Fn,
                                                       &t.tutoTx4Fn, &t.tutoTx5Fn, &t.tutoTx6Fn};
   for (int i = 0; i < 6; ++i) SetText(tutoTxs[i], *tutorial[i]);
@@ -394,8 +402,27 @@ void Interface::StartGetgem() {
     SetText(startAd, localManage->watchsFN);
     SetText(startpanelTitle, localManage->startqFN);
   }
-  SetText(startpanelInfo, "+" + FormatN0(AwayIncome() / 4, localManage));
+  SetText(startpanelInfo, "+" + FormatGold(AwayIncome() / 4, localManage));
+  SetText(startpanelAway, AwaySummary());
   SetAdPurpose(3);
+}
+
+std::string Interface::AwaySummary() const {
+  if (localManage == nullptr) return {};
+  const std::int64_t seconds = std::max<std::int32_t>(data_.SaveTimeAfter, 0);
+  const std::string time = FillIn(localManage->awayTimeFN, {{"{h}", std::to_string(seconds / 3600)},
+                                                            {"{m}", std::to_string(seconds / 60 % 60)}});
+  return FillIn(localManage->awayWorthFN, {{"{time}", time},
+                                           {"{gold}", localManage->Gold(AwayIncome() / 4)},
+                                           {"{double}", localManage->Gold(AwayIncome() / 2)}});
+}
+
+void Interface::ChooseNumberStyle(std::int32_t style) {
+  PlayIfSet(bong);
+  if (data_.NumberStyle == style) return;
+  data_.NumberStyle = style;
+  // Every label that shows gold is written anew, as after a change of language.
+  engine().LoadScene(0);
 }
 
 void Interface::Getgem() {
@@ -423,10 +450,11 @@ void Interface::Skillgem() {
     greenGemRandomRate = random.Range(400, 651);
     const std::int64_t gold = SaturatingMul(data_.GoldPerClick, greenGemRandomRate);
     data_.Gold = SaturatingAdd(data_.Gold, gold);
-    SetText(startpanelInfo, "+" + FormatN0(gold, localManage));
+    SetText(startpanelInfo, "+" + FormatGold(gold, localManage));
     ShowIcon(false);
   }
   SetText(startpanelTitle, "");
+  SetText(startpanelAway, "");
   CountVideo();
   data_.RandomBox = SaturatingAdd32(data_.RandomBox, 1);
   data_.CountTowards(DailyMission::Boxes);
@@ -440,11 +468,12 @@ void Interface::FindGetgem() {
   ShowIfSet(getGempanel, true);
   ShowIfSet(findGem, false);
   ShowPanel(false, true, false);
+  SetText(startpanelAway, "");
   ShowIcon(false);
   if (localManage != nullptr) SetText(findAd, localManage->watchsFN);
   ranNumb0 = engine().random().Range(500, 650);
   if (localManage != nullptr) SetText(startpanelTitle, localManage->findgemaFN);
-  SetText(startpanelInfo, "+" + FormatN0(SaturatingMul(data_.GoldPerClick, ranNumb0), localManage));
+  SetText(startpanelInfo, "+" + FormatGold(SaturatingMul(data_.GoldPerClick, ranNumb0), localManage));
   SetAdPurpose(4);
 }
 
@@ -486,7 +515,7 @@ void Interface::Expose(Inspector& inspector) {
       {"cloudloadsaveTx", cloudloadsaveTx}, {"getGempanel", getGempanel}, {"startBt1", startBt1},
       {"startBt2", startBt2},       {"findBt", findBt},         {"okBt", okBt},
       {"startcloseBt", startcloseBt}, {"greengem", greengem},   {"redgem", redgem},
-      {"findGem", findGem},
+      {"findGem", findGem},       {"fileLoadBT", fileLoadBT},
   };
   for (const auto& [name, object] : objects) target.Widget(name, object);
   target.Widget("interfacehide", interfacehide ? &interfacehide->object() : nullptr)
@@ -495,6 +524,7 @@ void Interface::Expose(Inspector& inspector) {
   for (int i = 0; i < 6; ++i) target.Widget("startbutton" + std::to_string(i), startbutton[i]);
   const std::pair<const char*, Image*> tabs[] = {{"button1", button1}, {"button2", button2}, {"button3", button3}};
   for (const auto& [name, tab] : tabs) target.Widget(name, tab);
+  target.Widget("numbersFullBt", numbersFullBt).Widget("numbersShortBt", numbersShortBt);
   const std::pair<const char*, Label*> labels[] = {
       {"counterTx", counterTx},     {"totalgem", totalgem},       {"settingCounter", settingCounter},
       {"unlockCave", unlockCave},   {"dragTx", dragTx},           {"createSCS", createSCS},
@@ -509,6 +539,8 @@ void Interface::Expose(Inspector& inspector) {
       {"createSkill", createSkill}, {"createCave", createCave},   {"createCharac", createCharac},
       {"notyetTx", notyetTx},       {"savedcTx", savedcTx},       {"startpanelTitle", startpanelTitle},
       {"startpanelInfo", startpanelInfo}, {"startAd", startAd},   {"findAd", findAd},
+      {"startpanelAway", startpanelAway}, {"seNumbersTx", seNumbersTx}, {"numbersFullTx", numbersFullTx},
+      {"numbersShortTx", numbersShortTx},
   };
   for (const auto& [name, label] : labels) target.Widget(name, label);
   for (int i = 0; i < 5; ++i) target.Widget("dailyBt" + std::to_string(i + 1), dailyBt[i]);
@@ -551,7 +583,8 @@ void Interface::Expose(Inspector& inspector) {
       {"AdStartGem", &Interface::AdStartGem},   {"Skillgem", &Interface::Skillgem},
       {"Okbutton", &Interface::Okbutton},       {"FindGetgem", &Interface::FindGetgem},
       {"AdFindGema", &Interface::AdFindGema},   {"Clickx200", &Interface::Clickx200},
-      {"Clickx3500", &Interface::Clickx3500},
+      {"Clickx3500", &Interface::Clickx3500},   {"NumberFull", &Interface::NumberFull},
+      {"NumberShort", &Interface::NumberShort},
   };
   for (const auto& [name, operation] : operations) {
     target.Call(name, [this, call = operation] { (this->*call)(); });

@@ -111,6 +111,11 @@ class Interface : public Component,
   GameObject* cloudloadsaveTx = nullptr;  // carries its label
   Label *notyetTx = nullptr, *savedcTx = nullptr;
   std::array<Label*, 6> tutoTxs{};  // tutoTxs1 ... tutoTxs6
+  // The number style's caption and its two buttons' captions.
+  Label *seNumbersTx = nullptr, *numbersFullTx = nullptr, *numbersShortTx = nullptr;
+  Image *numbersFullBt = nullptr, *numbersShortBt = nullptr;  // the one in force is lit
+  // The confirmation's button that loads a save file (the SaveFileMenu's question).
+  GameObject* fileLoadBT = nullptr;
 
   // The reward panel and what it shows.
   GameObject* getGempanel = nullptr;
@@ -124,6 +129,7 @@ class Interface : public Component,
   GameObject* findGem = nullptr;       // the found gem on the play field
   Label* startpanelTitle = nullptr;
   Label* startpanelInfo = nullptr;
+  Label* startpanelAway = nullptr;  // what the time away was worth, under the welcome-back offer
   Label* startAd = nullptr;
   Label* findAd = nullptr;
   AudioSource* nopesd = nullptr;
@@ -185,8 +191,14 @@ class Interface : public Component,
   void Loadbutton();
   void CancelButton();
   void RealReset();
+  // Gold in full ("N0") or short ("1.23M"): stored, then every label is written anew.
+  void NumberFull() { ChooseNumberStyle(0); }
+  void NumberShort() { ChooseNumberStyle(1); }
   // Writes every caption from the current texts.
   void Lang();
+  // Opens the confirmation on `button` (one of its action buttons), with its texts.
+  void OpenConfirmation(GameObject* button, const std::string& question, const std::string& warning, Label* caption,
+                        const std::string& action);
 
   // ---- The reward panel ----
   void StartGetgem() override;
@@ -208,8 +220,9 @@ class Interface : public Component,
  private:
   void ChooseLanguage(int language);
   void ShowTab(GameObject* page, Image* tab, std::int32_t state);
-  void OpenConfirmation(GameObject* button, const std::string& question, const std::string& warning, Label* caption,
-                        const std::string& action);
+  void ChooseNumberStyle(std::int32_t style);
+  // "Away for 3 h 25 min ..." for the welcome-back offer.
+  std::string AwaySummary() const;
   void ShowBanner(bool shown);
   void FillManual();
   // Gold per second times the seconds away.

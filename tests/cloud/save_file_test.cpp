@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 
 namespace cavetap {
@@ -90,6 +96,42 @@ TEST(SaveFile, EachKindOfBadFileIsRefusedWithItsOwnMessage) {
     ASSERT_TRUE(std::holds_alternative<SaveFileError>(read));
     EXPECT_EQ(std::get<SaveFileError>(read).message, c.message);
   }
+}
+
+// Sets an environment variable for the life of the object, then puts it back.
+class Environment {
+ public:
+  Environment(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) saved_ = old;
+    if (value != nullptr) setenv(name, value, 1);
+    else unsetenv(name);
+  }
+  ~Environment() {
+    if (saved_) setenv(name_, saved_->c_str(), 1);
+    else unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> saved_;
+};
+
+TEST(SaveFile, LivesInTheUsersDocumentsFolder) {
+  const std::filesystem::path home = ::testing::TempDir() + "cavetap-home-" + std::to_string(::getpid());
+  std::filesystem::create_directories(home / ".config");
+  Environment homeVariable("HOME", home.c_str());
+  Environment config("XDG_CONFIG_HOME", nullptr);
+  {
+    Environment documents("XDG_DOCUMENTS_DIR", "/srv/papers");
+    EXPECT_EQ(DefaultSaveFilePath(), "/srv/papers/cavetap-save.txt");
+  }
+  Environment documents("XDG_DOCUMENTS_DIR", nullptr);
+  EXPECT_EQ(DefaultSaveFilePath(), home / "Documents" / "cavetap-save.txt");
+  std::ofstream(home / ".config" / "user-dirs.dirs") << "# written by xdg-user-dirs-update\n"
+                                                      << "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n"
+                                                      << "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n";
+  EXPECT_EQ(DefaultSaveFilePath(), home / "Dokumente" / "cavetap-save.txt");
+  std::filesystem::remove_all(home);
 }
 
 }  // namespace

@@ -205,8 +205,9 @@ TEST_F(BackupsTest, AKillDuringACopyLeavesItWholeOrAbsent) {
                                                 })->second);
       EXPECT_EQ(copy.playSeconds, round) << copy.file;
       for (const auto& [key, value] : *keys) {
-        if (key != "round") EXPECT_EQ(std::get<std::string>(value).substr(0, std::to_string(round).size() + 1),
-                                      std::to_string(round) + "p") << copy.file << " " << key;
+        if (key == "round") continue;
+        EXPECT_EQ(std::get<std::string>(value).substr(0, std::to_string(round).size() + 1), std::to_string(round) + "p")
+            << copy.file << " " << key;
       }
     }
     EXPECT_GE(copies.front().playSeconds, n) << "the last reported copy is there";

@@ -60,5 +60,40 @@ TEST(Decimal, N0GroupsWithTheSeparatorAndLeadingDigitsItIsGiven) {
   for (const Case& c : cases) EXPECT_EQ(FormatN0(c.value, c.grouping), c.text) << c.value;
 }
 
+TEST(Decimal, GoldReadsTheSameInFullAndShortAtEveryBoundary) {
+  struct Case {
+    std::int64_t value;
+    const char* full;
+    const char* brief;
+  };
+  const Case cases[] = {
+      {0, "0", "0"},
+      {999, "999", "999"},
+      {1000, "1,000", "1K"},
+      {1001, "1,001", "1K"},
+      {1234, "1,234", "1.23K"},
+      {1239, "1,239", "1.23K"},  // cut, never rounded up past what there is
+      {45600, "45,600", "45.6K"},
+      {999999, "999,999", "999K"},
+      {1000000, "1,000,000", "1M"},
+      {7890000000, "7,890,000,000", "7.89B"},
+      {1020000000000, "1,020,000,000,000", "1.02T"},
+      {3400000000000000, "3,400,000,000,000,000", "3.4Qa"},
+      {9000000000000000000, "9,000,000,000,000,000,000", "9Qi"},
+      {INT64_MAX, "9,223,372,036,854,775,807", "9.22Qi"},
+      {-1, "-1", "-1"},
+      {-999, "-999", "-999"},
+      {-1500, "-1,500", "-1.5K"},
+      {-999999, "-999,999", "-999K"},
+      {INT64_MIN, "-9,223,372,036,854,775,808", "-9.22Qi"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FormatN0(c.value), c.full) << c.value;
+    EXPECT_EQ(FormatShort(c.value), c.brief) << c.value;
+  }
+  EXPECT_EQ(FormatShort(1234, ","), "1,23K");
+  EXPECT_EQ(FormatShort(-45600000, ","), "-45,6M");
+}
+
 }  // namespace
 }  // namespace cavetap

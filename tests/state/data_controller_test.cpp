@@ -25,10 +25,10 @@ TEST_F(DataControllerTest, EmptyStoreReadsAsANewGame) {
       {"ClickCounter", "0"},    {"SkillUp1", "15"},      {"BgmKind", "1"},           {"FirstlangsChecks", "1"},
       {"Tutorialcheck", "1"},   {"TutoArrow", "6"},      {"Criticalclick", "0"},     {"GroundLevel", "0"},
       {"Stagemode", "0"},       {"Unusystems", "0"},     {"TimeControl", "0"},       {"SoundBGM", "0"},
-      {"TimeComtrolFree", "0"}, {"WatchAD24hour", "0"},  {"PurchaseSkillcritical", "0"},
+      {"TimeComtrolFree", "0"}, {"WatchAD24hour", "0"},  {"PurchaseSkillcritical", "0"}, {"NumberStyle", "0"},
   };
   for (const auto& [name, value] : defaults) EXPECT_EQ(Ask(game, std::string("get ") + name), value) << name;
-  EXPECT_EQ(data().properties().size(), 42u);
+  EXPECT_EQ(data().properties().size(), 43u);  // the specified 42 and the number style
 }
 
 TEST_F(DataControllerTest, ReadingADefaultWritesNothing) {

@@ -1,0 +1,106 @@
+#include "ui/save_file_menu.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "cloud/cloud_record.h"
+#include "cloud/save_file.h"
+#include "engine/engine.h"
+#include "engine/inspector.h"
+#include "lang/local_manage.h"
+#include "lang/text_tables.h"
+#include "state/data_controller.h"
+#include "toolkit/if_set.h"
+#include "toolkit/label.h"
+#include "ui/interface.h"
+
+namespace cavetap {
+namespace fs = std::filesystem;
+
+void SaveFileMenu::Start() {
+  if (localManage == nullptr) return;
+  SetText(saveTx, localManage->fileSaveFN);
+  SetText(loadTx, localManage->fileLoadFN);
+  SetText(notice, "");
+}
+
+void SaveFileMenu::Tell(const std::string& text) {
+  if (localManage != nullptr) SetText(notice, FillIn(text, {{"{file}", file}}));
+}
+
+void SaveFileMenu::SaveToFile() {
+  const std::string text = SaveFileText(BuildCloudRecord(data_));
+  // Whole or not at all: a new file under another name, then renamed over the old one.
+  const fs::path target = file;
+  fs::path partial = target;
+  partial += ".partial";
+  std::error_code error;
+  if (target.has_parent_path()) fs::create_directories(target.parent_path(), error);
+  bool written = false;
+  {
+    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.flush();
+    written = static_cast<bool>(out);
+  }
+  if (written) fs::rename(partial, target, error);
+  if (!written || error) {
+    fs::remove(partial, error);
+    engine().log().Warning("The game could not be saved to " + file + ".");
+    if (localManage != nullptr) Tell(localManage->fileNotWrittenFN);
+    return;
+  }
+  if (localManage != nullptr) Tell(localManage->fileSavedFN);
+}
+
+void SaveFileMenu::LoadFromFile() {
+  if (interfaces == nullptr || localManage == nullptr) return;
+  std::error_code error;
+  if (!fs::is_regular_file(file, error)) {
+    Tell(localManage->fileMissingFN);
+    return;
+  }
+  SetText(notice, "");
+  interfaces->OpenConfirmation(loadBT, FillIn(localManage->fileLoadQuestionFN, {{"{file}", file}}),
+                               localManage->fileLoadWarningFN, loadtx, localManage->loadssFN);
+}
+
+void SaveFileMenu::RealLoadFromFile() {
+  if (interfaces != nullptr) interfaces->CancelButton();  // the question closes
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  auto read = ReadSaveFile(bytes);
+  if (const auto* refused = std::get_if<SaveFileError>(&read)) {
+    engine().log().Warning("The save file " + file + " is refused: " + refused->message + ".");
+    if (localManage != nullptr) Tell(localManage->fileDamagedFN);
+    return;
+  }
+  std::string problem;
+  engine().store().Commit();  // the copy holds the game as it is now
+  const fs::path backup = engine().store().BackUp("before-import", -1, problem);
+  if (backup.empty() && !problem.empty()) {
+    engine().log().Warning("The game could not be backed up (" + problem + "), so " + file + " was not loaded.");
+    if (localManage != nullptr) Tell(localManage->fileDamagedFN);
+    return;
+  }
+  ApplyCloudRecord(data_, std::get<CloudRecord>(read));
+  engine().log().Info("Loaded the save file " + file + (backup.empty() ? "." : "; the game before it is " +
+                                                                                 backup.string() + "."));
+  engine().LoadScene(0);
+}
+
+void SaveFileMenu::Expose(Inspector& inspector) {
+  inspector.Expose("SaveFileMenu", *this)
+      .Widget("saveTx", saveTx)
+      .Widget("loadTx", loadTx)
+      .Widget("loadBT", loadBT)
+      .Widget("loadtx", loadtx)
+      .Widget("notice", notice)
+      .Field("file", file)
+      .Call("SaveToFile", [this] { SaveToFile(); })
+      .Call("LoadFromFile", [this] { LoadFromFile(); })
+      .Call("RealLoadFromFile", [this] { RealLoadFromFile(); });
+}
+
+}  // namespace cavetap

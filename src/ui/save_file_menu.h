@@ -1,0 +1,48 @@
+// SaveFileMenu: the settings' two buttons beside the cloud ones that save the
+// game to a file and load it back. The file is one fixed, named save file in
+// the player's documents folder, and the menu says where. Saving writes the
+// file whole or not at all; loading asks first (the shell's confirmation),
+// refuses a damaged or foreign file whole, keeps a backup of the game it
+// replaces, then loads it like a cloud load and starts the scene again.
+#pragma once
+
+#include <string>
+
+#include "engine/component.h"
+
+namespace cavetap {
+
+class DataController;
+class GameObject;
+class Interface;
+class Label;
+class LocalManage;
+
+class SaveFileMenu : public Component {
+ public:
+  explicit SaveFileMenu(DataController& data) : data_(data) {}
+
+  // ---- Set when the scene is assembled ----
+  Interface* interfaces = nullptr;   // its confirmation asks before a load
+  LocalManage* localManage = nullptr;
+  Label* saveTx = nullptr;           // the two settings buttons' captions
+  Label* loadTx = nullptr;
+  GameObject* loadBT = nullptr;      // the confirmation's button that loads
+  Label* loadtx = nullptr;           // its caption
+  Label* notice = nullptr;           // where the file went, or why nothing was loaded
+  std::string file;                  // the save file's path
+
+  void SaveToFile();
+  void LoadFromFile();      // opens the question
+  void RealLoadFromFile();  // the answer: back up, load, start again
+
+  void Start() override;
+  void Expose(Inspector& inspector) override;
+
+ private:
+  void Tell(const std::string& text);
+
+  DataController& data_;
+};
+
+}  // namespace cavetap
