@@ -6,6 +6,7 @@
 //   cavetap export | import | backups | restore   the save commands (commands/save_commands.h)
 //   cavetap simulate [...]  the balance simulator
 //   cavetap --help | --version
+#include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -15,14 +16,20 @@
 #include "balance/simulate_command.h"
 #include "console/console_driver.h"
 #include "desktop/folder_cloud_saves.h"
+#include "desktop/game_window.h"
+#include "desktop/sqlite_store.h"
 #include "desktop/store_location.h"
 #include "lang/local_manage.h"
 #include "scene/game_data.h"
+#include "scene/game_scene.h"
+#include "sim/simulated_ad_service.h"
+#include "view/layout_book.h"
 
 namespace {
 
 void PrintUsage(std::ostream& out) {
-  out << "usage: cavetap [console] [--store PATH] [--seed N] [--clock YYYY-MM-DDTHH:MM:SS] "
+  out << "usage: cavetap [--store PATH] [--cloud FOLDER] [--window WxH] [--fullscreen]\n"
+         "       cavetap console [--store PATH] [--seed N] [--clock YYYY-MM-DDTHH:MM:SS] "
          "[--screen WxH] [--cloud FOLDER]\n"
          "       cavetap check-texts\n"
          "       cavetap assets DIR\n"
@@ -60,6 +67,59 @@ int WriteAssets(const std::string& dir) {
 
 }  // namespace
 
+// Takes the window's own options (--window WxH, --fullscreen) out of the arguments.
+bool TakeWindowOptions(std::vector<std::string>& arguments, cavetap::WindowOptions& window, std::string& error) {
+  for (std::size_t i = 0; i < arguments.size();) {
+    if (arguments[i] == "--fullscreen") {
+      window.fullscreen = true;
+      arguments.erase(arguments.begin() + static_cast<std::ptrdiff_t>(i));
+    } else if (arguments[i] == "--window") {
+      int width = 0, height = 0;
+      char x = 0, rest = 0;
+      if (i + 1 >= arguments.size() ||
+          std::sscanf(arguments[i + 1].c_str(), "%d%c%d%c", &width, &x, &height, &rest) != 3 || x != 'x' ||
+          width < 90 || height < 160 || width > 20000 || height > 20000) {
+        error = "--window takes WIDTHxHEIGHT in pixels, such as 540x960";
+        return false;
+      }
+      window.size = cavetap::ScreenSize{width, height};
+      arguments.erase(arguments.begin() + static_cast<std::ptrdiff_t>(i),
+                      arguments.begin() + static_cast<std::ptrdiff_t>(i + 2));
+    } else {
+      i += 1 + (arguments[i].starts_with("--") && i + 1 < arguments.size() ? 1 : 0);
+    }
+  }
+  return true;
+}
+
+// Plays on the saved game in a window, on real time.
+int PlayInWindow(const cavetap::ConsoleOptions& options, cavetap::WindowOptions window, const cavetap::GameData& data) {
+  if (auto missing = cavetap::MissingDisplay()) {
+    std::cerr << "cavetap: " << *missing << '\n';
+    return 1;
+  }
+  std::string error;
+  const auto layout = cavetap::LayoutBook::Load(cavetap::LayoutBook::DefaultFile(cavetap::GameData::DefaultFolder()), error);
+  if (!layout) {
+    std::cerr << "cavetap: " << error << '\n';
+    return 1;
+  }
+  cavetap::Engine engine(
+      cavetap::EngineServices{
+          .store = [&](cavetap::Log& log) { return cavetap::SqliteStore::Open(*options.store, log); },
+          .ads = [](cavetap::Log&) { return std::make_unique<cavetap::SimulatedAdService>(); },
+          .cloud = [&](cavetap::Log& log) { return std::make_unique<cavetap::FolderCloudSaves>(*options.cloud, &log); }},
+      cavetap::DeviceClock::FollowingSystem(),
+      cavetap::EngineOptions{.seed = options.seed, .products = data.services.products});
+  engine.AddScene([&data](cavetap::Scene& scene) { cavetap::BuildGameScene(scene, data); });
+  engine.Launch();
+  // The window's size and place are kept beside the saved game, not in it.
+  window.geometryFile = options.store->parent_path() / "window.txt";
+  const int status = cavetap::RunGameWindow(engine, *layout, window, error);
+  if (status != 0) std::cerr << "cavetap: " << error << '\n';
+  return status;
+}
+
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
   if (arguments.size() == 1 && arguments[0] == "--version") {
@@ -91,6 +151,11 @@ int main(int argc, char** argv) {
   }
 
   std::string error;
+  cavetap::WindowOptions window;
+  if (playing && !TakeWindowOptions(arguments, window, error)) {
+    std::cerr << "cavetap: " << error << '\n';
+    return Usage();
+  }
   auto options = cavetap::ConsoleOptions::Parse(arguments, error);
   if (!options) {
     std::cerr << "cavetap: " << error << '\n';
@@ -101,10 +166,11 @@ int main(int argc, char** argv) {
     std::cerr << "cavetap: the game's data cannot be read: " << error << '\n';
     return 1;
   }
-  // Until the window arrives, playing means the console on the player's own saved game.
+  // Playing is on the player's own saved game, with the cloud save in a folder
+  // (one a sync tool may carry between machines).
   if (playing && !options->store) options->store = cavetap::DefaultStorePath();
-  // ...and the cloud save in a folder (one a sync tool may carry between machines).
   if (playing && !options->cloud) options->cloud = cavetap::FolderCloudSaves::DefaultFolder();
+  if (playing) return PlayInWindow(*options, window, *data);
 
   cavetap::ConsoleDriver driver(*options, *data);
   // The layout is checked whole before anything is played.

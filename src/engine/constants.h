@@ -9,6 +9,9 @@ namespace cavetap {
 
 inline constexpr double kDefaultFrameSeconds = 1.0 / 60.0;
 inline constexpr double kDefaultFixedSeconds = 0.02;
+// The longest frame the window's loop runs: real time beyond it is not played
+// (about twelve fixed steps), so a stalled frame never runs a burst of steps.
+inline constexpr double kMostFrameSeconds = 0.25;
 // Frame and step times are sums of inexact binary fractions (1/60, 0.02): a
 // time within this much of a moment counts as reaching it.
 inline constexpr double kTimeSlackSeconds = 1e-9;

@@ -1,5 +1,7 @@
 #include "engine/engine.h"
 
+#include <algorithm>
+
 #include <stdexcept>
 
 namespace cavetap {
@@ -53,10 +55,13 @@ void Engine::Launch() {
   store_->Commit();
 }
 
-void Engine::RunFrame() {
+void Engine::RunFrame() { RunFrame(options_.frameSeconds); }
+
+void Engine::RunFrame(double seconds) {
   if (!running()) return;
-  time_.BeginFrame(options_.frameSeconds);
-  if (deviceClock_.simulated()) deviceClock_.Advance(options_.frameSeconds);
+  seconds = std::max(0.0, seconds);
+  time_.BeginFrame(seconds);
+  if (deviceClock_.simulated()) deviceClock_.Advance(seconds);
 
   scene_->WakePending();
   scene_->StartPending();

@@ -89,6 +89,10 @@ class Engine {
   // counts seconds, not frames, so a tool that knows nothing happens in between
   // may run play time in longer frames; fixed steps keep their own length.
   void SetFrameSeconds(double seconds) { options_.frameSeconds = seconds; }
+  // One frame of `seconds` of play: the real time that passed, in the window (which cuts a stalled frame to kMostFrameSeconds).
+  void RunFrame(double seconds);
+  // The window changed size: the screen the game sees, in its own pixels.
+  void SetScreen(ScreenSize screen) { options_.screen = screen; }
 
   // Replaces the scene with a fresh copy of scene `index` at the end of this frame.
   void LoadScene(int index);

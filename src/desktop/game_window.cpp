@@ -1,0 +1,264 @@
+#include "desktop/game_window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+
+#include "engine/constants.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/inspector.h"
+#include "engine/scene.h"
+#include "view/fonts.h"
+#include "view/layout_book.h"
+#include "view/scene_view.h"
+#include "view/view_constants.h"
+
+namespace cavetap {
+namespace {
+
+constexpr int kDefaultWidth = 540;
+constexpr int kDefaultHeight = 960;
+// While nothing moves, the loop still wakes this often for the game's own ticks.
+constexpr int kIdleWakeMilliseconds = 100;
+// Without vsync, a moving picture is drawn at most this often.
+constexpr double kShortestFrameSeconds = 1.0 / 60.0;
+
+struct Geometry {
+  int x = SDL_WINDOWPOS_CENTERED;
+  int y = SDL_WINDOWPOS_CENTERED;
+  int width = kDefaultWidth;
+  int height = kDefaultHeight;
+};
+
+std::optional<Geometry> ReadGeometry(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  Geometry geometry;
+  if (!(in >> geometry.x >> geometry.y >> geometry.width >> geometry.height)) return std::nullopt;
+  if (geometry.width < 90 || geometry.height < 160 || geometry.width > 20000 || geometry.height > 20000) {
+    return std::nullopt;
+  }
+  return geometry;
+}
+
+void WriteGeometry(const std::filesystem::path& file, SDL_Window* window) {
+  if (file.empty() || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0) return;
+  Geometry geometry;
+  SDL_GetWindowPosition(window, &geometry.x, &geometry.y);
+  SDL_GetWindowSize(window, &geometry.width, &geometry.height);
+  std::error_code ignored;
+  std::filesystem::create_directories(file.parent_path(), ignored);
+  std::ofstream out(file);
+  out << geometry.x << ' ' << geometry.y << ' ' << geometry.width << ' ' << geometry.height << '\n';
+}
+
+double Seconds() { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()); }
+
+class Loop {
+ public:
+  Loop(Engine& engine, SDL_Window* window, SDL_Renderer* renderer, SceneView& view)
+      : engine_(engine), window_(window), renderer_(renderer), view_(view) {}
+
+  void Run();
+
+ private:
+  void FitScreen();
+  void Handle(const SDL_Event& event);
+  // Window points to output pixels (they differ on a HiDPI screen).
+  std::pair<float, float> ToOutput(int x, int y) const;
+
+  Engine& engine_;
+  SDL_Window* window_;
+  SDL_Renderer* renderer_;
+  SceneView& view_;
+  bool quit_ = false;
+  bool dirty_ = true;  // something happened that may change the picture
+};
+
+void Loop::FitScreen() {
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  if (width <= 0 || height <= 0) return;
+  // The game's screen is the window counted in reference pixels: the 9:16 picture is 1080 of them wide.
+  const float pictureWidth = std::min(static_cast<float>(width), static_cast<float>(height) * 9.0f / 16.0f);
+  const float unit = pictureWidth / kReferenceWidth;
+  engine_.SetScreen({static_cast<int>(std::lround(static_cast<float>(width) / unit)),
+                     static_cast<int>(std::lround(static_cast<float>(height) / unit))});
+  if (!engine_.running()) return;
+  // The camera is fitted afresh to the new shape.
+  for (const auto& root : engine_.scene().roots()) {
+    if (auto* camera = root->Get<Camera>()) camera->viewport = {};
+  }
+  if (const auto* member = engine_.scene().inspector().Find("CameraResolution.CameraRate")) {
+    if (const auto* fit = std::get_if<Inspector::Operation>(member)) (*fit)(std::nullopt);
+  }
+  dirty_ = true;
+}
+
+std::pair<float, float> Loop::ToOutput(int x, int y) const {
+  int pointsWide = 0, pointsHigh = 0, pixelsWide = 0, pixelsHigh = 0;
+  SDL_GetWindowSize(window_, &pointsWide, &pointsHigh);
+  SDL_GetRendererOutputSize(renderer_, &pixelsWide, &pixelsHigh);
+  const float across = pointsWide > 0 ? static_cast<float>(pixelsWide) / static_cast<float>(pointsWide) : 1;
+  const float down = pointsHigh > 0 ? static_cast<float>(pixelsHigh) / static_cast<float>(pointsHigh) : 1;
+  return {static_cast<float>(x) * across, static_cast<float>(y) * down};
+}
+
+void Loop::Handle(const SDL_Event& event) {
+  dirty_ = true;
+  switch (event.type) {
+    case SDL_QUIT: quit_ = true; break;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED: FitScreen(); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED: engine_.store().Commit(); break;
+        case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+        default: break;
+      }
+      break;
+    case SDL_APP_WILLENTERBACKGROUND: engine_.store().Commit(); break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.button == SDL_BUTTON_LEFT) {
+        const auto [x, y] = ToOutput(event.button.x, event.button.y);
+        view_.PointerDown(x, y, Seconds());
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      if (view_.holding()) {
+        const auto [x, y] = ToOutput(event.motion.x, event.motion.y);
+        view_.PointerMove(x, y, Seconds());
+      } else {
+        dirty_ = false;  // a hovering mouse changes nothing
+      }
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button == SDL_BUTTON_LEFT) {
+        const auto [x, y] = ToOutput(event.button.x, event.button.y);
+        view_.PointerUp(x, y, Seconds());
+      }
+      break;
+    case SDL_MOUSEWHEEL: {
+      int mx = 0, my = 0;
+      SDL_GetMouseState(&mx, &my);
+      const auto [x, y] = ToOutput(mx, my);
+      view_.Wheel(x, y, event.wheel.preciseY);
+      break;
+    }
+    case SDL_KEYDOWN:
+      if (event.key.repeat == 0 && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
+        engine_.input().PressBack();
+      }
+      break;
+    default: dirty_ = false; break;
+  }
+}
+
+void Loop::Run() {
+  FitScreen();
+  double last = Seconds();
+  bool moving = true;
+  while (!quit_ && engine_.running()) {
+    SDL_Event event;
+    // While nothing moves, sleep until something happens or the game's next tick is due.
+    if (!moving && !view_.holding() && SDL_WaitEventTimeout(&event, kIdleWakeMilliseconds) != 0) Handle(event);
+    while (SDL_PollEvent(&event) != 0) Handle(event);
+    if (quit_) break;
+
+    const double now = Seconds();
+    // A stalled frame (a dragged window, a sleeping laptop) runs as a short one,
+    // never as a burst of hundreds of fixed steps.
+    engine_.RunFrame(std::min(now - last, kMostFrameSeconds));
+    last = now;
+    if (!engine_.running()) break;  // the game quit from inside (the exit panel)
+    if (auto problem = view_.Sync()) {
+      engine_.log().Warning(*problem);
+    }
+    const bool changed = view_.Prepare(static_cast<float>(engine_.time().DeltaTime()));
+    if (changed) {
+      view_.Draw();
+      SDL_RenderPresent(renderer_);
+    }
+    moving = changed || view_.renderer().animating() || dirty_;
+    dirty_ = false;
+    // Without vsync (the software renderer), a moving picture must not spin the processor.
+    const double spent = Seconds() - now;
+    if (moving && spent < kShortestFrameSeconds) {
+      SDL_Delay(static_cast<Uint32>((kShortestFrameSeconds - spent) * 1000));
+    }
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> MissingDisplay() {
+  auto set = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+  };
+  if (set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER")) return std::nullopt;
+  return "there is no display to open the game's window on (DISPLAY and WAYLAND_DISPLAY are unset); "
+         "play it in a terminal with `cavetap console`";
+}
+
+int RunGameWindow(Engine& engine, const LayoutBook& layout, const WindowOptions& options, std::string& error,
+                  SpriteBank* sprites) {
+  if (auto missing = MissingDisplay()) {
+    error = *missing;
+    return 1;
+  }
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("the window cannot open (") + SDL_GetError() + "); play in a terminal with `cavetap console`";
+    return 1;
+  }
+  auto fonts = FontBook::Open(error);
+  if (!fonts) {
+    SDL_Quit();
+    return 1;
+  }
+  Geometry geometry = ReadGeometry(options.geometryFile).value_or(Geometry{});
+  if (options.size) {
+    geometry.width = options.size->width;
+    geometry.height = options.size->height;
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_Window* window = SDL_CreateWindow("cavetap", geometry.x, geometry.y, geometry.width, geometry.height, flags);
+  if (window == nullptr) {
+    error = std::string("the window cannot open (") + SDL_GetError() + "); play in a terminal with `cavetap console`";
+    SDL_Quit();
+    return 1;
+  }
+  SDL_SetWindowMinimumSize(window, 180, 320);
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer == nullptr) {
+    error = std::string("nothing can draw in the window: ") + SDL_GetError();
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 1;
+  }
+  {
+    SceneView view(engine, layout, *fonts, renderer, sprites);
+    if (auto problem = view.Sync()) {
+      error = *problem;
+    } else {
+      Loop(engine, window, renderer, view).Run();
+    }
+  }
+  WriteGeometry(options.geometryFile, window);
+  // Closing the window is the application quitting: quit steps, then the store synced.
+  engine.Quit();
+  fonts.reset();
+  SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+  SDL_Quit();
+  return error.empty() ? 0 : 1;
+}
+
+}  // namespace cavetap

@@ -1,0 +1,37 @@
+// GameWindow: the game played in a real window. It opens a portrait window
+// ("cavetap", 540x960 unless told otherwise, resizable, HiDPI-aware, its size
+// and place remembered between runs), draws the scene through the view, and
+// runs the engine's frame loop on real time: fixed steps catch up with the
+// time that passed, a stalled frame is cut short, the picture is presented
+// only when it changed, and while nothing moves the loop sleeps until the next
+// event or the game's next tick. The store is committed when the window loses
+// focus or is hidden; closing it, SIGINT and SIGTERM quit the game the way it
+// always quits (its quit steps run and the store is synced).
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "engine/camera.h"
+
+namespace cavetap {
+
+class Engine;
+class LayoutBook;
+class SpriteBank;
+
+struct WindowOptions {
+  std::optional<ScreenSize> size;         // --window WxH; empty: the remembered size, else 540x960
+  bool fullscreen = false;                // --fullscreen
+  std::filesystem::path geometryFile;     // where the window's size and place are kept
+};
+
+// Why no window can open: no display to open it on. Nothing when one can.
+std::optional<std::string> MissingDisplay();
+
+// Plays the launched game until it quits; the exit status (0, or 1 with `error` set).
+int RunGameWindow(Engine& engine, const LayoutBook& layout, const WindowOptions& options, std::string& error,
+                  SpriteBank* sprites = nullptr);
+
+}  // namespace cavetap
