@@ -11,7 +11,10 @@
 
 #include "audio/synth_math.h"
 #include "audio/wav.h"
+#include "engine/audio_source.h"
+#include "engine/game_object.h"
 #include "scene/game_data.h"
+#include "test_support.h"
 
 namespace cavetap::audio {
 namespace {
@@ -28,12 +31,20 @@ const SoundLibrary& Library() {
 
 double Seconds(const Clip& clip) { return static_cast<double>(clip.samples.size()) / kSampleRate; }
 
-// Every clip the game scene's sources name.
-const char* const kSceneClips[] = {"chain", "stage", "bong", "newcoin", "pop", "nope", "buy", "firstbuy",
-                                   "page", "skillclick", "skilltime", "bgm1", "bgm2"};
+void CollectClips(const GameObject& object, std::set<std::string>& clips) {
+  for (const auto& component : object.components()) {
+    if (const auto* source = dynamic_cast<const AudioSource*>(component.get())) clips.insert(source->clip);
+  }
+  for (const auto& child : object.children()) CollectClips(*child, clips);
+}
 
 TEST(SoundLibrary, HasEveryClipTheSceneNames) {
-  for (const char* name : kSceneClips) EXPECT_TRUE(Library().contains(name)) << name;
+  ConsoleDriver game(testing::GameAt("2026-12-22T18:00:00"), testing::Data());
+  std::set<std::string> clips;
+  for (const auto& root : game.engine().scene().roots()) CollectClips(*root, clips);
+  EXPECT_GE(clips.size(), 13u);
+  for (const std::string& name : clips) EXPECT_TRUE(Library().contains(name)) << name;
+  for (const char* tune : {"bgm1", "bgm2"}) EXPECT_TRUE(clips.contains(tune)) << tune;
 }
 
 TEST(SoundLibrary, EffectsAreShortCleanAndBelowTheCeiling) {
