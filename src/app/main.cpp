@@ -17,6 +17,7 @@
 #include "console/console_driver.h"
 #include "desktop/folder_cloud_saves.h"
 #include "desktop/game_window.h"
+#include "desktop/sdl_audio.h"
 #include "desktop/sqlite_store.h"
 #include "desktop/store_location.h"
 #include "lang/local_manage.h"
@@ -108,7 +109,8 @@ int PlayInWindow(const cavetap::ConsoleOptions& options, cavetap::WindowOptions 
       cavetap::EngineServices{
           .store = [&](cavetap::Log& log) { return cavetap::SqliteStore::Open(*options.store, log); },
           .ads = [](cavetap::Log&) { return std::make_unique<cavetap::SimulatedAdService>(); },
-          .cloud = [&](cavetap::Log& log) { return std::make_unique<cavetap::FolderCloudSaves>(*options.cloud, &log); }},
+          .cloud = [&](cavetap::Log& log) { return std::make_unique<cavetap::FolderCloudSaves>(*options.cloud, &log); },
+          .audio = [](cavetap::Log& log) { return cavetap::OpenDesktopAudio(cavetap::GameData::DefaultFolder(), log); }},
       cavetap::DeviceClock::FollowingSystem(),
       cavetap::EngineOptions{.seed = options.seed, .products = data.services.products});
   engine.AddScene([&data](cavetap::Scene& scene) { cavetap::BuildGameScene(scene, data); });

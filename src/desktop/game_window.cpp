@@ -218,7 +218,7 @@ int RunGameWindow(Engine& engine, const LayoutBook& layout, const WindowOptions&
   }
   auto fonts = FontBook::Open(error);
   if (!fonts) {
-    SDL_Quit();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return 1;
   }
   Geometry geometry = ReadGeometry(options.geometryFile).value_or(Geometry{});
@@ -231,7 +231,7 @@ int RunGameWindow(Engine& engine, const LayoutBook& layout, const WindowOptions&
   SDL_Window* window = SDL_CreateWindow("cavetap", geometry.x, geometry.y, geometry.width, geometry.height, flags);
   if (window == nullptr) {
     error = std::string("the window cannot open (") + SDL_GetError() + "); play in a terminal with `cavetap console`";
-    SDL_Quit();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return 1;
   }
   SDL_SetWindowMinimumSize(window, 180, 320);
@@ -240,7 +240,7 @@ int RunGameWindow(Engine& engine, const LayoutBook& layout, const WindowOptions&
   if (renderer == nullptr) {
     error = std::string("nothing can draw in the window: ") + SDL_GetError();
     SDL_DestroyWindow(window);
-    SDL_Quit();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return 1;
   }
   {
@@ -257,7 +257,7 @@ int RunGameWindow(Engine& engine, const LayoutBook& layout, const WindowOptions&
   fonts.reset();
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
-  SDL_Quit();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   return error.empty() ? 0 : 1;
 }
 
