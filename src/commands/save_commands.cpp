@@ -1,9 +1,12 @@
 #include "commands/save_commands.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -177,11 +180,17 @@ int Import(const Request& request, Streams io) {
   ShowChange(io.out, "caves", now.caves, then.caves);
   ShowChange(io.out, "characters bought", now.charactersBought, then.charactersBought);
   io.out << "Overwrite? [y/N] " << std::flush;
+  // An answer typed at a terminal ends its own line; one read from a pipe does not.
+  const bool typed = &io.in == &std::cin && ::isatty(STDIN_FILENO) == 1;
   if (request.yes) {
     io.out << "y (--yes)\n";
-  } else if (!Agrees(io.in)) {
-    io.out << "\nNothing was changed.\n";
-    return 1;
+  } else {
+    const bool agreed = Agrees(io.in);
+    if (!typed) io.out << '\n';
+    if (!agreed) {
+      io.out << "Nothing was changed.\n";
+      return 1;
+    }
   }
 
   const fs::path backup = game.store().BackUp("before-import", -1, problem);

@@ -7,7 +7,7 @@
 
 namespace cavetap {
 
-const std::array<LocalManage::TableField, 92> LocalManage::kTables = {{
+const std::array<LocalManage::TableField, 93> LocalManage::kTables = {{
     {"persec", "persecFN", &LocalManage::persecFN},
     {"perclick", "perclickFN", &LocalManage::perclickFN},
     {"random", "randomFN", &LocalManage::randomFN},
@@ -88,6 +88,7 @@ const std::array<LocalManage::TableField, 92> LocalManage::kTables = {{
     {"savedLocal", "savedLocalFn", &LocalManage::savedLocalFn},
     {"unsaved", "unsavedFN", &LocalManage::unsavedFN},
     {"awayTime", "awayTimeFN", &LocalManage::awayTimeFN},
+    {"awayMinutes", "awayMinutesFN", &LocalManage::awayMinutesFN},
     {"awayWorth", "awayWorthFN", &LocalManage::awayWorthFN},
     {"numbers", "numbersFN", &LocalManage::numbersFN},
     {"numbersFull", "numbersFullFN", &LocalManage::numbersFullFN},

@@ -55,7 +55,7 @@ class LocalManage : public Component {
   std::string savedLocalFn;
   std::string unsavedFN;  // the notice on the field while progress cannot be saved
   // The welcome-back summary, the number style and the save file.
-  std::string awayTimeFN, awayWorthFN, numbersFN, numbersFullFN, numbersShortFN, fileSaveFN, fileLoadFN;
+  std::string awayTimeFN, awayMinutesFN, awayWorthFN, numbersFN, numbersFullFN, numbersShortFN, fileSaveFN, fileLoadFN;
   std::string fileLoadQuestionFN, fileLoadWarningFN, fileSavedFN, fileMissingFN, fileDamagedFN, fileNotWrittenFN;
 
   // Character names and descriptions: monF[k] and minfoF[k] belong to character k.
@@ -98,7 +98,7 @@ class LocalManage : public Component {
     const char* fieldName;
     std::string LocalManage::*field;
   };
-  static const std::array<TableField, 92> kTables;
+  static const std::array<TableField, 93> kTables;
   struct CountWordField {
     const char* table;
     const char* fieldName;

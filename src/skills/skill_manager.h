@@ -32,6 +32,8 @@ inline constexpr std::int32_t kMostCriticalChance = 100;
 class SkillManager : public Component {
  public:
   explicit SkillManager(DataController& data);
+  // The cool-down sequences end while the list of running ones they leave is still there.
+  ~SkillManager() override { StopSequences(); }
 
   // Set when the scene is assembled.
   LocalManage* loacalmanage = nullptr;

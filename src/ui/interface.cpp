@@ -410,8 +410,8 @@ void Interface::StartGetgem() {
 std::string Interface::AwaySummary() const {
   if (localManage == nullptr) return {};
   const std::int64_t seconds = std::max<std::int32_t>(data_.SaveTimeAfter, 0);
-  const std::string time = FillIn(localManage->awayTimeFN, {{"{h}", std::to_string(seconds / 3600)},
-                                                            {"{m}", std::to_string(seconds / 60 % 60)}});
+  const std::string time = FillIn(seconds < 3600 ? localManage->awayMinutesFN : localManage->awayTimeFN,
+                                  {{"{h}", std::to_string(seconds / 3600)}, {"{m}", std::to_string(seconds / 60 % 60)}});
   return FillIn(localManage->awayWorthFN, {{"{time}", time},
                                            {"{gold}", localManage->Gold(AwayIncome() / 4)},
                                            {"{double}", localManage->Gold(AwayIncome() / 2)}});

@@ -192,7 +192,7 @@ TEST_F(LocalManageTest, EveryTableFillsItsOwnCurrentText) {
   // The specified texts and the notice of unsaved progress, those of the
   // welcome-back summary, the number style and the save file, the names and
   // descriptions, and the rest.
-  EXPECT_EQ(needed.size() + LocalManage::NeededCountWordNames().size(), 81u + 13u + 2 * 188u + 8u);
+  EXPECT_EQ(needed.size() + LocalManage::NeededCountWordNames().size(), 81u + 14u + 2 * 188u + 8u);
 }
 
 TEST_F(LocalManageTest, StageNamesFollowTheStageIndex) {

@@ -23,7 +23,7 @@ TEST_F(WelcomeBackTest, TheOfferSaysHowLongThePlayerWasAwayAndWhatItPays) {
   };
   const Case cases[] = {
       {"3725", "Away for 1 h 2 min\\n+7,450 gold, or 14,900 with a video"},  // 8 x 3725 / 4 and / 2
-      {"61", "Away for 0 h 1 min\\n+122 gold, or 244 with a video"},
+      {"61", "Away for 1 min\\n+122 gold, or 244 with a video"},
       {"90061", "Away for 25 h 1 min\\n+180,122 gold, or 360,244 with a video"},
   };
   for (const Case& c : cases) {
@@ -44,7 +44,7 @@ TEST_F(WelcomeBackTest, TheSummaryIsInThePlayersLanguageAndNumberStyle) {
   Script(game, "call Interface.Getgem\ncall Interface.LanguageKr\nframes 1\ncall Interface.NumberFull\nframes 1\nrestart 3600");
   EXPECT_EQ(Ask(game, "text Interface.startpanelAway"), "1시간 0분 동안 자리를 비웠어요\\n+900,000 골드, 영상을 보면 1,800,000");
   Script(game, "call Interface.Getgem\ncall Interface.LanguageDe\nframes 1\nrestart 600");
-  EXPECT_EQ(Ask(game, "text Interface.startpanelAway"), "0 Std. 10 Min. weg\\n+150.000 Gold, mit Video 300.000");
+  EXPECT_EQ(Ask(game, "text Interface.startpanelAway"), "10 Min. weg\\n+150.000 Gold, mit Video 300.000");
 }
 
 }  // namespace
