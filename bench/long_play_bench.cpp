@@ -4,6 +4,7 @@
 // (the sounds it plays, the lines it logs) may pile up unread.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -27,6 +28,13 @@ double ResidentMegabytes() {
   return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+// The process's peak resident memory so far (getrusage; kilobytes on Linux).
+double PeakMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
 void BM_TappingSessionMemory(benchmark::State& state) {
   const auto hours = state.range(0);
   for (auto _ : state) {
@@ -38,6 +46,7 @@ void BM_TappingSessionMemory(benchmark::State& state) {
     Engine& engine = game.engine();
     engine.RunFrame();
     const double start = ResidentMegabytes();
+    const double peakAtStart = PeakMegabytes();
     for (std::int64_t frame = 0; frame < hours * kFramesPerHour; ++frame) {
       if (frame % kFramesBetweenTaps == 0) {
         engine.input().Press(540, 960);
@@ -47,6 +56,8 @@ void BM_TappingSessionMemory(benchmark::State& state) {
     }
     state.counters["start_MB"] = start;
     state.counters["growth_MB"] = ResidentMegabytes() - start;
+    state.counters["peak_start_MB"] = peakAtStart;
+    state.counters["peak_end_MB"] = PeakMegabytes();
     state.counters["plays_kept"] = static_cast<double>(engine.audio().TakePlays().size());
   }
 }

@@ -97,8 +97,10 @@ void WritePacingSvg(const SimulationReport& report, const std::string& title, st
     const double x = axes.X(*report.caveSeconds[cave] / 3600);
     out << "<line x1=\"" << Fixed(x) << "\" y1=\"" << kTop << "\" x2=\"" << Fixed(x) << "\" y2=\"" << kHeight - kBottom
         << "\" stroke=\"#65f800\" stroke-dasharray=\"4 4\" opacity=\"0.7\"/>\n";
-    out << "<text x=\"" << Fixed(x + 3) << "\" y=\"" << kTop + 14 + (cave % 2) * 14
-        << "\" fill=\"#65f800\">cave " << cave + 1 << "</text>\n";
+    // Near the right edge the label goes to the left of its mark.
+    const bool left = x > kWidth - kRight - 50;
+    out << "<text x=\"" << Fixed(left ? x - 3 : x + 3) << "\" y=\"" << kTop + 14 + (cave % 2) * 14
+        << "\" fill=\"#65f800\"" << (left ? " text-anchor=\"end\"" : "") << ">cave " << cave + 1 << "</text>\n";
   }
 
   out << "<polyline fill=\"none\" stroke=\"#ffb000\" stroke-width=\"2\" points=\"";

@@ -138,9 +138,13 @@ int RunSimulateCommand(const std::vector<std::string>& arguments, const GameData
   const auto start = Clock::now();
   bool shownProgress = false;
   const double total = parsed->simulation.hours;
+  auto lastShown = start;
   const auto report = Simulate(parsed->simulation, data, [&](double seconds) {
-    const std::chrono::duration<double> elapsed = Clock::now() - start;
-    if (elapsed.count() < 1) return;
+    const auto now = Clock::now();
+    const std::chrono::duration<double> elapsed = now - start;
+    // Only on runs over a second, and a few times a second at most.
+    if (elapsed.count() < 1 || now - lastShown < std::chrono::milliseconds(250)) return;
+    lastShown = now;
     err << "\rsimulating: " << static_cast<long long>(seconds / 3600) << " of " << total << " hours, "
         << static_cast<long long>(elapsed.count()) << " s" << std::flush;
     shownProgress = true;

@@ -111,6 +111,8 @@ SimulationReport Simulate(const SimulationOptions& options, const GameData& data
       report.caveSeconds[caves] = played;
     }
     if (frame % kFramesPerMinute == 0) {
+      // The bot listens to what was played, as the console's `sounds` does, so the record stays short.
+      engine.audio().TakePlays();
       report.minutes.push_back({frame / kFramesPerMinute, shop.Gold(), shop.GoldPerSecond(), shop.GoldPerClick(),
                                 shop.CavesOpen(), bot.purchases(), shop.RowsAtTop()});
       if (frame % kFramesPerHour == 0 && progress) progress(played);

@@ -35,7 +35,8 @@ class Log {
   // Echo every new line to `out` ("info: ..." / "warning: ..."), or stop with nullptr.
   void EchoTo(std::ostream* out);
 
-  // Only this many unread lines are kept; older ones are dropped first.
+  // Only the newest kKeptLogLines unread lines are kept (engine/constants.h);
+  // older ones are dropped first, so a log nobody reads stays small.
 
  private:
   mutable std::mutex mutex_;

@@ -51,7 +51,7 @@ TEST(Economy, ANewGamePlaysThroughCavesShopsMissionsAndEventCharacters) {
             "true\nfalse\ntrue\n100\n");
 
   // Caves open in order; each stage shows only its own bought producers.
-  Script(game, "set Gold 1000000\ncall InstateManager.GroundUnlock3\ncall InstateManager.GroundUnlock2");
+  Script(game, "set Gold 2000000\ncall InstateManager.GroundUnlock3\ncall InstateManager.GroundUnlock2");
   EXPECT_EQ(Ask(game, "get GroundLevel"), "2");
   Script(game, "call Buildbutton[3].PurchaseBuild\ncall Buildbutton[4].PurchaseBuild\n"
                "call Buildbutton[5].PurchaseBuild\nswipe 1000 900 100 900");
