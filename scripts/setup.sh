@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config libsqlite3-dev libgtest-dev libgmock-dev
           libbenchmark-dev nlohmann-json3-dev tzdata libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
-          fonts-noto-cjk xvfb xdotool)
+          fonts-noto-cjk xvfb xdotool zlib1g-dev)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -2,7 +2,8 @@
 //   cavetap                 play on the saved game in the default place
 //   cavetap console [...]   the console driver, on simulated time (--help lists its commands)
 //   cavetap check-texts     list every text missing in some language
-//   cavetap assets DIR      write every sound of the game into DIR
+//   cavetap assets DIR      write every picture and every sound of the game into DIR
+//   cavetap art-sheet FILE  every picture of the game on one sheet, for review
 //   cavetap export | import | backups | restore   the save commands (commands/save_commands.h)
 //   cavetap simulate [...]  the balance simulator
 //   cavetap --help | --version
@@ -11,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "art/art_library.h"
+#include "art/art_sheet.h"
+#include "art/png.h"
 #include "audio/sound_library.h"
 #include "commands/save_commands.h"
 #include "balance/simulate_command.h"
@@ -34,6 +38,7 @@ void PrintUsage(std::ostream& out) {
          "[--screen WxH] [--cloud FOLDER]\n"
          "       cavetap check-texts\n"
          "       cavetap assets DIR\n"
+         "       cavetap art-sheet FILE.png\n"
          "       cavetap simulate --hours H --strategy greedy|idle|active|patient [--taps-per-second T]\n"
          "                        [--videos] [--csv FILE] [--svg FILE] [--seed N]\n"
       << cavetap::SaveCommandsUsage() << "       cavetap --help | --version\n"
@@ -57,9 +62,31 @@ int CheckTexts() {
   return problems.empty() ? 0 : 1;
 }
 
+std::optional<cavetap::ArtLibrary> OpenArt(std::string& error) {
+  return cavetap::ArtLibrary::Open(cavetap::GameData::DefaultFolder(), cavetap::ArtLibrary::DefaultCacheFolder(), error);
+}
+
+int ArtSheet(const std::string& file) {
+  std::string error;
+  auto art = OpenArt(error);
+  const auto data = art ? cavetap::GameData::Load(cavetap::GameData::DefaultFolder(), error) : std::nullopt;
+  std::vector<std::string> names;
+  if (data) {
+    for (int k = 0; k < 188; ++k) names.push_back(data->texts["mon" + std::to_string(k + 1)][0]);
+  }
+  const auto sheet = data ? cavetap::MakeArtSheet(*art, names, error) : std::nullopt;
+  if (!sheet || !cavetap::art::WritePng(file, *sheet, error)) {
+    std::cerr << "cavetap: " << error << '\n';
+    return 1;
+  }
+  return 0;
+}
+
+// Every picture as DIR/NAME.png at its largest drawn size, every sound as DIR/NAME.wav.
 int WriteAssets(const std::string& dir) {
   std::string error;
-  if (!cavetap::WriteSoundAssets(cavetap::GameData::DefaultFolder(), dir, error)) {
+  auto art = OpenArt(error);
+  if (!art || !art->WriteAll(dir, error) || !cavetap::WriteSoundAssets(cavetap::GameData::DefaultFolder(), dir, error)) {
     std::cerr << "cavetap: " << error << '\n';
     return 1;
   }
@@ -130,6 +157,7 @@ int main(int argc, char** argv) {
   }
   if (!arguments.empty() && arguments.front() == "check-texts") return arguments.size() == 1 ? CheckTexts() : Usage();
   if (!arguments.empty() && arguments.front() == "assets") return arguments.size() == 2 ? WriteAssets(arguments[1]) : Usage();
+  if (!arguments.empty() && arguments.front() == "art-sheet") return arguments.size() == 2 ? ArtSheet(arguments[1]) : Usage();
   if (const auto status = cavetap::RunSaveCommand(arguments, std::cin, std::cout, std::cerr)) return *status;
   if (!arguments.empty() && arguments.front() == "simulate") {
     std::string error;

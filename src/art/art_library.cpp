@@ -1,0 +1,106 @@
+#include "art/art_library.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "art/kinds.h"
+#include "art/png.h"
+
+namespace cavetap {
+
+std::optional<ArtLibrary> ArtLibrary::Open(const std::filesystem::path& dataDir, const std::filesystem::path& cacheDir,
+                                           std::string& error) {
+  auto book = art::RecipeBook::Read(dataDir / "art", error);
+  if (!book) return std::nullopt;
+  ArtLibrary library;
+  library.book_ = std::move(*book);
+  library.cache_ = cacheDir;
+  return library;
+}
+
+std::filesystem::path ArtLibrary::DefaultCacheFolder() {
+  const char* xdg = std::getenv("XDG_CACHE_HOME");
+  if (xdg != nullptr && *xdg != '\0') return std::filesystem::path(xdg) / "cavetap" / "art";
+  const char* home = std::getenv("HOME");
+  return std::filesystem::path(home != nullptr ? home : ".") / ".cache" / "cavetap" / "art";
+}
+
+const art::Recipe* ArtLibrary::Find(std::string_view sprite) const {
+  const auto found = book_.recipes.find(sprite);
+  return found == book_.recipes.end() ? nullptr : &found->second;
+}
+
+bool ArtLibrary::Has(std::string_view sprite) const { return Find(sprite) != nullptr; }
+
+std::optional<Picture> ArtLibrary::Load(std::string_view sprite, std::string& error) {
+  const art::Recipe* recipe = Find(sprite);
+  if (recipe == nullptr) {
+    error = "no picture is called \"" + std::string(sprite) + "\"";
+    return std::nullopt;
+  }
+  std::filesystem::path file;
+  if (!cache_.empty()) {
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(art::RecipeHash(*recipe)));
+    file = cache_ / (recipe->name + "-" + hash + ".png");
+    std::error_code code;
+    if (std::filesystem::exists(file, code)) {
+      std::string ignored;
+      if (auto cached = art::ReadPng(file, ignored); cached && cached->width == recipe->width &&
+                                                      cached->height == recipe->height) {
+        cached->slice = recipe->slice;
+        return cached;
+      }
+    }
+  }
+  Picture picture = art::Generate(*recipe);
+  if (!file.empty()) {
+    // A cache that cannot be written costs time, not the picture.
+    std::error_code code;
+    std::filesystem::create_directories(cache_, code);
+    std::string ignored;
+    if (!code) art::WritePng(file, picture, ignored);
+  }
+  return picture;
+}
+
+std::optional<Picture> ArtLibrary::Render(std::string_view sprite, int width, int height, std::string& error) const {
+  const art::Recipe* recipe = Find(sprite);
+  if (recipe == nullptr) {
+    error = "no picture is called \"" + std::string(sprite) + "\"";
+    return std::nullopt;
+  }
+  return art::Generate(*recipe, width, height);
+}
+
+std::vector<std::string> ArtLibrary::Names() const {
+  std::vector<std::string> names;
+  for (const auto& [name, recipe] : book_.recipes) names.push_back(name);
+  return names;
+}
+
+bool ArtLibrary::WriteAll(const std::filesystem::path& folder, std::string& error) {
+  std::error_code code;
+  std::filesystem::create_directories(folder, code);
+  if (code) {
+    error = "cannot make " + folder.string() + ": " + code.message();
+    return false;
+  }
+  for (const auto& [name, recipe] : book_.recipes) {
+    const auto picture = Load(name, error);
+    if (!picture || !art::WritePng(folder / (name + ".png"), *picture, error)) return false;
+  }
+  return true;
+}
+
+ArtLibrary::Size ArtLibrary::NaturalSize(std::string_view sprite) const {
+  const art::Recipe* recipe = Find(sprite);
+  return recipe == nullptr ? Size{} : Size{recipe->width, recipe->height};
+}
+
+Picture::Slice ArtLibrary::Slice(std::string_view sprite) const {
+  const art::Recipe* recipe = Find(sprite);
+  return recipe == nullptr ? Picture::Slice{} : recipe->slice;
+}
+
+}  // namespace cavetap

@@ -1,0 +1,50 @@
+// ArtLibrary: every picture of the game by its sprite name. Opening reads and
+// checks the recipes (cheap); a picture is made only when it is loaded, from
+// the on-disk cache when it is there, else generated and written to the cache
+// under a hash of its recipe and the generator's version. Nothing is kept in
+// memory between loads.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "art/picture.h"
+#include "art/recipe.h"
+
+namespace cavetap {
+
+class ArtLibrary {
+ public:
+  struct Size {
+    int width = 0, height = 0;
+  };
+
+  // Reads dataDir/art/*.jsonc. An empty cacheDir keeps no cache.
+  static std::optional<ArtLibrary> Open(const std::filesystem::path& dataDir, const std::filesystem::path& cacheDir,
+                                        std::string& error);
+  // $XDG_CACHE_HOME/cavetap/art, else ~/.cache/cavetap/art.
+  static std::filesystem::path DefaultCacheFolder();
+
+  bool Has(std::string_view sprite) const;
+  std::optional<Picture> Load(std::string_view sprite, std::string& error);
+  // Made afresh at another size, without the cache (the art sheet's thumbnails).
+  std::optional<Picture> Render(std::string_view sprite, int width, int height, std::string& error) const;
+  std::vector<std::string> Names() const;
+  // Writes every picture as folder/NAME.png at its natural size (through the cache).
+  bool WriteAll(const std::filesystem::path& folder, std::string& error);
+  // The sprite's largest drawn size in pixels ({0, 0} for an unknown name).
+  Size NaturalSize(std::string_view sprite) const;
+  // The nine-slice borders of the sprite (all 0 when it is not sliced).
+  Picture::Slice Slice(std::string_view sprite) const;
+  const art::Recipe* Find(std::string_view sprite) const;
+  const std::vector<art::Palette>& Palettes() const { return book_.palettes; }
+
+ private:
+  art::RecipeBook book_;
+  std::filesystem::path cache_;
+};
+
+}  // namespace cavetap

@@ -1,0 +1,25 @@
+// The art sheet: every character with its number and English name in a grid,
+// cave by cave, then the event characters, buildings, backdrops, floors, maps,
+// and the interface pieces and icons, for review in one picture.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "art/art_library.h"
+#include "art/picture.h"
+
+namespace cavetap {
+
+struct ArtSheetLayout {
+  int columns = 12;
+  int cell = 150;       // width of a cell in pixels
+  int thumbnail = 120;  // size of a creature or building in its cell
+};
+
+// `characterNames[k]` is the English name of character k (an empty name shows none).
+std::optional<Picture> MakeArtSheet(const ArtLibrary& library, const std::vector<std::string>& characterNames,
+                                    std::string& error, const ArtSheetLayout& layout = {});
+
+}  // namespace cavetap

@@ -1,0 +1,182 @@
+#include "art/png.h"
+
+#include <zlib.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <limits>
+
+namespace cavetap::art {
+namespace {
+
+constexpr std::uint8_t kSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
+
+void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+}
+
+std::uint32_t Get32(const std::uint8_t* p) {
+  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | std::uint32_t{p[3]};
+}
+
+void PutChunk(std::vector<std::uint8_t>& out, const char type[5], const std::vector<std::uint8_t>& data) {
+  Put32(out, static_cast<std::uint32_t>(data.size()));
+  const std::size_t start = out.size();
+  out.insert(out.end(), type, type + 4);
+  out.insert(out.end(), data.begin(), data.end());
+  const uLong crc = crc32(0L, out.data() + start, static_cast<uInt>(out.size() - start));
+  Put32(out, static_cast<std::uint32_t>(crc));
+}
+
+std::uint8_t Paeth(int a, int b, int c) {
+  const int p = a + b - c;
+  const int pa = p > a ? p - a : a - p, pb = p > b ? p - b : b - p, pc = p > c ? p - c : c - p;
+  if (pa <= pb && pa <= pc) return static_cast<std::uint8_t>(a);
+  return static_cast<std::uint8_t>(pb <= pc ? b : c);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> EncodePng(const Picture& picture) {
+  const std::size_t stride = static_cast<std::size_t>(picture.width) * 4;
+  // Every row with the Paeth filter: smooth gradients compress well that way.
+  std::vector<std::uint8_t> raw;
+  raw.reserve((stride + 1) * static_cast<std::size_t>(picture.height));
+  for (int y = 0; y < picture.height; ++y) {
+    const std::uint8_t* row = picture.rgba.data() + static_cast<std::size_t>(y) * stride;
+    const std::uint8_t* above = y > 0 ? row - stride : nullptr;
+    raw.push_back(4);
+    for (std::size_t i = 0; i < stride; ++i) {
+      const int a = i >= 4 ? row[i - 4] : 0, b = above ? above[i] : 0, c = (above && i >= 4) ? above[i - 4] : 0;
+      raw.push_back(static_cast<std::uint8_t>(row[i] - Paeth(a, b, c)));
+    }
+  }
+  uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+  std::vector<std::uint8_t> packed(packedSize);
+  compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 6);
+  packed.resize(packedSize);
+
+  std::vector<std::uint8_t> out(kSignature, kSignature + 8);
+  std::vector<std::uint8_t> header;
+  Put32(header, static_cast<std::uint32_t>(picture.width));
+  Put32(header, static_cast<std::uint32_t>(picture.height));
+  header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, adaptive filters, not interlaced
+  PutChunk(out, "IHDR", header);
+  PutChunk(out, "IDAT", packed);
+  PutChunk(out, "IEND", {});
+  return out;
+}
+
+std::optional<Picture> DecodePng(const std::vector<std::uint8_t>& bytes, std::string& error) {
+  if (bytes.size() < 8 || std::memcmp(bytes.data(), kSignature, 8) != 0) {
+    error = "not a PNG file";
+    return std::nullopt;
+  }
+  Picture picture;
+  std::vector<std::uint8_t> packed;
+  bool ended = false;
+  for (std::size_t at = 8; at + 12 <= bytes.size() && !ended;) {
+    const std::uint32_t length = Get32(&bytes[at]);
+    if (length > bytes.size() - at - 12) {
+      error = "a PNG chunk runs past the end of the file";
+      return std::nullopt;
+    }
+    const std::uint8_t* type = &bytes[at + 4];
+    const std::uint8_t* data = &bytes[at + 8];
+    const uLong crc = crc32(0L, type, length + 4);
+    if (static_cast<std::uint32_t>(crc) != Get32(data + length)) {
+      error = "a PNG chunk is damaged (bad CRC)";
+      return std::nullopt;
+    }
+    if (std::memcmp(type, "IHDR", 4) == 0) {
+      if (length != 13 || data[8] != 8 || data[9] != 6 || data[12] != 0) {
+        error = "only 8-bit RGBA PNG files without interlacing are read";
+        return std::nullopt;
+      }
+      const std::uint32_t w = Get32(data), h = Get32(data + 4);
+      if (w == 0 || h == 0 || w > 16384 || h > 16384) {
+        error = "the PNG's size is out of range";
+        return std::nullopt;
+      }
+      picture.width = static_cast<int>(w);
+      picture.height = static_cast<int>(h);
+    } else if (std::memcmp(type, "IDAT", 4) == 0) {
+      packed.insert(packed.end(), data, data + length);
+    } else if (std::memcmp(type, "IEND", 4) == 0) {
+      ended = true;
+    }
+    at += 12 + length;
+  }
+  if (picture.width == 0 || !ended) {
+    error = "the PNG has no header or no end";
+    return std::nullopt;
+  }
+  const std::size_t stride = static_cast<std::size_t>(picture.width) * 4;
+  std::vector<std::uint8_t> raw((stride + 1) * static_cast<std::size_t>(picture.height));
+  uLongf rawSize = static_cast<uLongf>(raw.size());
+  if (uncompress(raw.data(), &rawSize, packed.data(), static_cast<uLong>(packed.size())) != Z_OK ||
+      rawSize != raw.size()) {
+    error = "the PNG's pixels cannot be unpacked";
+    return std::nullopt;
+  }
+  picture.rgba.resize(stride * static_cast<std::size_t>(picture.height));
+  for (int y = 0; y < picture.height; ++y) {
+    const std::uint8_t* in = &raw[static_cast<std::size_t>(y) * (stride + 1)];
+    std::uint8_t* row = picture.rgba.data() + static_cast<std::size_t>(y) * stride;
+    const std::uint8_t* above = y > 0 ? row - stride : nullptr;
+    const std::uint8_t filter = in[0];
+    if (filter > 4) {
+      error = "the PNG has an unknown row filter";
+      return std::nullopt;
+    }
+    for (std::size_t i = 0; i < stride; ++i) {
+      const int a = i >= 4 ? row[i - 4] : 0, b = above ? above[i] : 0, c = (above && i >= 4) ? above[i - 4] : 0;
+      int predicted = 0;
+      switch (filter) {
+        case 1: predicted = a; break;
+        case 2: predicted = b; break;
+        case 3: predicted = (a + b) / 2; break;
+        case 4: predicted = Paeth(a, b, c); break;
+        default: break;
+      }
+      row[i] = static_cast<std::uint8_t>(in[1 + i] + predicted);
+    }
+  }
+  return picture;
+}
+
+bool WritePng(const std::filesystem::path& file, const Picture& picture, std::string& error) {
+  const std::vector<std::uint8_t> bytes = EncodePng(picture);
+  std::filesystem::path temporary = file;
+  temporary += ".part";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+      error = "cannot write " + temporary.string();
+      return false;
+    }
+  }
+  std::error_code code;
+  std::filesystem::rename(temporary, file, code);
+  if (code) {
+    error = "cannot write " + file.string() + ": " + code.message();
+    return false;
+  }
+  return true;
+}
+
+std::optional<Picture> ReadPng(const std::filesystem::path& file, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = "cannot open " + file.string();
+    return std::nullopt;
+  }
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto picture = DecodePng(bytes, error);
+  if (!picture) error = file.string() + ": " + error;
+  return picture;
+}
+
+}  // namespace cavetap::art

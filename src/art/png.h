@@ -1,0 +1,22 @@
+// PNG files of pictures: 8-bit RGBA, written the same way every time, and read
+// back (the reader takes what the writer makes: 8-bit RGBA, not interlaced).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "art/picture.h"
+
+namespace cavetap::art {
+
+std::vector<std::uint8_t> EncodePng(const Picture& picture);
+std::optional<Picture> DecodePng(const std::vector<std::uint8_t>& bytes, std::string& error);
+
+// Writes through a temporary file and a rename, so a reader never sees half a file.
+bool WritePng(const std::filesystem::path& file, const Picture& picture, std::string& error);
+std::optional<Picture> ReadPng(const std::filesystem::path& file, std::string& error);
+
+}  // namespace cavetap::art

@@ -1,0 +1,146 @@
+#include "art/art_library.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "art/art_test_support.h"
+#include "art/png.h"
+#include "console/console_driver.h"
+#include "field/unlock_anim.h"
+#include "toolkit/image.h"
+#include "test_support.h"
+
+namespace cavetap {
+namespace {
+
+using testing::TempFolder;
+using testing::WriteArtData;
+
+ArtLibrary OpenGameArt(const std::filesystem::path& cache) {
+  std::string error;
+  auto library = ArtLibrary::Open(GameData::DefaultFolder(), cache, error);
+  if (!library) ADD_FAILURE() << error;
+  return std::move(*library);
+}
+
+void CollectSprites(const GameObject& object, std::set<std::string>& sprites) {
+  if (const auto* image = object.Get<Image>()) sprites.insert(image->sprite);
+  if (const auto* unlock = object.Get<UnlockAnim>()) {
+    for (const std::string& map : unlock->map) sprites.insert(map);
+  }
+  for (const auto& child : object.children()) CollectSprites(*child, sprites);
+}
+
+TEST(ArtLibrary, EverySpriteOfTheSceneAndItsTemplatesHasAPicture) {
+  ConsoleDriver game(testing::GameAt("2026-03-01T12:00:00"), testing::Data());
+  Scene& scene = game.engine().scene();
+  std::set<std::string> sprites;
+  for (const auto& root : scene.roots()) CollectSprites(*root, sprites);
+  GameObject& scratch = scene.CreateObject("ArtTestScratch");
+  std::vector<const Template*> sources;
+  scene.templates().ForEach([&](const Template& source) { sources.push_back(&source); });
+  for (const Template* source : sources) CollectSprites(scene.Instantiate(*source, scratch), sprites);
+  ASSERT_GT(sprites.size(), 250u);
+  const ArtLibrary library = OpenGameArt({});
+  for (const std::string& sprite : sprites) {
+    EXPECT_TRUE(library.Has(sprite)) << "no picture for the sprite \"" << sprite << "\"";
+    const auto size = library.NaturalSize(sprite);
+    if (library.Has(sprite)) {
+      EXPECT_GT(size.width * size.height, 0) << sprite;
+    }
+  }
+}
+
+TEST(ArtLibrary, LoadMakesThePictureOnceThenReadsTheCache) {
+  TempFolder cache;
+  ArtLibrary library = OpenGameArt(cache.path() / "art");
+  std::string error;
+  const auto made = library.Load("character_1", error);
+  ASSERT_TRUE(made) << error;
+  EXPECT_EQ(made->width, 384);
+  EXPECT_EQ(made->height, 384);
+  std::vector<std::filesystem::path> files;
+  for (const auto& item : std::filesystem::directory_iterator(cache.path() / "art")) files.push_back(item.path());
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0].filename().string().rfind("character_1-", 0), 0u) << files[0];
+  // The cached file is what a second load returns, byte for byte.
+  const auto again = library.Load("character_1", error);
+  ASSERT_TRUE(again) << error;
+  EXPECT_EQ(again->rgba, made->rgba);
+  // A damaged cache file is made again, not believed.
+  std::ofstream(files[0], std::ios::trunc) << "not a picture";
+  const auto remade = library.Load("character_1", error);
+  ASSERT_TRUE(remade) << error;
+  EXPECT_EQ(remade->rgba, made->rgba);
+  EXPECT_FALSE(library.Load("character_999", error));
+  EXPECT_EQ(error, "no picture is called \"character_999\"");
+}
+
+TEST(ArtLibrary, ChangingARecipeChangesItsCacheFile) {
+  TempFolder data, cache;
+  const auto openWith = [&](const char* colour) {
+    WriteArtData(data.path(), {{"a.jsonc", std::string(R"({"thing": {"kind": "icon", "icon": ")") + colour + "\"}}"}});
+    std::string error;
+    auto library = ArtLibrary::Open(data.path(), cache.path(), error);
+    EXPECT_TRUE(library) << error;
+    EXPECT_TRUE(library->Load("thing", error)) << error;
+  };
+  openWith("gold");
+  openWith("gem_red");
+  std::set<std::string> files;
+  for (const auto& item : std::filesystem::directory_iterator(cache.path())) files.insert(item.path().filename().string());
+  EXPECT_EQ(files.size(), 2u);
+}
+
+TEST(ArtLibrary, TwoRunsMakeTheSameBytes) {
+  const ArtLibrary library = OpenGameArt({});
+  std::vector<std::string> sample;
+  const auto names = library.Names();
+  for (std::size_t i = 0; i < names.size(); i += 9) sample.push_back(names[i]);
+  for (const char* name : {"character_25", "event_Judge", "building_44", "stage_panel", "map9"}) {
+    if (library.Has(name)) sample.push_back(name);
+  }
+  for (const std::string& name : sample) {
+    const auto size = library.NaturalSize(name);
+    // Smaller than natural, to keep the test quick; the drawing is the same code at any size.
+    const int w = std::max(16, size.width / 4), h = std::max(16, size.height / 4);
+    std::string error;
+    const auto first = library.Render(name, w, h, error);
+    const auto second = library.Render(name, w, h, error);
+    ASSERT_TRUE(first && second) << error;
+    EXPECT_EQ(art::EncodePng(*first), art::EncodePng(*second)) << name;
+  }
+}
+
+TEST(ArtLibrary, NineSliceBordersComeWithThePicture) {
+  TempFolder cache;
+  ArtLibrary library = OpenGameArt(cache.path());
+  const Picture::Slice slice = library.Slice("panel");
+  EXPECT_GT(slice.left, 0);
+  EXPECT_GT(slice.top, 0);
+  std::string error;
+  for (int load = 0; load < 2; ++load) {  // made, then from the cache
+    const auto panel = library.Load("panel", error);
+    ASSERT_TRUE(panel) << error;
+    EXPECT_EQ(panel->slice.left, slice.left);
+    EXPECT_EQ(panel->slice.bottom, slice.bottom);
+  }
+  EXPECT_EQ(library.Slice("character_0").left, 0);
+}
+
+TEST(ArtLibrary, TheCacheFolderFollowsXdg) {
+  const char* old = std::getenv("XDG_CACHE_HOME");
+  const std::string saved = old ? old : "";
+  setenv("XDG_CACHE_HOME", "/somewhere/cache", 1);
+  EXPECT_EQ(ArtLibrary::DefaultCacheFolder(), std::filesystem::path("/somewhere/cache/cavetap/art"));
+  unsetenv("XDG_CACHE_HOME");
+  const char* home = std::getenv("HOME");
+  if (home != nullptr) {
+    EXPECT_EQ(ArtLibrary::DefaultCacheFolder(), std::filesystem::path(home) / ".cache" / "cavetap" / "art");
+  }
+  if (old) setenv("XDG_CACHE_HOME", saved.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace cavetap
