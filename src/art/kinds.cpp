@@ -57,8 +57,8 @@ std::vector<Kind> MakeKinds() {
                     choice("aura", {"none", "sparks", "stars", "embers", "coins", "bubbles", "spores", "leaves", "smoke", "glow"}),
                     {"note", T::Text, {}, 0, 0}},
                    DrawBuilding});
-  kinds.push_back({"backdrop", 1080, 1920, {choice("theme", Themes())}, DrawBackdrop});
-  kinds.push_back({"floor", 1080, 600, {choice("theme", Themes())}, DrawFloor});
+  kinds.push_back({"backdrop", 1080, 1350, {choice("theme", Themes())}, DrawBackdrop});
+  kinds.push_back({"floor", 1080, 300, {choice("theme", Themes())}, DrawFloor});
   kinds.push_back({"map", 720, 720, {choice("theme", Themes())}, DrawMap});
   kinds.push_back({"icon", 128, 128, {choice("icon", IconNames())}, DrawIcon});
   kinds.push_back({"button", 192, 192, {choice("shape", {"round", "wide"}), choice("icon", IconNames()), c("colour")}, DrawButton});

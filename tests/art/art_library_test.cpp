@@ -7,6 +7,7 @@
 #include "art/art_test_support.h"
 #include "art/png.h"
 #include "console/console_driver.h"
+#include "engine/text_file.h"
 #include "field/unlock_anim.h"
 #include "toolkit/image.h"
 #include "test_support.h"
@@ -42,6 +43,14 @@ TEST(ArtLibrary, EverySpriteOfTheSceneAndItsTemplatesHasAPicture) {
   scene.templates().ForEach([&](const Template& source) { sources.push_back(&source); });
   for (const Template* source : sources) CollectSprites(scene.Instantiate(*source, scratch), sprites);
   ASSERT_GT(sprites.size(), 250u);
+  // And the pictures the window's layout puts behind objects.
+  const auto layout = ReadTextFile(GameData::DefaultFolder() / "layout.jsonc");
+  ASSERT_TRUE(layout);
+  const auto json = nlohmann::json::parse(*layout, nullptr, false, true);
+  ASSERT_TRUE(json.contains("objects"));
+  for (const auto& [path, look] : json["objects"].items()) {
+    if (look.contains("image")) sprites.insert(look["image"].get<std::string>());
+  }
   const ArtLibrary library = OpenGameArt({});
   for (const std::string& sprite : sprites) {
     EXPECT_TRUE(library.Has(sprite)) << "no picture for the sprite \"" << sprite << "\"";
