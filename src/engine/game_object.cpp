@@ -8,8 +8,11 @@ GameObject::GameObject(Scene& scene, std::string name, GameObject* parent)
     : scene_(scene), name_(std::move(name)), parent_(parent) {}
 
 GameObject::~GameObject() {
-  // Children first, then this object's own components.
+  // Children first, then this object's own components. A sequence's last
+  // steps (its locals' destructors) may still use its component, so every
+  // sequence ends while all the object's components are whole.
   children_.clear();
+  for (const auto& component : components_) component->StopSequences();
   components_.clear();
 }
 

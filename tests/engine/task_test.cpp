@@ -49,6 +49,16 @@ class Sequencer : public Component {
     co_await NextFrame();
     Note("never");
   }
+  // A sequence whose last step, when it is cut short, still uses the component.
+  Task CleansUpAfterItself(std::vector<std::string>& seen) {
+    struct Cleanup {
+      Sequencer& owner;
+      std::vector<std::string>& seen;
+      ~Cleanup() { seen.push_back("cleanup saw " + owner.notes.front()); }
+    } cleanup{*this, seen};
+    Note("running");
+    for (;;) co_await NextFrame();
+  }
   int ticks = 0;
 };
 
@@ -95,6 +105,15 @@ TEST_F(TaskTest, SequenceDiesWithItsObject) {
   engine->scene().Destroy(*object);
   Frames(3);  // the sequence's frame is freed with the component; the sanitizers would see a leak
   EXPECT_EQ(engine->scene().Find("s"), nullptr);
+}
+
+TEST_F(TaskTest, ASequenceCutShortByItsObjectsEndStillFindsItsComponentWhole) {
+  std::vector<std::string> seen;
+  sequencer->StartSequence(sequencer->CleansUpAfterItself(seen));
+  Frames(2);
+  engine->scene().Destroy(*object);
+  Frames(1);  // the sanitizers see any use of the component's members after they are gone
+  EXPECT_EQ(seen, std::vector<std::string>{"cleanup saw running@0"});
 }
 
 TEST_F(TaskTest, StoppingFromInsideASequenceEndsAllOfThem) {
