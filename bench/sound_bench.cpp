@@ -1,13 +1,16 @@
-// Synthesising the game's sounds: every clip, as the game does once at start,
-// and each tune and effect alone. The peer is copying the same number of
+// Synthesising the game's sounds: every clip, each tune and the effects
+// alone, and what opening the sound device costs a launch. The peer is copying the same number of
 // samples, the least any way of making them could cost.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "audio/sound_library.h"
 #include "audio/synth_math.h"
+#include "desktop/sdl_audio.h"
+#include "engine/log.h"
 #include "scene/game_data.h"
 
 namespace {
@@ -47,6 +50,27 @@ void BM_SynthesiseEffects(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SynthesiseEffects)->Unit(benchmark::kMillisecond);
+
+// What a launch pays for its sound: the device opened (SDL's dummy driver
+// here) and the effects made; then until the tunes are ready as well.
+void BM_OpenSoundDevice(benchmark::State& state) {
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  cavetap::Log log;
+  const bool untilTunes = state.range(0) != 0;
+  for (auto _ : state) {
+    auto audio = cavetap::SdlAudio::Open(cavetap::GameData::DefaultFolder() / "sound", log);
+    if (!audio) {
+      state.SkipWithError("no sound device");
+      break;
+    }
+    if (untilTunes) audio->WaitUntilReady();
+    state.PauseTiming();
+    audio.reset();
+    state.ResumeTiming();
+  }
+  ::unsetenv("SDL_AUDIODRIVER");
+}
+BENCHMARK(BM_OpenSoundDevice)->ArgName("with_tunes")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The peer: copying every sample of every clip once.
 void BM_CopyEverySample(benchmark::State& state) {
