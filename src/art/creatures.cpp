@@ -70,7 +70,7 @@ void Bird(Kit& k, const Dress& d) {
   k.Tail({60, 80}, d.tail == "none" ? "feather" : d.tail, l.detail, 0.9f);
   const bool big = d.variant == "big";
   if (d.wings != "bird" && d.wings != "none") k.Wings({50, 56}, 44, d.wings, l.detail);
-  if (big) k.Wings({50, 52}, 58, "bird", Darker(l.body, 0.1f));
+  if (big) k.Wings({50, 54}, 44, "bird", Darker(l.body, 0.1f));
   for (float side : {-1.0f, 1.0f}) {
     k.Fill(Stroke({{50 + side * 8, 82}, {50 + side * 9, 89}}, 1.6f, 1.4f), k.Flat({0.98f, 0.7f, 0.25f}));
     k.Fill(Ellipse({50 + side * 10, 89.5f}, 4.5f, 2), k.Flat({0.98f, 0.7f, 0.25f}));
@@ -122,9 +122,9 @@ void Blob(Kit& k, const Dress& d) {
     head = {{50, 64}, 18};
     k.Glow(Circle({50, 55}, 28), {1.0f, 0.6f, 0.2f}, 12, 0.4f);
   } else if (v == "mote") {
-    k.Glow(Circle({50, 58}, 26), l.accent, 14, 0.5f);
-    body = Circle({50, 58}, 19);
-    head = {{50, 58}, 19};
+    k.Glow(Circle({50, 58}, 30), l.accent, 14, 0.5f);
+    body = Circle({50, 58}, 24);
+    head = {{50, 58}, 22};
   } else if (v == "jelly") {
     for (int i = 0; i < 5; ++i) {
       const float x = 34.0f + 8.0f * static_cast<float>(i);
@@ -181,7 +181,8 @@ void Bug(Kit& k, const Dress& d) {
   const Head head{{50, v == "pill" ? 48.0f : 42.0f}, v == "pill" ? 16.0f : 15.0f};
   if (v == "stag") {
     for (float side : {-1.0f, 1.0f}) {
-      k.Fill(Stroke(Curve({{50 + side * 6, 34}, {50 + side * 16, 22}, {50 + side * 8, 10}, {50 + side * 1, 12}}), 3.0f, 1.2f), k.Body(Darker(l.detail, 0.1f)));
+      k.Fill(Stroke(Curve({{50 + side * 5, 34}, {50 + side * 16, 24}, {50 + side * 17, 12}, {50 + side * 10, 6}}), 3.2f, 1.0f), k.Body(Darker(l.detail, 0.1f)));
+      k.Fill(Stroke({{50 + side * 15.5f, 20}, {50 + side * 11, 18}}, 1.2f, 0.6f), k.Body(Darker(l.detail, 0.1f)));
     }
   }
   if (v == "horn") k.Fill(Stroke(Curve({{50, 34}, {52, 22}, {46, 12}}), 4, 1), k.Body(Darker(l.detail, 0.1f)));
@@ -464,12 +465,6 @@ void Crab(Kit& k, const Dress& d) {
     const float y = 70.0f + 4.0f * static_cast<float>(i);
     k.Fill(Mirror(Stroke({{34, y}, {20 - 2.0f * static_cast<float>(i), y + 4}, {16 - 2.0f * static_cast<float>(i), y + 14}}, 2, 1.3f), 50), k.Flat(Darker(l.body, 0.1f)));
   }
-  if (d.tail == "stinger") {
-    const auto arch = Curve({{50, 72}, {70, 74}, {84, 56}, {78, 30}, {62, 22}});
-    for (std::size_t i = 0; i < arch.size(); i += 4) k.Fill(Circle(arch[i], 6.5f - 3.5f * static_cast<float>(i) / static_cast<float>(arch.size())), k.Body(l.body));
-    const Vec2 t = arch.back();
-    k.Fill(Polygon({{t.x + 2, t.y - 4}, {t.x - 9, t.y + 2}, {t.x + 1, t.y + 5}}, 0.6f), k.Body(l.accent));
-  }
   const float claw = v == "titan" ? 1.3f : 1.0f;
   for (float side : {-1.0f, 1.0f}) {
     k.Fill(Stroke({{50 + side * 24, 66}, {50 + side * 32, 52}}, 3, 2.5f), k.Body(l.body));
@@ -486,6 +481,14 @@ void Crab(Kit& k, const Dress& d) {
       spiral.push_back(sc + Polar(kPi * (0.7f + 3.6f * t), 19 * (1.0f - 0.9f * t)));
     }
     k.Fill(Stroke(spiral, 1.2f, 0.8f), k.Plain(MixRgb(l.detail, l.line, 0.5f)));
+  }
+  if (d.tail == "stinger") {
+    const auto arch = Curve({{56, 70}, {70, 62}, {72, 42}, {64, 26}, {52, 22}});
+    for (std::size_t i = 0; i < arch.size(); i += 3) {
+      k.Fill(Circle(arch[i], 6.0f - 3.0f * static_cast<float>(i) / static_cast<float>(arch.size())), k.Body(l.body));
+    }
+    const Vec2 t = arch.back();
+    k.Fill(Polygon({{t.x + 3, t.y - 3}, {t.x - 8, t.y + 3}, {t.x + 2, t.y + 5}}, 0.6f), k.Body(l.accent));
   }
   for (float side : {-1.0f, 1.0f}) {
     k.Fill(Capsule({50 + side * 8, 58}, {50 + side * 10, 44}, 1.6f), k.Flat(l.body));
@@ -923,12 +926,12 @@ const std::map<std::string, Plan>& PlanTable() {
 void Frame(Kit& k, bool front) {
   const Look& l = k.look();
   if (!front) {
-    k.Glow(Circle({50, 54}, 40), l.accent, 18, 0.55f);
+    k.Glow(Circle({50, 52}, 40), l.accent, 18, 0.55f);
     Style ring = k.Plain(kGold);
     ring.line = l.line;
     ring.lineWidth = 0.9f;
-    k.Fill(Ring(Circle({50, 54}, 44), 1.6f), ring);
-    for (int i = 0; i < 8; ++i) k.Gem(Vec2{50, 54} + Polar(kPi * 0.25f * static_cast<float>(i) + kPi * 0.125f, 44), 2.6f, l.accent);
+    k.Fill(Ring(Circle({50, 52}, 45), 1.6f), ring);
+    for (int i = 0; i < 8; ++i) k.Gem(Vec2{50, 52} + Polar(kPi * 0.25f * static_cast<float>(i) + kPi * 0.125f, 45), 2.6f, l.accent);
   } else {
     k.Sparkle({14, 20}, 5, kGold);
     k.Sparkle({88, 30}, 4, kGold);
@@ -971,8 +974,9 @@ void DrawCreature(const Recipe& r, Canvas& canvas) {
   const bool framed = r.Flag("frame");
   if (framed) Frame(kit, false);
   // Later characters of a cave stand larger in their picture.
-  const float zoom = r.Number("scale", framed ? 0.86f : 0.74f + 0.22f * r.grandeur);
-  canvas.PushFrame({50 * (1 - zoom), 94 * (1 - zoom)}, zoom);
+  const float zoom = r.Number("scale", framed ? 0.8f : 0.8f + 0.18f * r.grandeur);
+  const float feet = framed ? 88.0f : 95.0f;
+  canvas.PushFrame({50 - 50 * zoom, feet - 92 * zoom}, zoom);
   const bool behind = d.aura == "rainbow" || d.aura == "glow" || d.aura == "void";
   if (behind) kit.Aura({50, 56}, 40, d.aura);
   PlanTable().find(r.Text("plan", "critter"))->second(kit, d);

@@ -391,8 +391,8 @@ void Kit::Hat(const Head& h, std::string_view kind) {
   const float top = c.y - 0.88f * R;
   if (kind == "none" || kind.empty()) return;
   if (kind == "crown" || kind == "big_crown") {
-    const float tall = kind == "big_crown" ? 0.75f : 0.5f;
-    const float w = kind == "big_crown" ? 0.62f : 0.48f;
+    const float tall = kind == "big_crown" ? 0.62f : 0.45f;
+    const float w = kind == "big_crown" ? 0.55f : 0.44f;
     std::vector<Vec2> pts{{c.x - w * R, top + 0.1f * R}};
     const int points = kind == "big_crown" ? 5 : 3;
     for (int i = 0; i <= 2 * (points - 1); ++i) {
@@ -429,7 +429,7 @@ void Kit::Hat(const Head& h, std::string_view kind) {
     Fill(RoundBox({c.x, top - 0.2f * R}, 0.46f * R, 0.08f * R, 0), Plain({0.75f, 0.15f, 0.25f}));
     Fill(Ellipse({c.x, top + 0.05f * R}, 0.75f * R, 0.12f * R), Body(kInk));
   } else if (kind == "pharaoh") {
-    Shape cloth = Union(Intersect(Circle({c.x, c.y - 0.05f * R}, 1.08f * R), RoundBox({c.x, c.y - 0.55f * R}, 1.2f * R, 0.6f * R, 0)),
+    Shape cloth = Union(Intersect(Circle({c.x, c.y - 0.05f * R}, 1.08f * R), RoundBox({c.x, c.y - 0.78f * R}, 1.2f * R, 0.48f * R, 0)),
                         Polygon({{c.x - 1.08f * R, c.y - 0.1f * R}, {c.x - 0.7f * R, c.y - 0.1f * R}, {c.x - 0.75f * R, c.y + 0.9f * R},
                                  {c.x - 1.15f * R, c.y + 0.85f * R}}, 0.05f * R));
     cloth = Mirror(cloth, c.x);

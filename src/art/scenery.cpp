@@ -29,6 +29,7 @@ Look LookOf(const Palette& p) {
   look.belly = p.light;
   look.detail = p.light;
   look.accent = p.accent;
+  look.lineWidth = 0.4f;
   return look;
 }
 
@@ -42,63 +43,71 @@ Style Soft(Rgb c, float opacity = 1) {
 // One cave's middle props, standing on the line y = ground, across x from 0 to 100.
 void ThemeProps(Kit& k, const std::string& theme, const Palette& p, float ground, float depth, std::uint32_t seed) {
   const Rgb far = MixRgb(p.deep, p.mid, 0.35f + 0.3f * depth);
-  const auto Far = [&](Rgb c) { return MixRgb(c, far, 0.55f - 0.4f * depth); };
+  const auto Far = [&](Rgb c) { return MixRgb(c, far, 0.6f - 0.45f * depth); };
+  // Far props are hazy shapes; near ones have a thin outline and a little shade.
+  const auto Sty = [&](Rgb c) {
+    if (depth < 0.4f) return Soft(Far(c));
+    Style st = k.Flat(Far(c));
+    st.lineWidth = 0.35f;
+    st.shade = 0.35f;
+    return st;
+  };
   for (std::uint32_t i = 0; i < 6; ++i) {
     const float x = 8.0f + 17.0f * static_cast<float>(i) + 6.0f * Noise(i, seed);
     const float s = (0.7f + 0.6f * Noise(i + 40, seed)) * (0.6f + 0.5f * depth);
     const Vec2 at{x, ground};
     if (theme == "moss") {
       if (i % 2 == 0) {
-        k.Fill(RoundBox({x, ground - 6 * s}, 2.2f * s, 6 * s, 1.5f * s), k.Flat(Far(p.light)));
-        k.Fill(Intersect(Ellipse({x, ground - 10 * s}, 8 * s, 6 * s), RoundBox({x, ground - 14 * s}, 9 * s, 4.5f * s, 0)), k.Flat(Far(i % 4 == 0 ? Rgb{0.85f, 0.35f, 0.3f} : p.accent)));
+        k.Fill(RoundBox({x, ground - 6 * s}, 2.2f * s, 6 * s, 1.5f * s), Sty(p.light));
+        k.Fill(Intersect(Ellipse({x, ground - 10 * s}, 8 * s, 6 * s), RoundBox({x, ground - 14 * s}, 9 * s, 4.5f * s, 0)), Sty(i % 4 == 0 ? Rgb{0.85f, 0.35f, 0.3f} : p.accent));
       } else {
-        k.Fill(Ellipse(at, 10 * s, 5 * s), k.Flat(Far(p.mid)));
+        k.Fill(Ellipse(at, 10 * s, 5 * s), Sty(p.mid));
         k.Glow(Circle({x, ground - 24 * s}, 2.5f * s), p.accent, 4 * s, 0.7f);
       }
     } else if (theme == "desert") {
       if (i % 3 == 1) {
-        k.Fill(RoundBox({x, ground - 14 * s}, 3.5f * s, 14 * s, 0.6f), k.Flat(Far(p.light)));
-        k.Fill(RoundBox({x, ground - 28 * s}, 5 * s, 1.6f * s, 0.6f), k.Flat(Far(p.light)));
+        k.Fill(RoundBox({x, ground - 14 * s}, 3.5f * s, 14 * s, 0.6f), Sty(p.light));
+        k.Fill(RoundBox({x, ground - 28 * s}, 5 * s, 1.6f * s, 0.6f), Sty(p.light));
       } else {
-        k.Fill(Ellipse(at, 18 * s, 6 * s), k.Flat(Far(p.mid)));
+        k.Fill(Ellipse(at, 18 * s, 6 * s), Sty(p.mid));
       }
-      if (i == 3) k.Fill(Polygon({{x - 14 * s, ground}, {x, ground - 18 * s}, {x + 14 * s, ground}}, 0.5f), k.Flat(Far(p.light)));
+      if (i == 3) k.Fill(Polygon({{x - 14 * s, ground}, {x, ground - 18 * s}, {x + 14 * s, ground}}, 0.5f), Sty(p.light));
     } else if (theme == "roots") {
-      k.Fill(Stroke(Curve({{x, 0}, {x + 4 * s, 20}, {x - 3 * s, 40 * s + 10}}), 2.5f * s, 0.6f), k.Flat(Far(p.mid)));
+      k.Fill(Stroke(Curve({{x, 0}, {x + 4 * s, 20}, {x - 3 * s, 40 * s + 10}}), 2.5f * s, 0.6f), Sty(p.mid));
       if (i % 2 == 0) {
-        for (int f = -2; f <= 2; ++f) k.Fill(Rotate(Ellipse({x + 3.0f * static_cast<float>(f) * s, ground - 6 * s}, 1.6f * s, 7 * s), {x, ground}, 0.35f * static_cast<float>(f)), k.Flat(Far(p.light)));
+        for (int f = -2; f <= 2; ++f) k.Fill(Rotate(Ellipse({x + 3.0f * static_cast<float>(f) * s, ground - 6 * s}, 1.6f * s, 7 * s), {x, ground}, 0.35f * static_cast<float>(f)), Sty(p.light));
       } else {
-        k.Fill(Circle({x, ground - 3 * s}, 2 * s), k.Flat(Far(p.accent)));
-        k.Fill(Circle({x + 3 * s, ground - 2 * s}, 1.8f * s), k.Flat(Far(p.accent)));
+        k.Fill(Circle({x, ground - 3 * s}, 2 * s), Sty(p.accent));
+        k.Fill(Circle({x + 3 * s, ground - 2 * s}, 1.8f * s), Sty(p.accent));
       }
     } else if (theme == "lake") {
-      for (int r = -1; r <= 1; ++r) k.Fill(Stroke({{x + 2.0f * static_cast<float>(r) * s, ground}, {x + 2.5f * static_cast<float>(r) * s, ground - (14 + 4.0f * static_cast<float>(r % 2)) * s}}, 0.6f * s, 0.4f * s), k.Flat(Far(p.light)));
-      k.Fill(Ellipse({x + 1.5f * s, ground - 12 * s}, 0.9f * s, 2.6f * s), k.Flat(Far(Rgb{0.55f, 0.35f, 0.2f})));
+      for (int r = -1; r <= 1; ++r) k.Fill(Stroke({{x + 2.0f * static_cast<float>(r) * s, ground}, {x + 2.5f * static_cast<float>(r) * s, ground - (14 + 4.0f * static_cast<float>(r % 2)) * s}}, 0.6f * s, 0.4f * s), Sty(p.light));
+      k.Fill(Ellipse({x + 1.5f * s, ground - 12 * s}, 0.9f * s, 2.6f * s), Sty(Rgb{0.55f, 0.35f, 0.2f}));
       Style bubble = k.Thin(Lighter(p.light, 0.3f));
       bubble.opacity = 0.5f;
       k.Fill(Circle({x + 5 * s, ground - 30 * s - 10 * Noise(i, seed + 7)}, 1.5f * s), bubble);
     } else if (theme == "stone") {
       if (i % 2 == 0) {
-        k.Fill(RoundBox({x, ground - 20 * s}, 4 * s, 20 * s, 0.5f), k.Flat(Far(p.light)));
-        k.Fill(RoundBox({x, ground - 40 * s}, 6 * s, 2 * s, 0.5f), k.Flat(Far(p.light)));
-        k.Fill(RoundBox({x, ground - 1.5f * s}, 6 * s, 1.5f * s, 0.5f), k.Flat(Far(p.light)));
+        k.Fill(RoundBox({x, ground - 20 * s}, 4 * s, 20 * s, 0.5f), Sty(p.light));
+        k.Fill(RoundBox({x, ground - 40 * s}, 6 * s, 2 * s, 0.5f), Sty(p.light));
+        k.Fill(RoundBox({x, ground - 1.5f * s}, 6 * s, 1.5f * s, 0.5f), Sty(p.light));
       } else {
-        k.Fill(Capsule({x, ground - 14 * s}, {x, ground - 22 * s}, 0.8f * s), k.Flat(Far(Rgb{0.5f, 0.35f, 0.2f})));
+        k.Fill(Capsule({x, ground - 14 * s}, {x, ground - 22 * s}, 0.8f * s), Sty(Rgb{0.5f, 0.35f, 0.2f}));
         k.Glow(Circle({x, ground - 25 * s}, 2.5f * s), p.accent, 5 * s, 0.8f);
         k.Fill(Circle({x, ground - 25 * s}, 1.3f * s), Soft(Lighter(p.accent, 0.5f)));
       }
     } else if (theme == "crypt") {
       if (i % 2 == 0) {
         Shape stone = Union(RoundBox({x, ground - 5 * s}, 4 * s, 5 * s, 0.4f), Circle({x, ground - 9 * s}, 4 * s));
-        k.Fill(stone, k.Flat(Far(p.mid)));
+        k.Fill(stone, Sty(p.mid));
         k.Fill(Union(RoundBox({x, ground - 9 * s}, 0.5f * s, 2.5f * s, 0), RoundBox({x, ground - 10 * s}, 1.6f * s, 0.5f * s, 0)), Soft(Far(p.deep)));
       } else {
-        k.Fill(RoundBox({x, ground - 2 * s}, 1 * s, 2 * s, 0.3f), k.Flat(Far(kWhite)));
+        k.Fill(RoundBox({x, ground - 2 * s}, 1 * s, 2 * s, 0.3f), Sty(kWhite));
         k.Glow(Circle({x, ground - 5 * s}, 1.3f * s), p.accent, 3 * s, 0.8f);
       }
     } else if (theme == "ember") {
       if (i % 2 == 0) {
-        k.Fill(Polygon({{x - 6 * s, ground}, {x - 1 * s, ground - 24 * s}, {x + 2 * s, ground - 18 * s}, {x + 6 * s, ground}}, 0.5f), k.Flat(Far(p.deep)));
+        k.Fill(Polygon({{x - 6 * s, ground}, {x - 1 * s, ground - 24 * s}, {x + 2 * s, ground - 18 * s}, {x + 6 * s, ground}}, 0.5f), Sty(p.deep));
       } else {
         k.Glow(Capsule({x, 0}, {x, ground}, 1.5f * s), kFlame, 3 * s, 0.4f * depth + 0.2f);
         k.Fill(Capsule({x, 0}, {x, ground}, 1.2f * s), Soft(Lighter(kFlame, 0.2f), 0.5f + 0.4f * depth));
@@ -107,8 +116,8 @@ void ThemeProps(Kit& k, const std::string& theme, const Palette& p, float ground
       Shape cloud = Union(Union(Circle({x - 5 * s, ground - 3 * s}, 5 * s), Circle({x + 1 * s, ground - 6 * s}, 6.5f * s)), Circle({x + 7 * s, ground - 3 * s}, 4.5f * s));
       k.Fill(cloud, Soft(MixRgb(kWhite, p.mid, 0.45f - 0.3f * depth), 0.9f));
       if (i % 3 == 1) {
-        k.Fill(Polygon({{x - 7 * s, ground - 22 * s}, {x + 7 * s, ground - 22 * s}, {x, ground - 10 * s}}, 1), k.Flat(Far(Rgb{0.55f, 0.45f, 0.35f})));
-        k.Fill(Ellipse({x, ground - 22 * s}, 7.5f * s, 2 * s), k.Flat(Far(Rgb{0.5f, 0.8f, 0.45f})));
+        k.Fill(Polygon({{x - 7 * s, ground - 22 * s}, {x + 7 * s, ground - 22 * s}, {x, ground - 10 * s}}, 1), Sty(Rgb{0.55f, 0.45f, 0.35f}));
+        k.Fill(Ellipse({x, ground - 22 * s}, 7.5f * s, 2 * s), Sty(Rgb{0.5f, 0.8f, 0.45f}));
       }
     } else if (theme == "abyss") {
       k.Glow(Circle({x, ground - 20 * s - 20 * Noise(i, seed + 3)}, 6 * s), p.mid, 10 * s, 0.35f);
@@ -117,7 +126,7 @@ void ThemeProps(Kit& k, const std::string& theme, const Palette& p, float ground
         k.Fill(Ellipse(e, 2.6f * s, 1.3f * s), Soft(Lighter(p.accent, 0.2f), 0.8f));
         k.Fill(Circle(e, 0.8f * s), Soft(p.deep));
       } else {
-        k.Fill(Polygon({{x - 2 * s, ground}, {x, ground - 12 * s}, {x + 2 * s, ground}}, 0.2f), k.Flat(Far(p.light)));
+        k.Fill(Polygon({{x - 2 * s, ground}, {x, ground - 12 * s}, {x + 2 * s, ground}}, 0.2f), Sty(p.light));
       }
     }
   }
@@ -180,6 +189,30 @@ void DrawBackdrop(const Recipe& r, Canvas& canvas) {
     for (int i = 0; i < 7; ++i) {
       k.Fill(Polygon({{8.0f + 14 * static_cast<float>(i), 0}, {14.0f + 14 * static_cast<float>(i), 0}, {20.0f + 14 * static_cast<float>(i), h * 0.7f}, {17.0f + 14 * static_cast<float>(i), h * 0.7f}}),
              Soft(Lighter(p.light, 0.3f), 0.06f));
+    }
+  }
+  // Shafts of light from above and motes drifting in them.
+  if (theme != "abyss") {
+    for (int i = 0; i < 3; ++i) {
+      const float x = 28.0f + 22.0f * static_cast<float>(i);
+      k.Glow(Polygon({{x - 3, -2}, {x + 3, -2}, {x + 14, h * 0.75f}, {x - 2, h * 0.75f}}), Lighter(p.light, 0.4f), 6, 0.08f);
+    }
+  }
+  for (std::uint32_t i = 0; i < 24; ++i) {
+    const Vec2 at{8 + 84 * Noise(i, seed + 30), h * (0.15f + 0.6f * Noise(i, seed + 31))};
+    k.Glow(Circle(at, 0.35f), theme == "ember" ? kFlame : Lighter(p.accent, 0.3f), 0.6f, 0.55f);
+  }
+  if (theme == "moss" || theme == "roots" || theme == "crypt") {
+    for (std::uint32_t i = 0; i < 7; ++i) {
+      const float x = 6 + 88 * Noise(i, seed + 40);
+      const float len = h * (0.12f + 0.2f * Noise(i, seed + 41));
+      const Rgb vine = theme == "crypt" ? MixRgb(p.deep, p.light, 0.35f) : MixRgb(p.deep, p.light, 0.45f);
+      k.Fill(Stroke(Curve({{x, -1}, {x + 2, len * 0.4f}, {x - 1.5f, len * 0.75f}, {x + 0.5f, len}}), 0.7f, 0.35f), Soft(vine));
+      if (theme != "crypt") {
+        for (int leaf = 1; leaf < 4; ++leaf) k.Fill(Ellipse({x + (leaf % 2 ? 1.4f : -1.2f), len * 0.25f * static_cast<float>(leaf)}, 1.4f, 0.7f), Soft(Lighter(vine, 0.15f)));
+      } else {
+        k.Fill(Ring(Circle({x, len}, 2.5f), 0.15f), Soft(vine, 0.6f));
+      }
     }
   }
   // Far wall, then two bands of props from far to near.
