@@ -4,12 +4,20 @@
 #include <limits>
 #include <string>
 
+#include "sim/simulated_ad_service.h"
+
 namespace cavetap {
 namespace {
 
 // How long a skill's burst takes to pay out, with room to spare: the time skill
 // pays 100 times 0.04 s apart, the tap skill 100 taps 0.03 s apart and 15 more 0.05 s apart.
 constexpr double kBurstSeconds = 6;
+// A video's reward is granted by the frame after it ends; that frame runs at the engine's own length.
+constexpr double kVideoSeconds = 1;
+// The videos a day the daily mission counts: as many as the active player
+// watches, spread evenly over the day rather than all in its first minutes.
+constexpr int kVideosADay = 15;
+constexpr double kSecondsBetweenVideos = 24.0 * 3600 / kVideosADay;
 
 }  // namespace
 
@@ -20,8 +28,11 @@ struct BalanceBot::SkillOffer {
   double perSecond;
 };
 
-BalanceBot::BalanceBot(Shop& shop, Strategy strategy, double tapsPerSecond)
-    : shop_(shop), strategy_(strategy), tapsPerSecond_(strategy == Strategy::Idle ? 0 : tapsPerSecond) {}
+BalanceBot::BalanceBot(Shop& shop, Strategy strategy, double tapsPerSecond, SimulatedAdService* ads)
+    : shop_(shop),
+      strategy_(strategy),
+      tapsPerSecond_(strategy == Strategy::Idle ? 0 : tapsPerSecond),
+      ads_(strategy == Strategy::Active ? ads : nullptr) {}
 
 void BalanceBot::Plan() {
   offers_ = shop_.Offers(tapsPerSecond_);
@@ -65,6 +76,7 @@ void BalanceBot::Act(double now) {
     nextLook_ = now + 1;
     ClaimMissions();
     UseSkills(now);
+    WatchVideos(now);
   }
   for (;;) {
     if (!planned_) Plan();
@@ -132,6 +144,56 @@ void BalanceBot::ClaimMissions() {
       claimed("isBoxOpen")) {
     shop_.Press("InstateManager.DailyClear");
   }
+}
+
+}  // namespace cavetap
+
+namespace cavetap {
+
+void BalanceBot::WatchVideos(double now) {
+  if (ads_ == nullptr) return;
+  using Video = SimulatedAdService::VideoState;
+  // The advertising service always has a video for this player.
+  if (ads_->videoState() == Video::Requested) {
+    ads_->AnswerLoad(true);
+    ads_->Flush();
+  }
+  // The random box's panel stays open over the field until closed.
+  if (shop_.Shown("Interface.getGempanel")) shop_.Press("Interface.Okbutton");
+  auto number = [&](const std::string& field) { return shop_.Number(field).value_or(0); };
+  const auto day = static_cast<std::int32_t>(number("DataController.TimeDays"));
+  if (day != videoDay_) {
+    videoDay_ = day;
+    videosToday_ = 0;
+  }
+  if (videosToday_ >= kVideosADay || now < nextVideo_ || ads_->videoState() != Video::Loaded) return;
+  if (number("DataController.TimeComtrolAdBlock") != 0) return;  // the pause after every video
+
+  // The best offer first: the recharge while a skill cools down, the shop's
+  // bonus, the found gem, the random box.
+  const bool skillCooling =
+      number("DataController.TimeControl") != 0 || number("DataController.TimeControl2") != 0;
+  const char* video = nullptr;
+  if (skillCooling && number("DataController.ResettimeControl") == 0) {
+    video = "AdmobReward.ShowRewardedAd_Recharge";
+  } else if (number("DataController.TimeComtrolShop") == 0) {
+    video = "AdmobReward.ShowRewardedAd_Shop";
+  } else if (shop_.Shown("InstateManager.startgem")) {
+    shop_.Press("Interface.FindGetgem");
+    video = "AdmobReward.ShowRewardedAd_Find";
+  } else if (number("DataController.TimeComtrolFree") == 0) {
+    video = "AdmobReward.ShowRewardedAd_Skill";
+  }
+  if (video == nullptr) return;
+  shop_.Press(video);
+  if (ads_->videoState() != Video::Showing) return;
+  ads_->PlayToEnd();
+  ads_->Flush();
+  ++videosToday_;
+  ++videos_;
+  nextVideo_ = now + kSecondsBetweenVideos;
+  burstUntil_ = std::max(burstUntil_, now + kVideoSeconds);
+  planned_ = false;
 }
 
 }  // namespace cavetap

@@ -16,9 +16,14 @@
 
 namespace cavetap {
 
+class SimulatedAdService;
+
 class BalanceBot {
  public:
-  BalanceBot(Shop& shop, Strategy strategy, double tapsPerSecond);
+  // With `ads`, the active player also watches rewarded videos: the fifteen a
+  // day the daily mission counts, one every 96 minutes, each time the best one
+  // on offer.
+  BalanceBot(Shop& shop, Strategy strategy, double tapsPerSecond, SimulatedAdService* ads = nullptr);
 
   // Looks at the game after a frame at play time `now` and buys what it wants.
   void Act(double now);
@@ -27,6 +32,7 @@ class BalanceBot {
 
   std::int64_t purchases() const { return purchases_; }
   std::int64_t refused() const { return refused_; }
+  std::int64_t videos() const { return videos_; }
 
  private:
   struct SkillOffer;
@@ -35,6 +41,7 @@ class BalanceBot {
   void UseSkills(double now);
   void BuySkills(std::int64_t gold);
   void ClaimMissions();
+  void WatchVideos(double now);
 
   Shop& shop_;
   Strategy strategy_;
@@ -43,8 +50,13 @@ class BalanceBot {
   bool planned_ = false;
   double burstUntil_ = 0;
   double nextLook_ = 0;
+  SimulatedAdService* ads_;
+  std::int32_t videoDay_ = -1;
+  int videosToday_ = 0;
+  double nextVideo_ = 0;
   std::int64_t purchases_ = 0;
   std::int64_t refused_ = 0;
+  std::int64_t videos_ = 0;
 };
 
 }  // namespace cavetap

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/decimal.h"
+#include "engine/game_object.h"
 #include "engine/scene.h"
 #include "lang/languages.h"
 #include "producers/price.h"
@@ -213,6 +214,11 @@ int Shop::RowsAtTop() const {
 bool Shop::Press(const std::string& operation) {
   auto* found = std::get_if<Inspector::Operation>(&Find(operation));
   return found != nullptr && !(*const_cast<Inspector::Operation*>(found))(std::nullopt);
+}
+
+bool Shop::Shown(const std::string& object) const {
+  const auto* held = std::get_if<GameObject*>(&Find(object));
+  return held != nullptr && *held != nullptr && (*held)->activeInHierarchy() && !(*held)->destroying();
 }
 
 std::optional<double> Shop::Number(const std::string& field) const {

@@ -57,6 +57,8 @@ class Shop {
 
   // Calls an operation of the scene by its console name ("SkillManager.SkillTimeBt").
   bool Press(const std::string& operation);
+  // Whether an object of the scene is shown, by its console name ("InstateManager.startgem").
+  bool Shown(const std::string& object) const;
   // A field of the scene by its console name, if it is a number.
   std::optional<double> Number(const std::string& field) const;
 

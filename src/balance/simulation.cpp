@@ -8,6 +8,7 @@
 #include "console/console_driver.h"
 #include "engine/device_clock.h"
 #include "scene/game_data.h"
+#include "sim/simulated_ad_service.h"
 
 namespace cavetap {
 namespace {
@@ -88,7 +89,8 @@ SimulationReport Simulate(const SimulationOptions& options, const GameData& data
   while (frame % kFramesPerSecond != 0) runFrame(1);
 
   Shop shop(engine.scene());
-  BalanceBot bot(shop, options.strategy, options.tapsPerSecond);
+  BalanceBot bot(shop, options.strategy, options.tapsPerSecond,
+                 options.videos ? dynamic_cast<SimulatedAdService*>(&engine.ads()) : nullptr);
   std::int32_t caves = shop.CavesOpen();
   bot.Act(static_cast<double>(frame) / kFramesPerSecond);
 
@@ -125,6 +127,7 @@ SimulationReport Simulate(const SimulationOptions& options, const GameData& data
   }
   report.simulatedHours = static_cast<double>(frame) / kFramesPerHour;
   report.refusedPurchases = bot.refused();
+  report.videos = bot.videos();
   return report;
 }
 

@@ -58,6 +58,7 @@ struct SimulationReport {
   std::vector<SimulationSample> minutes;
   double simulatedHours = 0;
   std::int64_t refusedPurchases = 0;  // offers the game refused halfway (should stay 0)
+  std::int64_t videos = 0;            // rewarded videos watched to the end
 };
 
 // Runs the simulation; `progress` (if set) hears the play time now and then.

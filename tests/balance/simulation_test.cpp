@@ -64,6 +64,28 @@ TEST(Simulation, SkippingQuietFramesChangesNothing) {
   }
 }
 
+TEST(Simulation, TheActivePlayerWatchesFifteenVideosADayAndSkippingFramesStillChangesNothing) {
+  auto options = Playing(Strategy::Active, 3.2);
+  options.videos = true;
+  const auto skipping = Simulate(options, testing::Data());
+  EXPECT_GE(skipping.videos, 2);
+  EXPECT_LE(skipping.videos, 3) << "one every 96 minutes at most";
+  options.mostFramesPerStep = 1;
+  const auto everyFrame = Simulate(options, testing::Data());
+  std::ostringstream a, b;
+  WriteCsv(skipping, a);
+  WriteCsv(everyFrame, b);
+  EXPECT_EQ(a.str(), b.str());
+
+  options.videos = false;
+  options.mostFramesPerStep = 60;
+  const auto without = Simulate(options, testing::Data());
+  EXPECT_EQ(without.videos, 0);
+  EXPECT_GT(skipping.minutes.back().gold + skipping.minutes.back().goldPerSecond,
+            without.minutes.back().gold + without.minutes.back().goldPerSecond - 1)
+      << "the videos pay";
+}
+
 TEST(SimulateCommand, PrintsTheTableAndRefusesBadArguments) {
   std::ostringstream out, err;
   EXPECT_EQ(RunSimulateCommand({"--hours", "0.05", "--strategy", "idle"}, testing::Data(), out, err), 0);
