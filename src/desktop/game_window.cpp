@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "desktop/hotkeys.h"
 #include "engine/constants.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
@@ -67,6 +68,8 @@ class Loop {
  private:
   void FitScreen();
   void Handle(const SDL_Event& event);
+  // A press and release at the centre of the window, as a mouse click there.
+  void TapCentre();
   // Window points to output pixels (they differ on a HiDPI screen).
   std::pair<float, float> ToOutput(int x, int y) const;
 
@@ -96,6 +99,14 @@ void Loop::FitScreen() {
     if (const auto* fit = std::get_if<Inspector::Operation>(member)) (*fit)(std::nullopt);
   }
   dirty_ = true;
+}
+
+void Loop::TapCentre() {
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  const float x = static_cast<float>(width) / 2, y = static_cast<float>(height) / 2;
+  view_.PointerDown(x, y, Seconds());
+  view_.PointerUp(x, y, Seconds());
 }
 
 std::pair<float, float> Loop::ToOutput(int x, int y) const {
@@ -151,8 +162,13 @@ void Loop::Handle(const SDL_Event& event) {
       break;
     }
     case SDL_KEYDOWN:
-      if (event.key.repeat == 0 && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
+      if (event.key.repeat != 0) break;  // a key held down is one press
+      if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
         engine_.input().PressBack();
+      } else if (event.key.keysym.sym == SDLK_SPACE) {
+        TapCentre();
+      } else {
+        PressHotkey(engine_, event.key.keysym.sym);
       }
       break;
     default: dirty_ = false; break;

@@ -7,7 +7,7 @@
 
 namespace cavetap {
 
-const std::array<LocalManage::TableField, 93> LocalManage::kTables = {{
+const std::array<LocalManage::TableField, 94> LocalManage::kTables = {{
     {"persec", "persecFN", &LocalManage::persecFN},
     {"perclick", "perclickFN", &LocalManage::perclickFN},
     {"random", "randomFN", &LocalManage::randomFN},
@@ -101,6 +101,7 @@ const std::array<LocalManage::TableField, 93> LocalManage::kTables = {{
     {"fileMissing", "fileMissingFN", &LocalManage::fileMissingFN},
     {"fileDamaged", "fileDamagedFN", &LocalManage::fileDamagedFN},
     {"fileNotWritten", "fileNotWrittenFN", &LocalManage::fileNotWrittenFN},
+    {"hotkeys", "hotkeysFN", &LocalManage::hotkeysFN},
 }};
 
 const std::array<LocalManage::CountWordField, 2> LocalManage::kCountWords = {{

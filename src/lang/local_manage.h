@@ -57,6 +57,7 @@ class LocalManage : public Component {
   // The welcome-back summary, the number style and the save file.
   std::string awayTimeFN, awayMinutesFN, awayWorthFN, numbersFN, numbersFullFN, numbersShortFN, fileSaveFN, fileLoadFN;
   std::string fileLoadQuestionFN, fileLoadWarningFN, fileSavedFN, fileMissingFN, fileDamagedFN, fileNotWrittenFN;
+  std::string hotkeysFN;  // the window's keys, in the manual
 
   // Character names and descriptions: monF[k] and minfoF[k] belong to character k.
   std::array<std::string, kCharacterCount> monF;
@@ -98,7 +99,7 @@ class LocalManage : public Component {
     const char* fieldName;
     std::string LocalManage::*field;
   };
-  static const std::array<TableField, 93> kTables;
+  static const std::array<TableField, 94> kTables;
   struct CountWordField {
     const char* table;
     const char* fieldName;

@@ -322,6 +322,7 @@ void BuildMenuTutorialAndManual(Interface& shell, const Canvas& canvas) {
   Label** manualTexts[] = {&shell.totalgem, &shell.settingCounter, &shell.unlockCave, &shell.dragTx,
                            &shell.createSCS, &shell.shopMenu,      &shell.dailyMenu,  &shell.hideShow};
   for (int i = 0; i < 8; ++i) *manualTexts[i] = AddLabel(manual, ("Text" + std::to_string(i + 1)).c_str(), 20);
+  shell.hotkeysTx = AddLabel(manual, "Keys", 18);
 }
 
 // Settings: music, volumes (decibels, -80 silent to 0 full) and the buttons of save, load, reset and the manual.

@@ -211,6 +211,7 @@ void Interface::FillManual() {
   SetText(shopMenu, t.shopMenuFn);
   SetText(dailyMenu, t.dailyMFN);
   SetText(hideShow, t.hideShowFn);
+  SetText(hotkeysTx, t.hotkeysFN);
 }
 
 void Interface::MenualButton() {
@@ -528,7 +529,7 @@ void Interface::Expose(Inspector& inspector) {
   const std::pair<const char*, Label*> labels[] = {
       {"counterTx", counterTx},     {"totalgem", totalgem},       {"settingCounter", settingCounter},
       {"unlockCave", unlockCave},   {"dragTx", dragTx},           {"createSCS", createSCS},
-      {"shopMenu", shopMenu},       {"dailyMenu", dailyMenu},     {"hideShow", hideShow},
+      {"shopMenu", shopMenu},       {"dailyMenu", dailyMenu},     {"hideShow", hideShow}, {"hotkeysTx", hotkeysTx},
       {"qustionText", qustionText}, {"warningText", warningText}, {"cancelSettingtx", cancelSettingtx},
       {"resettx", resettx},         {"savetx", savetx},           {"loadtx", loadtx},
       {"seSaveTx", seSaveTx},       {"seLoadTx", seLoadTx},       {"seResetTx", seResetTx},

@@ -79,6 +79,7 @@ class Interface : public Component,
   Label* shopMenu = nullptr;
   Label* dailyMenu = nullptr;
   Label* hideShow = nullptr;
+  Label* hotkeysTx = nullptr;  // the window's keys
 
   // Settings.
   AudioSource* loopbgm1 = nullptr;

@@ -190,9 +190,9 @@ TEST_F(LocalManageTest, EveryTableFillsItsOwnCurrentText) {
   const std::vector<std::string> needed = LocalManage::NeededTextNames();
   EXPECT_EQ(std::set<std::string>(needed.begin(), needed.end()).size(), needed.size());
   // The specified texts and the notice of unsaved progress, those of the
-  // welcome-back summary, the number style and the save file, the names and
-  // descriptions, and the rest.
-  EXPECT_EQ(needed.size() + LocalManage::NeededCountWordNames().size(), 81u + 14u + 2 * 188u + 8u);
+  // welcome-back summary, the number style, the save file and the window's keys,
+  // the names and descriptions, and the rest.
+  EXPECT_EQ(needed.size() + LocalManage::NeededCountWordNames().size(), 81u + 15u + 2 * 188u + 8u);
 }
 
 TEST_F(LocalManageTest, StageNamesFollowTheStageIndex) {
