@@ -28,6 +28,7 @@
 #include "scene/game_data.h"
 #include "scene/game_scene.h"
 #include "sim/simulated_ad_service.h"
+#include "view/art_sprites.h"
 #include "view/layout_book.h"
 
 namespace {
@@ -144,7 +145,15 @@ int PlayInWindow(const cavetap::ConsoleOptions& options, cavetap::WindowOptions 
   engine.Launch();
   // The window's size and place are kept beside the saved game, not in it.
   window.geometryFile = options.store->parent_path() / "window.txt";
-  const int status = cavetap::RunGameWindow(engine, *layout, window, error);
+  std::unique_ptr<cavetap::ArtSprites> sprites;
+  std::string artError;
+  if (auto library = cavetap::ArtLibrary::Open(cavetap::GameData::DefaultFolder(),
+                                               cavetap::ArtLibrary::DefaultCacheFolder(), artError)) {
+    sprites = std::make_unique<cavetap::ArtSprites>(std::move(*library), &engine.log());
+  } else {
+    std::cerr << "cavetap: the pictures cannot be read (" << artError << "); placeholders stand in for them\n";
+  }
+  const int status = cavetap::RunGameWindow(engine, *layout, window, error, sprites.get());
   if (status != 0) std::cerr << "cavetap: " << error << '\n';
   return status;
 }

@@ -12,6 +12,14 @@ std::unique_ptr<ConsoleView> ConsoleView::Open(Engine& engine, const std::filesy
   if (!layout) return nullptr;
   auto fonts = FontBook::Open(error);
   if (!fonts) return nullptr;
+  // The pictures come from the art recipes beside the layout, through the player's picture cache.
+  std::string artError;
+  std::unique_ptr<ArtSprites> sprites;
+  if (auto library = ArtLibrary::Open(layoutFile.parent_path(), ArtLibrary::DefaultCacheFolder(), artError)) {
+    sprites = std::make_unique<ArtSprites>(std::move(*library), &engine.log());
+  } else {
+    engine.log().Warning("The pictures cannot be read (" + artError + "); placeholders stand in for them.");
+  }
   const ScreenSize screen = engine.screen();
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, screen.width, screen.height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (surface == nullptr) {
@@ -26,13 +34,18 @@ std::unique_ptr<ConsoleView> ConsoleView::Open(Engine& engine, const std::filesy
     return nullptr;
   }
   return std::unique_ptr<ConsoleView>(
-      new ConsoleView(engine, std::move(*layout), std::move(*fonts), surface, renderer));
+      new ConsoleView(engine, std::move(*layout), std::move(*fonts), std::move(sprites), surface, renderer));
 }
 
-ConsoleView::ConsoleView(Engine& engine, LayoutBook layout, FontBook fonts, SDL_Surface* surface,
-                         SDL_Renderer* renderer)
-    : engine_(engine), layout_(std::move(layout)), fonts_(std::move(fonts)), surface_(surface), renderer_(renderer) {
-  view_ = std::make_unique<SceneView>(engine_, layout_, fonts_, renderer_);
+ConsoleView::ConsoleView(Engine& engine, LayoutBook layout, FontBook fonts, std::unique_ptr<ArtSprites> sprites,
+                         SDL_Surface* surface, SDL_Renderer* renderer)
+    : engine_(engine),
+      layout_(std::move(layout)),
+      fonts_(std::move(fonts)),
+      sprites_(std::move(sprites)),
+      surface_(surface),
+      renderer_(renderer) {
+  view_ = std::make_unique<SceneView>(engine_, layout_, fonts_, renderer_, sprites_.get());
 }
 
 ConsoleView::~ConsoleView() {

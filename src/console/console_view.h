@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "view/art_sprites.h"
 #include "view/fonts.h"
 #include "view/layout_book.h"
 #include "view/scene_view.h"
@@ -35,11 +36,13 @@ class ConsoleView {
   int height() const { return surface_->h; }
 
  private:
-  ConsoleView(Engine& engine, LayoutBook layout, FontBook fonts, SDL_Surface* surface, SDL_Renderer* renderer);
+  ConsoleView(Engine& engine, LayoutBook layout, FontBook fonts, std::unique_ptr<ArtSprites> sprites,
+              SDL_Surface* surface, SDL_Renderer* renderer);
 
   Engine& engine_;
   LayoutBook layout_;
   FontBook fonts_;
+  std::unique_ptr<ArtSprites> sprites_;  // none: every sprite a placeholder
   SDL_Surface* surface_;
   SDL_Renderer* renderer_;
   std::unique_ptr<SceneView> view_;

@@ -136,6 +136,8 @@ void Loop::Handle(const SDL_Event& event) {
     case SDL_APP_WILLENTERBACKGROUND: engine_.store().Commit(); break;
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.button == SDL_BUTTON_LEFT) {
+        // The press meets the controls as they are now, even when several events came in one frame.
+        if (!view_.Sync()) view_.Prepare(0);
         const auto [x, y] = ToOutput(event.button.x, event.button.y);
         view_.PointerDown(x, y, Seconds());
       }

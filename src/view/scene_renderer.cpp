@@ -478,6 +478,30 @@ void SceneRenderer::DrawCard(const SDL_FRect& rect, Color color, float radius) {
   }
 }
 
+void SceneRenderer::DrawPicture(const SpritePicture& sprite, const SDL_FRect& rect) {
+  if (sprite.left + sprite.right + sprite.top + sprite.bottom == 0) {
+    SDL_RenderCopyF(renderer_, sprite.texture, nullptr, &rect);
+    return;
+  }
+  // Nine-slice: the borders keep their size (in reference pixels), the middle stretches.
+  const float across = std::min(1.0f, rect.w / std::max(1.0f, static_cast<float>(sprite.left + sprite.right) * scale_));
+  const float down = std::min(1.0f, rect.h / std::max(1.0f, static_cast<float>(sprite.top + sprite.bottom) * scale_));
+  const float left = static_cast<float>(sprite.left) * scale_ * across, right = static_cast<float>(sprite.right) * scale_ * across;
+  const float top = static_cast<float>(sprite.top) * scale_ * down, bottom = static_cast<float>(sprite.bottom) * scale_ * down;
+  const float xs[] = {rect.x, rect.x + left, rect.x + rect.w - right, rect.x + rect.w};
+  const float ys[] = {rect.y, rect.y + top, rect.y + rect.h - bottom, rect.y + rect.h};
+  const int us[] = {0, sprite.left, sprite.width - sprite.right, sprite.width};
+  const int vs[] = {0, sprite.top, sprite.height - sprite.bottom, sprite.height};
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 3; ++column) {
+      const SDL_FRect to{xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]};
+      const SDL_Rect from{us[column], vs[row], us[column + 1] - us[column], vs[row + 1] - vs[row]};
+      if (to.w <= 0 || to.h <= 0 || from.w <= 0 || from.h <= 0) continue;
+      SDL_RenderCopyF(renderer_, sprite.texture, &from, &to);
+    }
+  }
+}
+
 void SceneRenderer::Draw() {
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -527,7 +551,7 @@ void SceneRenderer::Draw() {
         }
         SDL_SetTextureColorMod(sprite->texture, step.color.r, step.color.g, step.color.b);
         SDL_SetTextureAlphaMod(sprite->texture, step.color.a);
-        SDL_RenderCopyF(renderer_, sprite->texture, nullptr, &step.rect);
+        DrawPicture(*sprite, step.rect);
         break;
       }
       case Step::Kind::Text: {

@@ -1,0 +1,172 @@
+// The picture: one full frame of the field with the build panel open on the
+// character page, drawn by the software renderer at 1080x1920, against one
+// copy of a full-screen texture with the same renderer (the floor of any
+// frame); a frame in which nothing changed against the full frame; launching
+// to the first drawn frame against launching the console on the same store;
+// and the process's peak memory once all ten languages' fonts are in use.
+// Each benchmark reports its ratio to its peer as the counter "ratio".
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <memory>
+#include <sstream>
+
+#include "bench_support.h"
+#include "console/console_driver.h"
+#include "console/console_view.h"
+#include "lang/languages.h"
+#include "view/layout_book.h"
+
+namespace cavetap {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+ConsoleOptions Options() {
+  ConsoleOptions options;
+  options.clock = ParseLocalIso("2026-12-22T18:00:00");
+  return options;
+}
+
+void Run(ConsoleDriver& game, const std::string& script) {
+  std::istringstream in(script);
+  std::ostringstream out;
+  game.Run(in, out);
+}
+
+// A played game with the build panel open on its character page.
+std::unique_ptr<ConsoleDriver> GameWithCharacterPage() {
+  auto game = std::make_unique<ConsoleDriver>(Options(), bench::Data());
+  Run(*game, "set FirstlangsChecks 2\nreload\ncall InstateManager.GroundUnlock1\nwait 3\n"
+             "call Interface.Createpn\ncall Interface.Unitpa\nwait 1\n");
+  return game;
+}
+
+std::unique_ptr<ConsoleView> ViewOf(ConsoleDriver& game) {
+  std::string error;
+  auto view = ConsoleView::Open(game.engine(), LayoutBook::DefaultFile(GameData::DefaultFolder()), error);
+  if (!view) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    std::abort();
+  }
+  view->Update();
+  return view;
+}
+
+// Seconds per copy of one full-screen texture with the software renderer at 1080x1920.
+double FullScreenCopySeconds() {
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_FillRect(source, nullptr, 0x80336699);
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, source);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  constexpr int kCopies = 40;
+  const auto start = Clock::now();
+  for (int i = 0; i < kCopies; ++i) {
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_RenderFlush(renderer);
+  }
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count() / kCopies;
+  SDL_DestroyTexture(texture);
+  SDL_FreeSurface(source);
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(target);
+  return seconds;
+}
+
+double FullFrameSeconds(ConsoleView& view, int frames) {
+  const auto start = Clock::now();
+  for (int i = 0; i < frames; ++i) {
+    view.view().Prepare(0);
+    view.view().Draw();
+  }
+  return std::chrono::duration<double>(Clock::now() - start).count() / frames;
+}
+
+void BM_FullFrame(benchmark::State& state) {
+  auto game = GameWithCharacterPage();
+  auto view = ViewOf(*game);
+  const double floor = FullScreenCopySeconds();
+  double spent = 0;
+  std::int64_t frames = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    view->view().Prepare(0);
+    view->view().Draw();
+    spent += std::chrono::duration<double>(Clock::now() - start).count();
+    ++frames;
+  }
+  state.counters["ratio"] = spent / static_cast<double>(frames) / floor;  // target: at most 4
+}
+BENCHMARK(BM_FullFrame)->Unit(benchmark::kMillisecond);
+
+void BM_FullScreenCopy(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(FullScreenCopySeconds());
+}
+BENCHMARK(BM_FullScreenCopy)->Unit(benchmark::kMillisecond);
+
+// A frame whose picture did not change: the walk finds nothing new and nothing is drawn.
+void BM_UnchangedFrame(benchmark::State& state) {
+  auto game = GameWithCharacterPage();
+  auto view = ViewOf(*game);
+  view->view().Draw();
+  const double full = FullFrameSeconds(*view, 10);
+  double spent = 0;
+  std::int64_t frames = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    const bool changed = view->view().Prepare(0);
+    if (changed) view->view().Draw();
+    spent += std::chrono::duration<double>(Clock::now() - start).count();
+    ++frames;
+  }
+  state.counters["ratio"] = spent / static_cast<double>(frames) / full;  // target: under 0.02
+}
+BENCHMARK(BM_UnchangedFrame)->Unit(benchmark::kMicrosecond);
+
+// From nothing to the first drawn frame, against the console's launch alone.
+void BM_LaunchToFirstFrame(benchmark::State& state) {
+  double console = 0;
+  constexpr int kConsoleLaunches = 5;
+  for (int i = 0; i < kConsoleLaunches; ++i) {
+    const auto start = Clock::now();
+    ConsoleDriver game(Options(), bench::Data());
+    console += std::chrono::duration<double>(Clock::now() - start).count();
+  }
+  console /= kConsoleLaunches;
+  double spent = 0;
+  std::int64_t launches = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    ConsoleDriver game(Options(), bench::Data());
+    auto view = ViewOf(game);
+    view->view().Draw();
+    spent += std::chrono::duration<double>(Clock::now() - start).count();
+    ++launches;
+  }
+  state.counters["ratio"] = spent / static_cast<double>(launches) / console;  // target: at most 3
+}
+BENCHMARK(BM_LaunchToFirstFrame)->Unit(benchmark::kMillisecond);
+
+// Every language's face and texts drawn once; the counter is the peak resident memory in megabytes.
+void BM_AllLanguagesPeakMemory(benchmark::State& state) {
+  for (auto _ : state) {
+    auto game = GameWithCharacterPage();
+    auto view = ViewOf(*game);
+    for (int language = 0; language < kLanguageCount; ++language) {
+      Run(*game, "set Unusystems " + std::to_string(language) + "\nreload\ncall Interface.Createpn\n"
+                 "call Interface.Unitpa\nwait 1\n");
+      view->Update();
+      view->view().Draw();
+    }
+  }
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_AllLanguagesPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+}  // namespace cavetap

@@ -1,0 +1,26 @@
+#include "view/art_sprites.h"
+
+#include "engine/log.h"
+
+namespace cavetap {
+
+std::optional<SpriteImage> ArtSprites::Load(const std::string& name) {
+  if (!library_.Has(name)) return std::nullopt;
+  std::string error;
+  auto picture = library_.Load(name, error);
+  if (!picture) {
+    if (log_ != nullptr) log_->Warning("The picture " + name + " cannot be made: " + error);
+    return std::nullopt;
+  }
+  SpriteImage image;
+  image.width = picture->width;
+  image.height = picture->height;
+  image.rgba = std::move(picture->rgba);
+  image.left = picture->slice.left;
+  image.top = picture->slice.top;
+  image.right = picture->slice.right;
+  image.bottom = picture->slice.bottom;
+  return image;
+}
+
+}  // namespace cavetap

@@ -1,0 +1,27 @@
+// ArtSprites: the game's pictures from the art library, for the renderer. A
+// name the library does not know stays a placeholder; a picture that cannot
+// be made is written to the log once and stays a placeholder too.
+#pragma once
+
+#include <set>
+#include <string>
+
+#include "art/art_library.h"
+#include "view/sprite_bank.h"
+
+namespace cavetap {
+
+class Log;
+
+class ArtSprites final : public SpriteBank {
+ public:
+  ArtSprites(ArtLibrary library, Log* log) : library_(std::move(library)), log_(log) {}
+
+  std::optional<SpriteImage> Load(const std::string& name) override;
+
+ private:
+  ArtLibrary library_;
+  Log* log_;
+};
+
+}  // namespace cavetap
