@@ -11,6 +11,8 @@ Scene::~Scene() {
   for (Component* component : components_) {
     if (!component->dying_) component->OnDestroy();
   }
+  // Every timed sequence ends while every component is still there.
+  for (Component* component : components_) component->StopSequences();
   components_.clear();
   roots_.clear();
 }

@@ -231,6 +231,18 @@ TEST_F(SkillManagerTest, ASecondStartOfARunningCoolDownStartsNoSecondSequence) {
   EXPECT_EQ(Ask(game, "enabled SkillManager.skillFree"), "true");
 }
 
+TEST_F(SkillManagerTest, AReloadOrQuitWhileEveryCoolDownRunsEndsThemCleanly) {
+  // Each running cool-down keeps a mark that it runs; the scene ending must not touch it once it is gone.
+  const char* const start =
+      "set Gold 999999999\ncall SkillManager.SkillTimeBt\ncall SkillManager.SkillClickBt\ncall SkillManager.SkillAd\n"
+      "call SkillManager.GetAd\ncall SkillManager.RechargeSkill\nframes 2";
+  Script(game, start);
+  Script(game, "reload\nframes 2");
+  EXPECT_EQ(Ask(game, "enabled SkillManager.skillTime"), "false") << "resumed after the reload";
+  Script(game, std::string(start) + "\nquit\nstart\nframes 2\nrestart 5");
+  EXPECT_NE(Number(game, "get ResettimeControl"), 0);
+}
+
 TEST_F(SkillManagerTest, AResumedCoolDownDoesNotCountItsVideoAgain) {
   Script(game, "call SkillManager.GetAd\ncall SkillManager.RechargeSkill\nwait 1");
   EXPECT_EQ(Script(game, "get AdsCounter\nget ResetCounter\nget WatchAD24hour"), "2\n1\n2\n");
