@@ -1,35 +1,50 @@
 // Fuzzes the console driver: any bytes, read as command lines, must be taken
-// or refused with a clear error, never crash the game or corrupt its state.
+// or refused with a clear error, never crash the game; and a line answered
+// with "error:" must change nothing, which the saved state shows: `dump` after
+// it prints what it printed before.
 //
 // With clang: cmake -DCAVETAP_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ builds a
-// libFuzzer target; with g++ the same file builds a replayer that runs the
-// files named on its command line.
+// libFuzzer target over the instrumented game; with g++ the same file builds
+// a replayer of the files (or folders) named on its command line.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
+#include <string_view>
 
-#include "console/console_driver.h"
-#include "scene/game_data.h"
+#include "fuzz_support.h"
 
 namespace {
 
-const cavetap::GameData& Data() {
-  static const cavetap::GameData data = [] {
-    std::string error;
-    return std::move(*cavetap::GameData::Load(cavetap::GameData::DefaultFolder(), error));
-  }();
-  return data;
+std::string Dump(cavetap::ConsoleDriver& game) {
+  std::ostringstream out;
+  game.Execute("dump", out);
+  return out.str();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
-  cavetap::ConsoleOptions options;
-  options.clock = cavetap::ParseLocalIso("2026-03-01T12:00:00");
-  cavetap::ConsoleDriver game(options, Data());
-  std::istringstream in(std::string(reinterpret_cast<const char*>(bytes), size));
-  std::ostringstream out;
-  game.Run(in, out);
+  cavetap::ConsoleDriver game(cavetap::fuzz::Options(), cavetap::fuzz::Data());
+  const std::string_view text(reinterpret_cast<const char*>(bytes), size);
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    std::string_view line = text.substr(at, end - at);
+    at = end + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    // A screenshot writes a file wherever it is told: not something to hand to a fuzzer.
+    if (line.find("screenshot") != std::string_view::npos) continue;
+
+    const std::string before = Dump(game);
+    std::ostringstream answer;
+    game.Execute(line, answer);
+    if (answer.str().starts_with("error:") && Dump(game) != before) {
+      std::fprintf(stderr, "a refused command changed the saved state: %.*s\n%s", static_cast<int>(line.size()),
+                   line.data(), answer.str().c_str());
+      std::abort();
+    }
+  }
   return 0;
 }

@@ -236,6 +236,7 @@ ConsoleDriver::ConsoleDriver(const ConsoleOptions& options, const GameData& data
           options.clock ? DeviceClock::Simulated(*options.clock)
                         : DeviceClock::Simulated(DeviceClock::FollowingSystem().NowUtc()),
           EngineOptions{.seed = options.seed, .screen = options.screen, .products = data.services.products}) {
+  mostFrames_ = options.mostFrames;
   engine_.AddScene([&data](Scene& scene) { BuildGameScene(scene, data); });
   engine_.Launch();
   Settle();
@@ -302,8 +303,19 @@ T& ConsoleDriver::MemberAs(std::string_view path, const char* what) {
   return const_cast<T&>(*member);
 }
 
+void ConsoleDriver::Playable(std::uint64_t frames) {
+  LiveScene();
+  if (!mostFrames_) return;
+  const std::uint64_t left = *mostFrames_ - framesPlayed_;
+  if (frames > left) {
+    Fail("this run plays at most " + std::to_string(*mostFrames_) + " frames, and " + std::to_string(left) +
+         " are left");
+  }
+}
+
 void ConsoleDriver::RunFrames(std::uint64_t count) {
   for (std::uint64_t i = 0; i < count && engine_.running(); ++i) {
+    ++framesPlayed_;
     engine_.RunFrame();
     // A request a frame made to the folder is answered before the next frame, as
     // the scripted cloud answers at once: the run never depends on the worker's speed.
@@ -449,21 +461,21 @@ void ConsoleDriver::Frames(const Call& call) {
   if (!count || *count < 0 || static_cast<double>(*count) > most) {
     Fail("not a number of frames: " + Excerpt(call.args[0]));
   }
-  LiveScene();
+  Playable(static_cast<std::uint64_t>(*count));
   RunFrames(static_cast<std::uint64_t>(*count));
 }
 
 void ConsoleDriver::Wait(const Call& call) {
   const double seconds = Seconds(call.args[0]);
   if (seconds < 0) Fail("cannot wait a negative time");
-  LiveScene();
-  const double frames = std::ceil(seconds / engine_.options().frameSeconds - 1e-9);
-  RunFrames(static_cast<std::uint64_t>(std::max(0.0, frames)));
+  const auto frames = static_cast<std::uint64_t>(std::max(0.0, std::ceil(seconds / engine_.options().frameSeconds - 1e-9)));
+  Playable(frames);
+  RunFrames(frames);
 }
 
 void ConsoleDriver::Tap(const Call& call) {
   const float x = Coordinate(call.args[0]), y = Coordinate(call.args[1]);
-  LiveScene();
+  Playable(1);
   engine_.input().Press(x, y);
   engine_.input().Release(x, y);
   RunFrames(1);
@@ -472,7 +484,7 @@ void ConsoleDriver::Tap(const Call& call) {
 void ConsoleDriver::Swipe(const Call& call) {
   const float x1 = Coordinate(call.args[0]), y1 = Coordinate(call.args[1]);
   const float x2 = Coordinate(call.args[2]), y2 = Coordinate(call.args[3]);
-  LiveScene();
+  Playable(2);
   engine_.input().Press(x1, y1);
   RunFrames(1);
   engine_.input().Release(x2, y2);
@@ -480,7 +492,7 @@ void ConsoleDriver::Swipe(const Call& call) {
 }
 
 void ConsoleDriver::Back(const Call&) {
-  LiveScene();
+  Playable(1);
   engine_.input().PressBack();
   RunFrames(1);
 }
@@ -525,7 +537,7 @@ void ConsoleDriver::Buttons(const Call& call) {
 }
 
 void ConsoleDriver::Press(const Call& call) {
-  LiveScene();
+  Playable(1);
   if (auto refused = View().view().Press(call.args[0])) Fail(*refused);
   RunFrames(1);
 }
@@ -772,7 +784,7 @@ void ConsoleDriver::Restart(const Call& call) {
 }
 
 void ConsoleDriver::Reload(const Call&) {
-  LiveScene();
+  Playable(1);
   engine_.LoadScene(0);
   RunFrames(1);
 }

@@ -28,6 +28,9 @@ struct ConsoleOptions {
   ScreenSize screen{};
   std::optional<std::filesystem::path> cloud;  // a folder slot; empty: the scripted cloud of the console
   bool audio = false;  // play the sounds on the desktop's sound device (else silence)
+  // The most frames the whole run may play; a command that would play past it
+  // is refused. Empty: only each command's own limit (30 days of play).
+  std::optional<std::uint64_t> mostFrames;
 
   // Reads "--store PATH", "--seed N", "--clock YYYY-MM-DDTHH:MM:SS", "--screen WxH", "--cloud FOLDER", "--audio".
   static std::optional<ConsoleOptions> Parse(const std::vector<std::string>& arguments, std::string& error);
@@ -89,6 +92,9 @@ class ConsoleDriver {
   void Dispatch(std::string_view name, const Args& args, std::string_view line, std::ostream& out);
 
   void RunFrames(std::uint64_t count);
+  // Refuses a command that would play `frames` frames with the game not running
+  // or past the run's most frames.
+  void Playable(std::uint64_t frames);
   Scene& LiveScene();
   const Inspector::Member& Member(std::string_view path);
   template <typename T>
@@ -159,6 +165,8 @@ class ConsoleDriver {
   ScriptedCloudSaves* cloud_ = nullptr;   // owned by the engine; none with a folder slot
   FolderCloudSaves* folder_ = nullptr;    // owned by the engine; the folder slot, if any
   SdlAudio* audio_ = nullptr;             // owned by the engine; none without --audio or a device
+  std::optional<std::uint64_t> mostFrames_;
+  std::uint64_t framesPlayed_ = 0;
   Engine engine_;
   std::unique_ptr<ConsoleView> view_;  // made by the first command that needs the picture
 };

@@ -146,6 +146,24 @@ TEST_F(ConsoleDriverTest, WaitRunsWholeFramesCoveringTheTime) {
   EXPECT_EQ(game.engine().time().frameIndex(), 31u);
 }
 
+TEST(ConsoleDriver, ARunWithAMostFramesRefusesWhatWouldPlayPastIt) {
+  testing::TimeZone utc{"UTC"};
+  ConsoleOptions options = testing::GameAt("2026-03-01T12:00:00");
+  options.mostFrames = 100;
+  ConsoleDriver game(options, testing::Data());
+  EXPECT_EQ(Script(game, "wait 1"), "");
+  const std::string before = Script(game, "dump");
+  const std::pair<const char*, const char*> cases[] = {
+      {"wait 2592000", "error: this run plays at most 100 frames, and 40 are left"},
+      {"frames 41", "error: this run plays at most 100 frames, and 40 are left"},
+  };
+  for (const auto& [command, answer] : cases) EXPECT_EQ(Ask(game, command), answer) << command;
+  EXPECT_EQ(Script(game, "dump"), before) << "a refused command plays nothing";
+  EXPECT_EQ(Script(game, "frames 38\nswipe 1 1 2 2\ntap 1 1"),
+            "error: this run plays at most 100 frames, and 0 are left\n");
+  EXPECT_EQ(game.engine().time().frameIndex(), 100u);
+}
+
 TEST(ConsoleOptions, ReadsEveryOptionAndRefusesNonsense) {
   std::string error;
   auto options = ConsoleOptions::Parse({"--seed", "7", "--screen", "1080x2340", "--store", "/tmp/x.db"}, error);

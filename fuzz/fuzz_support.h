@@ -1,0 +1,36 @@
+// What the fuzz targets share: the game's data, read once, and the bounds of
+// what one input may ask of the game, so that no input times the fuzzer out.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "console/console_driver.h"
+#include "scene/game_data.h"
+
+namespace cavetap::fuzz {
+
+// A hundred seconds of play per input: enough for every timed sequence to
+// show its first steps, while a "wait 2592000" is refused at once.
+inline constexpr std::uint64_t kMostFrames = 6000;
+
+inline const GameData& Data() {
+  static const GameData data = [] {
+    std::string error;
+    auto loaded = GameData::Load(GameData::DefaultFolder(), error);
+    if (!loaded) std::abort();
+    return std::move(*loaded);
+  }();
+  return data;
+}
+
+// The options of a fuzzed game: a fixed clock, the bounded play.
+inline ConsoleOptions Options() {
+  ConsoleOptions options;
+  options.clock = ParseLocalIso("2026-03-01T12:00:00");
+  options.mostFrames = kMostFrames;
+  return options;
+}
+
+}  // namespace cavetap::fuzz
