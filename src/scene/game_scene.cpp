@@ -23,6 +23,7 @@
 #include "producers/lockunit.h"
 #include "producers/unitbutton.h"
 #include "scene/game_data.h"
+#include "scene/player_controls.h"
 #include "services/purchase_service.h"
 #include "skills/skill_manager.h"
 #include "state/auto_backup.h"
@@ -393,7 +394,8 @@ CloudPanels BuildConfirmation(Interface& shell, const Canvas& canvas) {
   shell.resettx = AddLabel(*shell.resetBT, "Label", 22);
   shell.savetx = AddLabel(*shell.saveBT, "Label", 22);
   shell.loadtx = AddLabel(*shell.loadBT, "Label", 22);
-  GameObject& cloudCaption = canvas.root->AddChild("CloudCaption");
+  // The caption over the settings' save and load buttons.
+  GameObject& cloudCaption = shell.settingpn->AddChild("CloudCaption");
   cloudCaption.Add<Label>().fontSize = 22;
   shell.cloudloadsaveTx = &cloudCaption;
   CloudPanels panels{&AddPanel(*canvas.root, "NotYetPanel", false), &AddPanel(*canvas.root, "SavedPanel", false)};
@@ -801,6 +803,7 @@ void BuildGameScene(Scene& scene, const GameData& game) {
   BuildStages(instate, canvas, effects, field, game.tuning);
   BuildShopRows({sounds, canvas, effects, field, parents, game.tuning, data, texts, instate});
   BuildSaveNotice(canvas, texts);
+  AddPlayerControls(scene, texts);
   RequireWired(scene);
 }
 

@@ -105,7 +105,7 @@ LayoutEntry ReadEntry(const std::string& path, const Json& entry) {
   if (!entry.is_object()) throw Fault{where + " must be an object of settings"};
   static const char* const kKnown[] = {"rect", "fill", "anchor", "pivot", "pos", "size", "font", "align", "valign",
                                        "wrap", "lang", "bind", "image", "tint", "hit", "motion", "dim", "list",
-                                       "order"};
+                                       "order", "color", "span", "optional"};
   for (const auto& [key, value] : entry.items()) {
     bool known = false;
     for (const char* name : kKnown) known = known || key == name;
@@ -136,6 +136,9 @@ LayoutEntry ReadEntry(const std::string& path, const Json& entry) {
     if (!entry["wrap"].is_boolean()) throw Fault{where + " wrap must be true or false"};
     result.wrap = entry["wrap"].get<bool>();
   }
+  if (entry.contains("color")) {
+    result.color = HexColor(Text(entry["color"], where + " color"), where + " color");
+  }
   if (entry.contains("lang")) result.language = Text(entry["lang"], where + " lang");
   if (entry.contains("bind")) {
     result.bind = Text(entry["bind"], where + " bind");
@@ -150,9 +153,10 @@ LayoutEntry ReadEntry(const std::string& path, const Json& entry) {
   if (entry.contains("motion")) {
     const std::string motion = Text(entry["motion"], where + " motion");
     if (motion == "slide") result.motion = PanelMotion::SlideUp;
+    else if (motion == "slide-left") result.motion = PanelMotion::SlideLeft;
     else if (motion == "pop") result.motion = PanelMotion::Pop;
     else if (motion == "none") result.motion = PanelMotion::None;
-    else throw Fault{where + " motion must be slide, pop or none"};
+    else throw Fault{where + " motion must be slide, slide-left, pop or none"};
   }
   if (entry.contains("dim")) {
     if (!entry["dim"].is_boolean()) throw Fault{where + " dim must be true or false"};
@@ -172,6 +176,16 @@ LayoutEntry ReadEntry(const std::string& path, const Json& entry) {
     if (!entry["order"].is_number_integer()) throw Fault{where + " order must be a whole number"};
     result.order = entry["order"].get<int>();
   }
+  if (entry.contains("optional")) {
+    if (!entry["optional"].is_boolean()) throw Fault{where + " optional must be true or false"};
+    result.optional = entry["optional"].get<bool>();
+  }
+  if (entry.contains("span")) {
+    if (!entry["span"].is_number_integer() || entry["span"].get<int>() < 1) {
+      throw Fault{where + " span must be a whole number of rows, at least 1"};
+    }
+    result.span = entry["span"].get<int>();
+  }
   return result;
 }
 
@@ -186,25 +200,31 @@ std::vector<std::string_view> SplitPath(std::string_view path) {
   return parts;
 }
 
-// Whether `name` matches the segment; a "{n}" in it takes the digits into `number`.
+// Whether `name` matches the segment; a "{n}" in it takes the digits into
+// `number`, a "{name}" any run of characters.
 bool SegmentMatches(std::string_view segment, std::string_view name, std::string& number) {
-  const std::size_t hole = segment.find("{n}");
+  std::size_t hole = segment.find("{n}");
+  std::size_t holeLength = 3;
+  const bool anyName = hole == std::string_view::npos && (hole = segment.find("{name}")) != std::string_view::npos;
+  if (anyName) holeLength = 6;
   if (hole == std::string_view::npos) return segment == name;
-  const std::string_view before = segment.substr(0, hole), after = segment.substr(hole + 3);
+  const std::string_view before = segment.substr(0, hole), after = segment.substr(hole + holeLength);
   if (name.size() <= before.size() + after.size()) return false;
   if (!name.starts_with(before) || !name.ends_with(after)) return false;
   const std::string_view digits = name.substr(before.size(), name.size() - before.size() - after.size());
   for (const char c : digits) {
-    if (c < '0' || c > '9') return false;
+    if (!anyName && (c < '0' || c > '9')) return false;
   }
   number = std::string(digits);
   return true;
 }
 
 std::string Substitute(std::string text, const std::string& number) {
-  for (std::size_t at = text.find("{n}"); at != std::string::npos; at = text.find("{n}", at)) {
-    text.replace(at, 3, number);
-    at += number.size();
+  for (const std::string_view hole : {std::string_view("{n}"), std::string_view("{name}")}) {
+    for (std::size_t at = text.find(hole); at != std::string::npos; at = text.find(hole, at)) {
+      text.replace(at, hole.size(), number);
+      at += number.size();
+    }
   }
   return text;
 }
@@ -221,6 +241,7 @@ void ApplyEntry(const LayoutEntry& entry, GameObject& object, const std::string&
     if (entry.vertical) label->vertical = *entry.vertical;
     if (entry.wrap) label->wrap = *entry.wrap;
     if (entry.language) label->language = *entry.language;
+    if (entry.color) label->color = *entry.color;
   }
   if (entry.bind) {
     if (auto* button = object.Get<Button>()) button->operation = Substitute(*entry.bind, number);
@@ -232,13 +253,14 @@ void ApplyEntry(const LayoutEntry& entry, GameObject& object, const std::string&
   if (entry.hit) {
     if (auto* image = object.Get<Image>()) image->raycastTarget = *entry.hit;
   }
-  if (entry.motion || entry.dim || entry.list || entry.order) {
+  if (entry.motion || entry.dim || entry.list || entry.order || entry.span) {
     auto* look = object.Get<LayoutLook>();
     if (look == nullptr) look = &object.Add<LayoutLook>();
     if (entry.motion) look->motion = *entry.motion;
     look->dim = look->dim || entry.dim;
     if (entry.list) look->list = entry.list;
     if (entry.order) look->order = *entry.order;
+    if (entry.span) look->span = *entry.span;
   }
 }
 
@@ -318,6 +340,16 @@ std::optional<LayoutBook> LayoutBook::Load(const std::filesystem::path& file, st
   return book;
 }
 
+bool LayoutBook::MayBeGone(std::string_view path) const {
+  for (const LayoutEntry& entry : entries_) {
+    if (!entry.optional) continue;
+    if (path == entry.path || (path.starts_with(entry.path) && path.substr(entry.path.size()).starts_with("/"))) {
+      return true;
+    }
+  }
+  return false;
+}
+
 Point2 LayoutBook::WorldSize(std::string_view sprite) const {
   Point2 size{1, 1};
   std::size_t longest = 0;
@@ -354,7 +386,7 @@ std::optional<std::string> LayoutBook::ApplyUnder(GameObject& root, std::string_
       }
     });
     if (problem) return problem;
-    if (check && !any) return fileName_ + ": " + entry.path + " names no object of the scene";
+    if (check && !any && !MayBeGone(entry.path)) return fileName_ + ": " + entry.path + " names no object of the scene";
   }
   if (!check) return std::nullopt;
   std::optional<std::string> unbound;

@@ -27,7 +27,7 @@ class GameObject;
 class Scene;
 
 // How a panel that opens by its animator's "open" comes and goes.
-enum class PanelMotion { None, SlideUp, Pop };
+enum class PanelMotion { None, SlideUp, SlideLeft, Pop };
 
 struct ListSpec {
   float rowHeight = 180;
@@ -43,14 +43,17 @@ struct LayoutEntry {
   std::optional<VerticalAlign> vertical;
   std::optional<bool> wrap;
   std::optional<std::string> language;
+  std::optional<Color> color;        // the label's text colour
   std::optional<std::string> bind;
   std::optional<std::string> image;  // a picture added behind an object that has none
   std::optional<Color> tint;         // the added picture's colour
   std::optional<bool> hit;           // whether its picture keeps presses from what lies behind
   std::optional<PanelMotion> motion;
   bool dim = false;                  // a dialog: the screen behind it darkens
+  bool optional = false;             // the game may have removed it (and what lies under it)
   std::optional<ListSpec> list;
   std::optional<int> order;          // drawn among its siblings by this, then by their order in the scene
+  std::optional<int> span;           // a row of a list that is this many rows tall
 };
 
 // What the view keeps on an object beyond its widgets; it goes with the object.
@@ -60,6 +63,7 @@ class LayoutLook : public Component {
   bool dim = false;
   std::optional<ListSpec> list;
   int order = 0;
+  int span = 1;
   // The view's own state: how far the panel is shown (0 gone, 1 in place),
   // and how far a scrolling page is scrolled, in reference pixels.
   float shown = -1;  // not yet seen
@@ -95,6 +99,9 @@ class LayoutBook {
   // with `check`, also reports entries that name nothing and buttons without bindings.
   std::optional<std::string> ApplyUnder(GameObject& root, std::string_view first, bool check,
                                         const class Inspector* operations, const class Inspector* fallback);
+
+  // Whether an optional entry covers the path: the object may be gone.
+  bool MayBeGone(std::string_view path) const;
 
   std::string fileName_ = "layout.jsonc";
   float textScale_ = 1;

@@ -193,15 +193,22 @@ struct Line {
   int descent = 0;
 };
 
-}  // namespace
-
-SDL_Surface* RenderRichText(FontBook& fonts, const std::vector<TextRun>& runs, const TextStyle& style) {
-  auto fontOf = [&](const TextRun& run) {
-    return fonts.Get(style.face, run.bold, static_cast<int>(std::lround(run.size * style.scale)));
-  };
-
-  // Cut the runs into pieces.
+// The runs cut into pieces and filled into lines at one scale.
+struct Layout {
   std::vector<Piece> pieces;
+  std::vector<Line> lines;
+  int textWidth = 0;
+  int textHeight = 0;
+  bool anyText = false;
+};
+
+Layout LayOut(FontBook& fonts, const std::vector<TextRun>& runs, const TextStyle& style, float scale) {
+  auto fontOf = [&](const TextRun& run) {
+    return fonts.Get(style.face, run.bold, static_cast<int>(std::lround(run.size * scale)));
+  };
+  Layout layout;
+  std::vector<Piece>& pieces = layout.pieces;
+  // Cut the runs into pieces.
   bool breakNext = false;
   bool anyText = false;
   for (std::size_t r = 0; r < runs.size(); ++r) {
@@ -238,11 +245,13 @@ SDL_Surface* RenderRichText(FontBook& fonts, const std::vector<TextRun>& runs, c
     }
   }
   if (breakNext) pieces.push_back({"", runs.size() - 1, 0, 0, true});
-  if (!anyText) return nullptr;
+  layout.anyText = anyText;
+  if (!anyText) return layout;
 
   // Fill lines.
   const int limit = style.wrap && style.boxWidth > 0 ? static_cast<int>(style.boxWidth) : 0;
-  std::vector<Line> lines(1);
+  std::vector<Line>& lines = layout.lines;
+  lines.emplace_back();
   int widthWithSpaces = 0;
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     const Piece& piece = pieces[i];
@@ -265,11 +274,43 @@ SDL_Surface* RenderRichText(FontBook& fonts, const std::vector<TextRun>& runs, c
       line.descent = std::max(line.descent, -TTF_FontDescent(font));
     }
   }
-  int textHeight = 0;
-  for (const Line& line : lines) textHeight += line.ascent + line.descent;
+  for (const Line& line : lines) {
+    layout.textHeight += line.ascent + line.descent;
+    layout.textWidth = std::max(layout.textWidth, line.width);
+  }
+  return layout;
+}
 
-  const int width = std::max(1, static_cast<int>(std::ceil(style.boxWidth)));
-  const int height = std::max(1, static_cast<int>(std::ceil(style.boxHeight)));
+}  // namespace
+
+SDL_Surface* RenderRichText(FontBook& fonts, const std::vector<TextRun>& runs, const TextStyle& style) {
+  // Text that does not fit its box is made smaller, down to the smallest size.
+  float least = 0;
+  for (const TextRun& run : runs) {
+    if (!run.lineBreak && !run.text.empty()) least = least == 0 ? run.size : std::min(least, run.size);
+  }
+  // No run goes below the smallest size, nor grows.
+  const float smallest = least > 0 ? std::min(style.scale, style.minSize / least) : style.scale;
+  float scale = style.scale;
+  Layout layout = LayOut(fonts, runs, style, scale);
+  if (!layout.anyText) return nullptr;
+  auto fits = [&](const Layout& laid) {
+    return (style.boxHeight <= 0 || static_cast<float>(laid.textHeight) <= style.boxHeight) &&
+           (style.boxWidth <= 0 || static_cast<float>(laid.textWidth) <= style.boxWidth);
+  };
+  while (!fits(layout) && scale > smallest) {
+    scale = std::max(smallest, scale * 0.92f);
+    layout = LayOut(fonts, runs, style, scale);
+  }
+  auto fontOf = [&](const TextRun& run) {
+    return fonts.Get(style.face, run.bold, static_cast<int>(std::lround(run.size * scale)));
+  };
+  const std::vector<Piece>& pieces = layout.pieces;
+  const std::vector<Line>& lines = layout.lines;
+  const int textHeight = layout.textHeight;
+  // Text still too big at the smallest size overflows its box rather than losing its edges.
+  const int width = std::max({1, static_cast<int>(std::ceil(style.boxWidth)), layout.textWidth});
+  const int height = std::max({1, static_cast<int>(std::ceil(style.boxHeight)), textHeight});
   SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (picture == nullptr) return nullptr;
   SDL_FillRect(picture, nullptr, 0);

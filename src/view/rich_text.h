@@ -37,10 +37,14 @@ struct TextStyle {
   bool wrap = true;
   float boxWidth = 0;  // output pixels; 0: no wrapping
   float boxHeight = 0;
+  // Text too big for the box shrinks, until its smallest run is this size (output pixels); 0: never.
+  float minSize = 0;
 };
 
 // The text drawn into a new ARGB picture as big as the box (at least one
-// pixel), or null when the text is empty.
+// pixel), or null when the text is empty. Text that does not fit is drawn
+// smaller, down to `minSize`; text that still does not fit makes the picture
+// bigger than the box, so that no letter loses its top.
 SDL_Surface* RenderRichText(FontBook& fonts, const std::vector<TextRun>& runs, const TextStyle& style);
 
 }  // namespace cavetap

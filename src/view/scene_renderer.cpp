@@ -32,6 +32,7 @@ struct SceneRenderer::LabelPicture {
   VerticalAlign vertical = VerticalAlign::Middle;
   bool wrap = true;
   SDL_Texture* texture = nullptr;
+  int textureWidth = 0, textureHeight = 0;
   std::uint64_t version = 0;
   std::uint64_t lastUsed = 0;
 };
@@ -55,6 +56,11 @@ namespace {
 
 // A soft colour for a placeholder, the same for a name on every machine.
 Color PlaceholderTint(const std::string& name) {
+  // The interface's cards are light, so their texts read the same before and after the art.
+  for (const char* light : {"panel", "dialog", "row"}) {
+    if (name == light) return {0xF6, 0xE7, 0xD8, 255};
+  }
+  if (name == "dim") return {0, 0, 0, 170};
   static constexpr Color kPalette[] = {
       {0x5E, 0x8C, 0x3A, 255}, {0xC9, 0x8B, 0x4A, 255}, {0x7A, 0x52, 0x33, 255}, {0x2C, 0x7D, 0xA0, 255},
       {0x6E, 0x73, 0x81, 255}, {0x4B, 0x2E, 0x6B, 255}, {0x8C, 0x2D, 0x19, 255}, {0x7F, 0xB2, 0xE5, 255},
@@ -72,6 +78,16 @@ Color Multiply(Color a, Color b, float alpha) {
   auto channel = [](std::uint8_t x, std::uint8_t y) { return static_cast<std::uint8_t>((x * y + 127) / 255); };
   const float faded = std::clamp(static_cast<float>(channel(a.a, b.a)) * alpha, 0.0f, 255.0f);
   return {channel(a.r, b.r), channel(a.g, b.g), channel(a.b, b.b), static_cast<std::uint8_t>(std::lround(faded))};
+}
+
+// The roots drawn as the interface, in this order; every other root is the world.
+constexpr const char* kInterfaceRoots[] = {"Canvas", "Overlay"};
+
+bool IsInterfaceRoot(const std::string& name) {
+  for (const char* layer : kInterfaceRoots) {
+    if (name == layer) return true;
+  }
+  return false;
 }
 
 float EaseOut(float t) { return 1 - (1 - t) * (1 - t) * (1 - t); }
@@ -167,10 +183,12 @@ bool SceneRenderer::Prepare(Scene& scene, int language, float seconds) {
 
   steps_.push_back({Step::Kind::Clip, {picture_.x, picture_.y, picture_.width, picture_.height}});
   WalkWorld(scene);
-  for (const auto& root : scene.roots()) {
-    if (root->name() != "Canvas") continue;
-    Walk walk;
-    WalkInterface(*root, {0, 0, kReferenceWidth, kReferenceHeight}, 1, true, true, walk);
+  for (const char* layer : kInterfaceRoots) {
+    for (const auto& root : scene.roots()) {
+      if (root->name() != layer) continue;
+      Walk walk;
+      WalkInterface(*root, {0, 0, kReferenceWidth, kReferenceHeight}, 1, true, true, walk);
+    }
   }
   steps_.push_back({Step::Kind::Unclip});
 
@@ -209,7 +227,7 @@ void SceneRenderer::WalkWorld(Scene& scene) {
     for (const auto& child : node.children()) collect(*child);
   };
   for (const auto& root : scene.roots()) {
-    if (root->name() != "Canvas") collect(*root);
+    if (!IsInterfaceRoot(root->name())) collect(*root);
   }
   std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
 
@@ -258,10 +276,13 @@ void SceneRenderer::WalkInterface(GameObject& node, const Rect& parent, float al
       look->shown = target > look->shown ? std::min(target, look->shown + step) : std::max(target, look->shown - step);
       animating_ = true;
     }
-    if (look->shown <= 0) return;
+    // A panel that slides in from the left keeps showing what sticks out of its right edge (its tab).
+    if (look->shown <= 0 && look->motion != PanelMotion::SlideLeft) return;
     const float eased = EaseOut(look->shown);
     if (look->motion == PanelMotion::SlideUp) {
       rect.y += (1 - eased) * (kReferenceHeight - rect.y);
+    } else if (look->motion == PanelMotion::SlideLeft) {
+      rect.x -= (1 - eased) * (rect.x + rect.width);
     } else {
       const float grow = kPopFrom + (1 - kPopFrom) * eased;
       const Point2 centre = rect.Center();
@@ -290,16 +311,26 @@ void SceneRenderer::WalkInterface(GameObject& node, const Rect& parent, float al
     if (image->raycastTarget) target(HitTarget::Kind::Blocker, false);
   }
   if (const auto* button = node.Get<Button>()) target(HitTarget::Kind::Button, button->interactable);
-  if (node.Get<Slider>() != nullptr) target(HitTarget::Kind::Slider, true);
+  if (const auto* slider = node.Get<Slider>()) {
+    AddSlider(*slider, rect, alpha);
+    target(HitTarget::Kind::Slider, true);
+  }
   if (node.Get<Label>() != nullptr) AddLabel(node, rect, alpha, walk);
 
   if (look != nullptr && look->list) {
     // A scrolling page: its active children stacked as rows, only those in view walked.
+    // A list inside a page only stacks its rows; the page around it scrolls them.
     const ListSpec& list = *look->list;
-    std::size_t rows = 0;
-    for (const auto& child : node.children()) rows += child->activeSelf() ? 1 : 0;
-    const float content = 2 * list.padding + static_cast<float>(rows) * (list.rowHeight + list.gap) - list.gap;
-    const float most = std::max(0.0f, content - rect.height);
+    const bool nested = walk.page != nullptr;
+    auto rowsOf = [](const GameObject& child) {
+      const auto* childLook = child.Get<LayoutLook>();
+      return static_cast<float>(childLook != nullptr ? std::max(1, childLook->span) : 1);
+    };
+    float content = 2 * list.padding - list.gap;
+    for (const auto& child : node.children()) {
+      if (child->activeSelf()) content += rowsOf(*child) * (list.rowHeight + list.gap);
+    }
+    const float most = nested ? 0.0f : std::max(0.0f, content - rect.height);
     if (look->scrollSpeed != 0) {
       look->scroll += look->scrollSpeed * seconds_;
       look->scrollSpeed *= std::pow(kScrollDecayPerSecond, seconds_);
@@ -308,23 +339,29 @@ void SceneRenderer::WalkInterface(GameObject& node, const Rect& parent, float al
     }
     look->scroll = std::clamp(look->scroll, 0.0f, most);
     if (look->scroll == 0 || look->scroll == most) look->scrollSpeed = 0;
-    Walk inner{look, {out.x, out.y, out.w, out.h}};
-    inner.pageRect = inner.pageRect.Intersect(walk.page != nullptr ? walk.pageRect : picture_);
-    if (blocks && !inner.pageRect.Empty()) {
-      targets_.push_back({HitTarget::Kind::Page, &node, inner.pageRect, true, look, inner.pageRect});
+    Walk inner = walk;
+    if (!nested) {
+      inner = {look, {out.x, out.y, out.w, out.h}};
+      inner.pageRect = inner.pageRect.Intersect(picture_);
+      if (blocks && !inner.pageRect.Empty()) {
+        targets_.push_back({HitTarget::Kind::Page, &node, inner.pageRect, true, look, inner.pageRect});
+      }
+      steps_.push_back({Step::Kind::Clip, {inner.pageRect.x, inner.pageRect.y, inner.pageRect.width,
+                                           inner.pageRect.height}});
     }
-    steps_.push_back({Step::Kind::Clip, {inner.pageRect.x, inner.pageRect.y, inner.pageRect.width,
-                                         inner.pageRect.height}});
+    // What is seen of the page, in reference pixels: rows outside it are not walked.
+    const Rect& seenPage = inner.pageRect;
+    const float seenTop = (seenPage.y - picture_.y) / scale_, seenBottom = seenTop + seenPage.height / scale_;
     float y = rect.y + list.padding - look->scroll;
     for (const auto& child : node.children()) {
       if (!child->activeSelf()) continue;
-      const Rect row{rect.x, y, rect.width, list.rowHeight};
-      y += list.rowHeight + list.gap;
-      if (row.y + row.height < rect.y || row.y > rect.y + rect.height) continue;
+      const float rows = rowsOf(*child);
+      const Rect row{rect.x, y, rect.width, rows * list.rowHeight + (rows - 1) * list.gap};
+      y += rows * (list.rowHeight + list.gap);
+      if (row.y + row.height < seenTop || row.y > seenBottom) continue;
       WalkInterface(*child, row, alpha, interactable, blocks, inner);
     }
-    const Rect& back = walk.page != nullptr ? walk.pageRect : picture_;
-    steps_.push_back({Step::Kind::Clip, {back.x, back.y, back.width, back.height}});
+    if (!nested) steps_.push_back({Step::Kind::Clip, {picture_.x, picture_.y, picture_.width, picture_.height}});
     return;
   }
   // Children in sibling order, unless the layout orders some of them.
@@ -379,19 +416,44 @@ void SceneRenderer::AddLabel(GameObject& object, const Rect& rect, float alpha, 
       scaled[i].size = runs[i].size == size ? size : runs[i].size * layout_.textScale() * scale_;
     }
     TextStyle style{face, 1, label.horizontal, label.vertical, label.wrap, static_cast<float>(width),
-                    static_cast<float>(height)};
+                    static_cast<float>(height), kMinTextSize * scale_};
     if (SDL_Surface* surface = RenderRichText(fonts_, scaled, style)) {
+      picture.textureWidth = surface->w;
+      picture.textureHeight = surface->h;
       picture.texture = SDL_CreateTextureFromSurface(renderer_, surface);
       if (picture.texture != nullptr) SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
       SDL_FreeSurface(surface);
     }
   }
   if (picture.texture == nullptr) return;
+  // A picture bigger than the box (text that cannot fit) overflows it as the label aligns.
+  const auto overflow = [](int size, int box, bool start, bool end) {
+    const float extra = static_cast<float>(std::max(0, size - box));
+    return start ? 0.0f : end ? -extra : -extra / 2;
+  };
+  const float left = overflow(picture.textureWidth, width, label.horizontal == HorizontalAlign::Left,
+                              label.horizontal == HorizontalAlign::Right);
+  const float top = overflow(picture.textureHeight, height, label.vertical == VerticalAlign::Top,
+                             label.vertical == VerticalAlign::Bottom);
   steps_.push_back({Step::Kind::Text,
-                    {out.x, out.y, static_cast<float>(width), static_cast<float>(height)},
+                    {out.x + left, out.y + top, static_cast<float>(std::max(width, picture.textureWidth)),
+                     static_cast<float>(std::max(height, picture.textureHeight))},
                     {255, 255, 255, static_cast<std::uint8_t>(std::lround(255 * std::clamp(alpha, 0.0f, 1.0f)))},
                     &picture,
                     picture.version});
+}
+
+void SceneRenderer::AddSlider(const Slider& slider, const Rect& rect, float alpha) {
+  // The track across the middle, the part up to the value filled, the knob at the value.
+  const float span = slider.maxValue - slider.minValue;
+  const float at = span != 0 ? std::clamp((slider.value() - slider.minValue) / span, 0.0f, 1.0f) : 0.0f;
+  const float knob = rect.height;
+  const float trackHeight = rect.height * kSliderTrackShare;
+  const Rect track{rect.x, rect.y + (rect.height - trackHeight) / 2, rect.width, trackHeight};
+  AddSprite("slider_track", {255, 255, 255, 255}, track, alpha);
+  const float reach = knob / 2 + at * (rect.width - knob);
+  if (reach > 0) AddSprite("slider_fill", {255, 255, 255, 255}, {track.x, track.y, reach, track.height}, alpha);
+  AddSprite("slider_knob", {255, 255, 255, 255}, {rect.x + reach - knob / 2, rect.y, knob, knob}, alpha);
 }
 
 SceneRenderer::SpritePicture& SceneRenderer::Sprite(const std::string& name) {

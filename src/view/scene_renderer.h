@@ -91,6 +91,7 @@ class SceneRenderer {
   void WalkInterface(GameObject& node, const Rect& parent, float alpha, bool interactable, bool blocks, Walk& walk);
   void AddLabel(GameObject& object, const Rect& rect, float alpha, Walk& walk);
   void AddSprite(const std::string& sprite, Color tint, const Rect& rect, float alpha);
+  void AddSlider(const Slider& slider, const Rect& rect, float alpha);
   SpritePicture& Sprite(const std::string& name);
   SDL_Texture* NameTexture(SpritePicture& sprite);
   void DrawCard(const SDL_FRect& rect, Color color, float radius);

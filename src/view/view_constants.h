@@ -22,6 +22,9 @@ inline constexpr float kDragThreshold = 12;
 // One notch of the mouse wheel, in reference pixels.
 inline constexpr float kWheelStep = 120;
 
+// A slider's track is this share of its height; the knob is as tall as the slider.
+inline constexpr float kSliderTrackShare = 0.4f;
+
 // Rounded cards: corner radius and outline in reference pixels; the texture's radius in texels.
 inline constexpr float kCardRadius = 30;
 inline constexpr float kCardOutline = 4;
@@ -29,6 +32,9 @@ inline constexpr int kRoundTextureRadius = 32;
 // A placeholder shows its name when it is at least this big; the caption's size.
 inline constexpr float kPlaceholderCaptionMin = 60;
 inline constexpr float kPlaceholderCaptionSize = 20;
+
+// No text is drawn smaller than this (reference pixels): text too big for its box shrinks down to it.
+inline constexpr float kMinTextSize = 26;
 
 // A label's picture is dropped after this many walks unseen.
 inline constexpr unsigned kLabelPictureKeepWalks = 600;

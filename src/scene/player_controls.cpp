@@ -1,0 +1,165 @@
+#include "scene/player_controls.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "engine/game_object.h"
+#include "engine/scene.h"
+#include "lang/languages.h"
+#include "lang/local_manage.h"
+#include "toolkit/button.h"
+#include "toolkit/image.h"
+#include "toolkit/label.h"
+
+namespace cavetap {
+namespace {
+
+// Each language's name as it writes it, by language index.
+constexpr std::array<std::string_view, kLanguageCount> kLanguageNames = {
+    "English", "한국어", "日本語", "Français", "Español", "Deutsch", "Português", "Русский", "繁體中文",
+    "Bahasa Indonesia"};
+
+// The added controls' captions from the current texts, and the hide-all
+// switch shown only while the game itself is on screen: not under a dialog,
+// the first start's language choice, the intro or an unlock celebration.
+class PlayerControls : public Component {
+ public:
+  PlayerControls(LocalManage& texts, Label& daily, GameObject& hide, GameObject& canvas)
+      : texts_(texts), daily_(daily), hide_(hide), canvas_(canvas) {}
+  void Start() override { daily_.text = texts_.dailyMFN; }
+  void Update() override {
+    bool covered = false;
+    for (const auto& child : canvas_.children()) {
+      const std::string& name = child->name();
+      for (const char* dialog : {"LoadingLang", "Manual", "Settings", "ExitPanel", "RewardPanel", "NotYetPanel"}) {
+        if (name == dialog && child->activeSelf()) covered = true;
+      }
+      if ((name == "IntroParent" || name == "UnlockParent") && !child->children().empty()) covered = true;
+    }
+    hide_.SetActive(!covered);
+  }
+
+ private:
+  LocalManage& texts_;
+  Label& daily_;
+  GameObject& hide_;
+  GameObject& canvas_;
+};
+
+GameObject& Control(GameObject& parent, const std::string& name, const std::string& sprite) {
+  GameObject& control = parent.AddChild(name);
+  control.Add<Button>();
+  control.Add<Image>(sprite);
+  return control;
+}
+
+// Makes an existing object a control, drawn with `sprite`.
+void MakeControl(GameObject* object, const std::string& sprite) {
+  if (object == nullptr) return;
+  if (object->Get<Button>() == nullptr) object->Add<Button>();
+  if (object->Get<Image>() == nullptr) object->Add<Image>(sprite);
+}
+
+Label& Caption(GameObject& control, std::string text = {}) {
+  auto& label = control.AddChild("Label").Add<Label>(std::move(text));
+  label.fontSize = 18;
+  return label;
+}
+
+void LanguageButtons(GameObject& panel) {
+  for (int i = 0; i < kLanguageCount; ++i) {
+    Caption(Control(panel, "Language" + std::to_string(i), "button_wide"), std::string(kLanguageNames[i]));
+  }
+}
+
+void SkillCovers(GameObject& page) {
+  for (const char* row : {"TimeSkill", "TapSkill", "CriticalSkill"}) {
+    GameObject* skill = page.FindChild(row);
+    if (skill == nullptr) continue;
+    if (GameObject* cover = skill->FindChild("Cover")) Control(*cover, "Buy", "button_buy");
+    // The time and tap skills' upgrade captions are their upgrade buttons; the critical one gets its own.
+    if (GameObject* upgrade = skill->FindChild("Upgrade")) {
+      MakeControl(upgrade, "button_wide");
+    } else {
+      Control(*skill, "Upgrade", "button_wide");
+    }
+  }
+}
+
+void EventCovers(GameObject& events) {
+  for (const auto& row : events.children()) {
+    GameObject* cover = row->FindChild("Cover");
+    if (cover == nullptr) continue;
+    MakeControl(cover->FindChild("Price"), "button_buy");
+    MakeControl(cover->FindChild("Milestone"), "button_wide");
+  }
+}
+
+}  // namespace
+
+void AddPlayerControls(Scene& scene, LocalManage& texts) {
+  GameObject* canvas = nullptr;
+  for (const auto& root : scene.roots()) {
+    if (root->name() == "Canvas") canvas = root.get();
+  }
+  if (canvas == nullptr) return;
+  auto child = [](GameObject* parent, std::string_view name) {
+    return parent != nullptr ? parent->FindChild(name) : nullptr;
+  };
+
+  if (GameObject* status = child(canvas, "StatusPanel")) {
+    // The status text leaves room at the start of its gold and gem lines for their icons.
+    status->AddChild("GoldIcon").Add<Image>("icon_gold");
+    status->AddChild("GemIcon").Add<Image>("icon_gem_red");
+    Control(*status, "Settings", "button_settings");
+  }
+  MakeControl(child(child(canvas, "Statistics"), "Tab"), "button_stats");
+  GameObject& arrows = canvas->AddChild("StageArrows");
+  Control(arrows, "Left", "button_left");
+  Control(arrows, "Right", "button_right");
+  Label* daily = nullptr;
+  if (GameObject* menu = child(canvas, "Menu")) daily = &Caption(Control(*menu, "Daily", "button_daily"));
+  MakeControl(child(canvas, "FoundGem"), "found_gem");
+  if (GameObject* stage = child(canvas, "StagePanel")) {
+    for (const auto& unlock : stage->children()) {
+      if (!unlock->name().starts_with("UnlockButton")) continue;
+      MakeControl(unlock.get(), "button_wide");
+      unlock->AddChild("Lock").Add<Image>("icon_lock");
+    }
+  }
+
+  for (const char* panel : {"BuildPanel", "ShopPanel", "DailyPanel", "Settings", "Manual", "DetailPanel",
+                            "NotYetPanel"}) {
+    if (GameObject* found = child(canvas, panel)) Control(*found, "Close", "button_close");
+  }
+  if (GameObject* settings = child(canvas, "Settings")) {
+    Caption(Control(*settings, "Music1", "button_wide"), "\u266A 1");
+    Caption(Control(*settings, "Music2", "button_wide"), "\u266A 2");
+    Control(*settings, "Intro", "button_video");
+    LanguageButtons(*settings);
+  }
+  if (GameObject* languages = child(canvas, "LoadingLang")) {
+    // The game's name over the first choice.
+    auto& title = languages->AddChild("Title").Add<Label>("<b>cavetap</b>");
+    title.fontSize = 60;
+    LanguageButtons(*languages);
+  }
+  if (GameObject* page = child(child(canvas, "BuildPanel"), "SkillPage")) SkillCovers(*page);
+  if (GameObject* characters = child(child(canvas, "BuildPanel"), "CharacterPage")) {
+    // Each character's info caption opens its detail panel.
+    for (const auto& row : characters->children()) MakeControl(row->FindChild("Detail"), "button_wide");
+    if (GameObject* events = characters->FindChild("EventCharacters")) EventCovers(*events);
+  }
+  if (GameObject* exchange = child(child(canvas, "ShopPanel"), "Exchange")) {
+    MakeControl(exchange->FindChild("Exchange1"), "button_claim");
+    MakeControl(exchange->FindChild("Exchange2"), "button_claim");
+  }
+
+  // The overlay: drawn over the canvas and not faded by the hide-all switch.
+  GameObject& overlay = scene.CreateObject("Overlay");
+  GameObject& hide = Control(overlay, "Hide", "button_hide");
+  if (daily != nullptr) canvas->Add<PlayerControls>(texts, *daily, hide, *canvas);
+}
+
+}  // namespace cavetap
