@@ -81,6 +81,10 @@ int Refuse(std::ostream& err, const std::string& message) {
   return 1;
 }
 
+std::string InUse(const fs::path& store) {
+  return "a game is running on " + store.string() + "; close it first (nothing was changed)";
+}
+
 SaveSummary SummaryOf(const DataController& data) {
   return Summarize(std::get<CloudRecord>(ParseCloudRecord(BuildCloudRecord(data))));
 }
@@ -169,6 +173,8 @@ int Import(const Request& request, Streams io) {
   }
   const CloudRecord& record = std::get<CloudRecord>(read);
 
+  const SqliteStore::Exclusive alone(request.store);
+  if (alone.inUse()) return Refuse(io.err, InUse(request.store));
   const auto rules = LoadRules(io.err);
   if (!rules) return 1;
   SavedGame game(request.store, *rules);
@@ -226,6 +232,8 @@ int Restore(const Request& request, Streams io) {
   const auto keys = SqliteStore::ReadKeys(copy.file, problem);
   if (!keys) return Refuse(io.err, "backup " + copy.file.string() + " cannot be read (" + problem + "); nothing was changed");
 
+  const SqliteStore::Exclusive alone(request.store);
+  if (alone.inUse()) return Refuse(io.err, InUse(request.store));
   const auto rules = LoadRules(io.err);
   if (!rules) return 1;
   SavedGame game(request.store, *rules);

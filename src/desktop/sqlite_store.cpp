@@ -1,6 +1,9 @@
 #include "desktop/sqlite_store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <ctime>
@@ -146,6 +149,7 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& path
         if (emptyFile && attempt == 0 && store->size() == 0) {
           log.Warning("The saved game " + path.string() + " is an empty file; a new game begins.");
         }
+        store->MarkInUse();
         return store;
       }
       code = sqlite3_errcode(db);
@@ -212,6 +216,31 @@ SqliteStore::~SqliteStore() {
   sqlite3_finalize(upsert_);
   // Closing the last connection checkpoints the log into the file and syncs it.
   sqlite3_close(db_);
+  if (inUse_ >= 0) ::close(inUse_);
+}
+
+void SqliteStore::MarkInUse() {
+  // A shared lock: stores open at once on one file do not stop each other,
+  // but a command that needs the file to itself sees them.
+  inUse_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (inUse_ >= 0 && ::flock(inUse_, LOCK_SH | LOCK_NB) != 0) {
+    ::close(inUse_);
+    inUse_ = -1;
+  }
+}
+
+SqliteStore::Exclusive::Exclusive(const std::filesystem::path& path) {
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) return;  // no file, so no game on it
+  if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd_);
+    fd_ = -1;
+    inUse_ = true;
+  }
+}
+
+SqliteStore::Exclusive::~Exclusive() {
+  if (fd_ >= 0) ::close(fd_);
 }
 
 bool SqliteStore::Persist(bool wiped, const std::vector<Write>& writes) {

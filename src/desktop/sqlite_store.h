@@ -43,6 +43,23 @@ class SqliteStore final : public KeyValueStore {
 
   static constexpr std::chrono::seconds kSyncInterval{5};
 
+  // While it lives, tells whether a store is open on the file at `path` in
+  // any process (an open store holds a shared lock on its file), and keeps
+  // stores that open meanwhile from claiming it: what a command that rewrites
+  // a saved game checks first, so it never writes under a running game.
+  class Exclusive {
+   public:
+    explicit Exclusive(const std::filesystem::path& path);
+    ~Exclusive();
+    Exclusive(const Exclusive&) = delete;
+    Exclusive& operator=(const Exclusive&) = delete;
+    bool inUse() const { return inUse_; }
+
+   private:
+    int fd_ = -1;
+    bool inUse_ = false;
+  };
+
  protected:
   bool Persist(bool wiped, const std::vector<Write>& writes) override;
 
@@ -50,12 +67,14 @@ class SqliteStore final : public KeyValueStore {
   SqliteStore(sqlite3* db, std::filesystem::path path, Log& log) : db_(db), path_(std::move(path)), log_(log) {}
   // Prepares the schema and reads every row; an error message on failure.
   std::string Prepare();
+  void MarkInUse();
 
   sqlite3* db_;
   std::filesystem::path path_;
   Log& log_;
   sqlite3_stmt* upsert_ = nullptr;
   std::chrono::steady_clock::time_point lastSync_ = std::chrono::steady_clock::now();
+  int inUse_ = -1;  // the file, locked shared while the store is open
 };
 
 }  // namespace cavetap

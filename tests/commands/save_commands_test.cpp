@@ -14,6 +14,7 @@
 
 #include "desktop/backups.h"
 #include "desktop/sqlite_store.h"
+#include "engine/log.h"
 #include "test_support.h"
 
 namespace cavetap {
@@ -265,6 +266,29 @@ TEST_F(SaveCommandsTest, BackupsStayBoundedOverAHundredHoursOfPlay) {
   std::map<std::string, int> byKind;
   for (const auto& copy : copies) ++byKind[copy.kind];
   EXPECT_EQ(byKind, (std::map<std::string, int>{{"1min", 3}, {"5min", 3}, {"20min", 3}, {"hourly", 6}}));
+}
+
+TEST_F(SaveCommandsTest, NothingIsWrittenUnderARunningGame) {
+  PlayWell();
+  ASSERT_EQ(Cavetap("export " + Quoted(file) + OnStore()).status, 0);
+  Play("wait 61\n");  // a backup to restore
+  const std::string before = Dump();
+  {
+    Log log;
+    auto running = SqliteStore::Open(store, log);  // a game has the saved game open
+    ASSERT_TRUE(running);
+    const std::string refusal = "error: a game is running on " + store.string() + "; close it first (nothing was changed)\n";
+    const Outcome import = Cavetap("import " + Quoted(file) + OnStore() + " --yes");
+    EXPECT_EQ(import.status, 1);
+    EXPECT_EQ(import.err, refusal);
+    const Outcome restore = Cavetap("restore 1" + OnStore());
+    EXPECT_EQ(restore.status, 1);
+    EXPECT_EQ(restore.err, refusal);
+    EXPECT_EQ(Cavetap("export " + Quoted(folder / "copy.txt") + OnStore()).status, 0) << "reading is fine";
+    EXPECT_EQ(Cavetap("backups" + OnStore()).status, 0);
+  }
+  EXPECT_EQ(Dump(), before);
+  EXPECT_EQ(Cavetap("restore 1" + OnStore()).status, 0) << "once the game is closed";
 }
 
 TEST_F(SaveCommandsTest, CommandsThatCannotRunSayWhy) {
