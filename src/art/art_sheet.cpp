@@ -48,7 +48,7 @@ struct Section {
 }  // namespace
 
 std::optional<Picture> MakeArtSheet(const ArtLibrary& library, const std::vector<std::string>& names, std::string& error,
-                                    const ArtSheetLayout& layout) {
+                                    const ArtSheetLayout& layout, std::vector<ArtSheetSection>* where) {
   std::vector<Section> sections;
   const auto& palettes = library.Palettes();
   // Characters, cave by cave, as their recipes say.
@@ -105,6 +105,7 @@ std::optional<Picture> MakeArtSheet(const ArtLibrary& library, const std::vector
   }
   int y = pad;
   for (const Section& s : sections) {
+    if (where != nullptr) where->push_back({s.title, y});
     Paste(sheet, Caption(s.title, 900, 30, {0.98f, 0.86f, 0.45f}), 10, y + 8);
     y += titleHeight;
     for (std::size_t i = 0; i < s.sprites.size(); ++i) {
@@ -126,6 +127,19 @@ std::optional<Picture> MakeArtSheet(const ArtLibrary& library, const std::vector
     y += rows * (s.height + captionHeight + pad);
   }
   return sheet;
+}
+
+Picture Crop(const Picture& picture, int x, int y, int width, int height) {
+  Picture out;
+  x = std::clamp(x, 0, picture.width);
+  y = std::clamp(y, 0, picture.height);
+  out.width = std::min(width, picture.width - x);
+  out.height = std::min(height, picture.height - y);
+  for (int row = 0; row < out.height; ++row) {
+    const auto* from = &picture.rgba[(static_cast<std::size_t>(y + row) * static_cast<std::size_t>(picture.width) + static_cast<std::size_t>(x)) * 4];
+    out.rgba.insert(out.rgba.end(), from, from + static_cast<std::size_t>(out.width) * 4);
+  }
+  return out;
 }
 
 }  // namespace cavetap

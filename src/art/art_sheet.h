@@ -18,8 +18,17 @@ struct ArtSheetLayout {
   int thumbnail = 120;  // size of a creature or building in its cell
 };
 
+// Where each section of the sheet begins, by its title.
+struct ArtSheetSection {
+  std::string title;
+  int top = 0;
+};
+
 // `characterNames[k]` is the English name of character k (an empty name shows none).
 std::optional<Picture> MakeArtSheet(const ArtLibrary& library, const std::vector<std::string>& characterNames,
-                                    std::string& error, const ArtSheetLayout& layout = {});
+                                    std::string& error, const ArtSheetLayout& layout = {},
+                                    std::vector<ArtSheetSection>* sections = nullptr);
+// A rectangle of a picture (clipped to it).
+Picture Crop(const Picture& picture, int x, int y, int width, int height);
 
 }  // namespace cavetap

@@ -40,17 +40,24 @@ std::uint8_t Paeth(int a, int b, int c) {
 
 std::vector<std::uint8_t> EncodePng(const Picture& picture) {
   const std::size_t stride = static_cast<std::size_t>(picture.width) * 4;
-  // Every row with the Paeth filter: smooth gradients compress well that way.
+  // Each row by whichever of the "sub" and "up" filters leaves smaller numbers:
+  // both compress smooth art well and both are quick to undo when loading.
   std::vector<std::uint8_t> raw;
   raw.reserve((stride + 1) * static_cast<std::size_t>(picture.height));
+  std::vector<std::uint8_t> sub(stride), up(stride);
   for (int y = 0; y < picture.height; ++y) {
     const std::uint8_t* row = picture.rgba.data() + static_cast<std::size_t>(y) * stride;
     const std::uint8_t* above = y > 0 ? row - stride : nullptr;
-    raw.push_back(4);
+    std::uint64_t subCost = 0, upCost = 0;
     for (std::size_t i = 0; i < stride; ++i) {
-      const int a = i >= 4 ? row[i - 4] : 0, b = above ? above[i] : 0, c = (above && i >= 4) ? above[i - 4] : 0;
-      raw.push_back(static_cast<std::uint8_t>(row[i] - Paeth(a, b, c)));
+      sub[i] = static_cast<std::uint8_t>(row[i] - (i >= 4 ? row[i - 4] : 0));
+      up[i] = static_cast<std::uint8_t>(row[i] - (above ? above[i] : 0));
+      subCost += sub[i] < 128 ? sub[i] : 256u - sub[i];
+      upCost += up[i] < 128 ? up[i] : 256u - up[i];
     }
+    const bool useUp = upCost < subCost;
+    raw.push_back(useUp ? 2 : 1);
+    raw.insert(raw.end(), useUp ? up.begin() : sub.begin(), useUp ? up.end() : sub.end());
   }
   uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
   std::vector<std::uint8_t> packed(packedSize);
@@ -130,17 +137,32 @@ std::optional<Picture> DecodePng(const std::vector<std::uint8_t>& bytes, std::st
       error = "the PNG has an unknown row filter";
       return std::nullopt;
     }
-    for (std::size_t i = 0; i < stride; ++i) {
-      const int a = i >= 4 ? row[i - 4] : 0, b = above ? above[i] : 0, c = (above && i >= 4) ? above[i - 4] : 0;
-      int predicted = 0;
-      switch (filter) {
-        case 1: predicted = a; break;
-        case 2: predicted = b; break;
-        case 3: predicted = (a + b) / 2; break;
-        case 4: predicted = Paeth(a, b, c); break;
-        default: break;
-      }
-      row[i] = static_cast<std::uint8_t>(in[1 + i] + predicted);
+    const std::uint8_t* d = in + 1;
+    // Each filter in a loop of its own: this is most of what a warm launch pays for its art.
+    switch (filter) {
+      case 0:
+        std::memcpy(row, d, stride);
+        break;
+      case 1:
+        for (std::size_t i = 0; i < stride; ++i) row[i] = static_cast<std::uint8_t>(d[i] + (i >= 4 ? row[i - 4] : 0));
+        break;
+      case 2:
+        for (std::size_t i = 0; i < stride; ++i) row[i] = static_cast<std::uint8_t>(d[i] + (above ? above[i] : 0));
+        break;
+      case 3:
+        for (std::size_t i = 0; i < stride; ++i) {
+          const int a = i >= 4 ? row[i - 4] : 0, b = above ? above[i] : 0;
+          row[i] = static_cast<std::uint8_t>(d[i] + (a + b) / 2);
+        }
+        break;
+      default:
+        if (above == nullptr) {
+          for (std::size_t i = 0; i < stride; ++i) row[i] = static_cast<std::uint8_t>(d[i] + (i >= 4 ? row[i - 4] : 0));
+        } else {
+          for (std::size_t i = 0; i < 4; ++i) row[i] = static_cast<std::uint8_t>(d[i] + above[i]);
+          for (std::size_t i = 4; i < stride; ++i) row[i] = static_cast<std::uint8_t>(d[i] + Paeth(row[i - 4], above[i], above[i - 4]));
+        }
+        break;
     }
   }
   return picture;
