@@ -117,9 +117,9 @@ Shop::Shop(Scene& scene) : scene_(scene) {
   groundLevel_ = property("GroundLevel");
   buildingsBought_ = property("BuildLevelData");
   auto operation = [&](const std::string& path) {
-    auto* found = std::get_if<Inspector::Operation>(&Find(path));
+    const auto* found = std::get_if<Inspector::Operation>(&Find(path));
     if (found == nullptr) throw std::logic_error(path + " is not an operation");
-    return const_cast<Inspector::Operation*>(found);
+    return found;
   };
   for (int b = 0; b < kBuildingCount; ++b) {
     const std::string row = "Buildbutton[" + std::to_string(b) + "].";
@@ -188,7 +188,7 @@ bool Shop::Buy(const Offer& offer) {
   for (const Step& step : offer.steps) {
     const std::int64_t goldBefore = Gold();
     const std::int32_t cavesBefore = CavesOpen();
-    Inspector::Operation* press = step.kind == Step::Kind::Cave       ? unlock_[step.index]
+    const Inspector::Operation* press = step.kind == Step::Kind::Cave       ? unlock_[step.index]
                                   : step.kind == Step::Kind::Building ? buildings_[step.index].purchase
                                                                       : characters_[step.index].purchase;
     (*press)(std::nullopt);
@@ -212,8 +212,8 @@ int Shop::RowsAtTop() const {
 }
 
 bool Shop::Press(const std::string& operation) {
-  auto* found = std::get_if<Inspector::Operation>(&Find(operation));
-  return found != nullptr && !(*const_cast<Inspector::Operation*>(found))(std::nullopt);
+  const auto* found = std::get_if<Inspector::Operation>(&Find(operation));
+  return found != nullptr && !(*found)(std::nullopt);
 }
 
 bool Shop::Shown(const std::string& object) const {

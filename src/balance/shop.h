@@ -70,7 +70,7 @@ class Shop {
     const std::int32_t* countMap;
     const std::int64_t* startPerclick;
     const std::int64_t* startCost;
-    Inspector::Operation* purchase;
+    const Inspector::Operation* purchase;
   };
   struct CharacterRow {
     const bool* isPurchased;
@@ -82,7 +82,7 @@ class Shop {
     const std::int32_t* buildLimitNumb;
     const std::int64_t* startPerclick;
     const std::int64_t* startCost;
-    Inspector::Operation* purchase;
+    const Inspector::Operation* purchase;
   };
   struct Planner;
 
@@ -101,7 +101,7 @@ class Shop {
   std::vector<BuildingRow> buildings_;
   std::vector<CharacterRow> characters_;
   std::vector<const std::int64_t*> caveCost_;
-  std::vector<Inspector::Operation*> unlock_;
+  std::vector<const Inspector::Operation*> unlock_;
 };
 
 }  // namespace cavetap

@@ -1,7 +1,12 @@
 // The balance simulator plays the real game: its tables repeat, follow the
 // tuning, and do not depend on how many frames it skips.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "balance/simulate_command.h"
@@ -107,6 +112,39 @@ TEST(SimulateCommand, PrintsTheTableAndRefusesBadArguments) {
     EXPECT_TRUE(quiet.str().empty());
     EXPECT_NE(complaint.str().find("usage: cavetap simulate"), std::string::npos);
   }
+}
+
+TEST(SimulateCommand, WritesTheMinutesAsCsvAndThePlotAsSvg) {
+  const auto folder = std::filesystem::temp_directory_path() / ("cavetap_simulate_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string csv = (folder / "run.csv").string(), svg = (folder / "run.svg").string();
+  std::ostringstream out, err;
+  ASSERT_EQ(RunSimulateCommand({"--hours", "0.5", "--strategy", "greedy", "--csv", csv, "--svg", svg}, testing::Data(),
+                               out, err),
+            0);
+  auto read = [](const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+  };
+  const std::string table = read(csv);
+  EXPECT_TRUE(table.starts_with("minute,gold,gold_per_second,gold_per_tap,caves,purchases,rows_at_top\n1,"));
+  EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 31) << "a header and 30 minutes";
+  const std::string plot = read(svg);
+  EXPECT_TRUE(plot.starts_with("<svg xmlns=\"http://www.w3.org/2000/svg\""));
+  EXPECT_NE(plot.find(">cave 2</text>"), std::string::npos);
+  EXPECT_NE(plot.find("<polyline"), std::string::npos);
+
+  // The same run draws the same bytes; a file that cannot be written stops the run before it starts.
+  std::ostringstream again, quiet;
+  RunSimulateCommand({"--hours", "0.5", "--strategy", "greedy", "--svg", svg}, testing::Data(), again, quiet);
+  EXPECT_EQ(read(svg), plot);
+  std::ostringstream none, complaint;
+  EXPECT_EQ(RunSimulateCommand({"--hours", "0.5", "--strategy", "greedy", "--csv", (folder / "no" / "x.csv").string()},
+                               testing::Data(), none, complaint),
+            1);
+  EXPECT_NE(complaint.str().find("cannot write"), std::string::npos);
+  EXPECT_TRUE(none.str().empty());
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
