@@ -36,7 +36,7 @@ namespace {
 void PrintUsage(std::ostream& out) {
   out << "usage: cavetap [--store PATH] [--cloud FOLDER] [--window WxH] [--fullscreen]\n"
          "       cavetap console [--store PATH] [--seed N] [--clock YYYY-MM-DDTHH:MM:SS] "
-         "[--screen WxH] [--cloud FOLDER]\n"
+         "[--screen WxH] [--cloud FOLDER] [--audio]\n"
          "       cavetap check-texts\n"
          "       cavetap assets DIR\n"
          "       cavetap art-sheet FILE.png\n"
@@ -142,6 +142,7 @@ int PlayInWindow(const cavetap::ConsoleOptions& options, cavetap::WindowOptions 
       cavetap::DeviceClock::FollowingSystem(),
       cavetap::EngineOptions{.seed = options.seed, .products = data.services.products});
   engine.AddScene([&data](cavetap::Scene& scene) { cavetap::BuildGameScene(scene, data); });
+  engine.audio().KeepPlays(false);  // nobody reads the record of plays here: it keeps none
   engine.Launch();
   // The window's size and place are kept beside the saved game, not in it.
   window.geometryFile = options.store->parent_path() / "window.txt";

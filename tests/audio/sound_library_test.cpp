@@ -84,8 +84,9 @@ TEST(SoundLibrary, MusicLoopsAMinuteOrMoreWithoutASeam) {
     // The step across the seam is like any other step of the tune, and small.
     EXPECT_LE(levels.seamJump, levels.largestJump);
     EXPECT_LT(levels.seamJump, 0.01);
-    // Calm: no sudden loud moment anywhere in it.
+    // Calm: no sudden step, and no moment much louder than the tune as a whole.
     EXPECT_LT(levels.largestJump, 0.05);
+    EXPECT_LT(levels.loudestDb - levels.rmsDb, 8.0);
   }
 }
 
