@@ -39,6 +39,16 @@ struct SceneRenderer::LabelPicture {
 
 struct SceneRenderer::SpritePicture {
   SDL_Texture* texture = nullptr;  // the real picture, if the bank has one
+  SDL_Surface* source = nullptr;   // its pixels, to make it at the sizes it is drawn
+  // The picture made at the output sizes it was drawn at lately: drawing it
+  // then is a plain copy, much cheaper than stretching it every frame.
+  struct Sized {
+    int width = 0, height = 0;
+    SDL_Texture* texture = nullptr;
+    std::uint64_t used = 0;
+    bool opaque = false;  // every pixel covered: copied without blending when not faded
+  };
+  std::vector<Sized> sized;
   int width = 0, height = 0;
   int left = 0, top = 0, right = 0, bottom = 0;
   Color tint{};                    // the placeholder's colour
@@ -149,6 +159,8 @@ void SceneRenderer::Forget() {
   labels_.clear();
   for (auto& [name, sprite] : spriteCache_) {
     if (sprite->texture != nullptr) SDL_DestroyTexture(sprite->texture);
+    if (sprite->source != nullptr) SDL_FreeSurface(sprite->source);
+    for (const auto& sized : sprite->sized) SDL_DestroyTexture(sized.texture);
     if (sprite->name != nullptr) SDL_DestroyTexture(sprite->name);
   }
   spriteCache_.clear();
@@ -469,6 +481,7 @@ SceneRenderer::SpritePicture& SceneRenderer::Sprite(const std::string& name) {
                                                                   image->width * 4, SDL_PIXELFORMAT_RGBA32);
         if (surface != nullptr) {
           sprite.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+          sprite.source = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
           SDL_FreeSurface(surface);
         }
         if (sprite.texture != nullptr) {
@@ -540,28 +553,69 @@ void SceneRenderer::DrawCard(const SDL_FRect& rect, Color color, float radius) {
   }
 }
 
-void SceneRenderer::DrawPicture(const SpritePicture& sprite, const SDL_FRect& rect) {
-  if (sprite.left + sprite.right + sprite.top + sprite.bottom == 0) {
-    SDL_RenderCopyF(renderer_, sprite.texture, nullptr, &rect);
-    return;
+SDL_Texture* SceneRenderer::SizedPicture(SpritePicture& sprite, int width, int height) {
+  for (auto& sized : sprite.sized) {
+    if (sized.width == width && sized.height == height) {
+      sized.used = walks_;
+      return sized.texture;
+    }
   }
-  // Nine-slice: the borders keep their size (in reference pixels), the middle stretches.
-  const float across = std::min(1.0f, rect.w / std::max(1.0f, static_cast<float>(sprite.left + sprite.right) * scale_));
-  const float down = std::min(1.0f, rect.h / std::max(1.0f, static_cast<float>(sprite.top + sprite.bottom) * scale_));
-  const float left = static_cast<float>(sprite.left) * scale_ * across, right = static_cast<float>(sprite.right) * scale_ * across;
-  const float top = static_cast<float>(sprite.top) * scale_ * down, bottom = static_cast<float>(sprite.bottom) * scale_ * down;
-  const float xs[] = {rect.x, rect.x + left, rect.x + rect.w - right, rect.x + rect.w};
-  const float ys[] = {rect.y, rect.y + top, rect.y + rect.h - bottom, rect.y + rect.h};
+  if (sprite.source == nullptr || width <= 0 || height <= 0 || width > 8192 || height > 8192) return nullptr;
+  SDL_Surface* made = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (made == nullptr) return nullptr;
+  SDL_FillRect(made, nullptr, 0);
+  // Nine-slice: the borders keep their size (in reference pixels, less if the picture is smaller), the middle stretches.
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  const float across = std::min(1.0f, w / std::max(1.0f, static_cast<float>(sprite.left + sprite.right) * scale_));
+  const float down = std::min(1.0f, h / std::max(1.0f, static_cast<float>(sprite.top + sprite.bottom) * scale_));
+  const int left = static_cast<int>(std::lround(static_cast<float>(sprite.left) * scale_ * across));
+  const int right = static_cast<int>(std::lround(static_cast<float>(sprite.right) * scale_ * across));
+  const int top = static_cast<int>(std::lround(static_cast<float>(sprite.top) * scale_ * down));
+  const int bottom = static_cast<int>(std::lround(static_cast<float>(sprite.bottom) * scale_ * down));
+  const int xs[] = {0, left, width - right, width};
+  const int ys[] = {0, top, height - bottom, height};
   const int us[] = {0, sprite.left, sprite.width - sprite.right, sprite.width};
   const int vs[] = {0, sprite.top, sprite.height - sprite.bottom, sprite.height};
   for (int row = 0; row < 3; ++row) {
     for (int column = 0; column < 3; ++column) {
-      const SDL_FRect to{xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]};
-      const SDL_Rect from{us[column], vs[row], us[column + 1] - us[column], vs[row + 1] - vs[row]};
+      SDL_Rect to{xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]};
+      SDL_Rect from{us[column], vs[row], us[column + 1] - us[column], vs[row + 1] - vs[row]};
       if (to.w <= 0 || to.h <= 0 || from.w <= 0 || from.h <= 0) continue;
-      SDL_RenderCopyF(renderer_, sprite.texture, &from, &to);
+      SDL_SoftStretchLinear(sprite.source, &from, made, &to);
     }
   }
+  bool opaque = true;
+  for (int y = 0; y < height && opaque; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(made->pixels) + y * made->pitch);
+    for (int x = 0; x < width && opaque; ++x) opaque = (row[x] >> 24) == 0xFF;
+  }
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, made);
+  SDL_FreeSurface(made);
+  if (texture == nullptr) return nullptr;
+  // A few sizes are kept per picture; the one unused longest makes room.
+  if (sprite.sized.size() >= kSizedPicturesKept) {
+    auto oldest = std::min_element(sprite.sized.begin(), sprite.sized.end(),
+                                   [](const auto& a, const auto& b) { return a.used < b.used; });
+    SDL_DestroyTexture(oldest->texture);
+    sprite.sized.erase(oldest);
+  }
+  sprite.sized.push_back({width, height, texture, walks_, opaque});
+  return texture;
+}
+
+void SceneRenderer::DrawPicture(SpritePicture& sprite, const SDL_FRect& rect, Color color) {
+  // Whole output pixels, so that the copy is one to one.
+  const int x0 = static_cast<int>(std::lround(rect.x)), y0 = static_cast<int>(std::lround(rect.y));
+  const int x1 = static_cast<int>(std::lround(rect.x + rect.w)), y1 = static_cast<int>(std::lround(rect.y + rect.h));
+  SDL_Texture* texture = SizedPicture(sprite, x1 - x0, y1 - y0);
+  bool opaque = false;
+  for (const auto& sized : sprite.sized) opaque = opaque || (sized.texture == texture && sized.opaque);
+  if (texture == nullptr) texture = sprite.texture;
+  SDL_SetTextureBlendMode(texture, opaque && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(texture, color.a);
+  const SDL_Rect to{x0, y0, x1 - x0, y1 - y0};
+  SDL_RenderCopy(renderer_, texture, nullptr, &to);
 }
 
 void SceneRenderer::Draw() {
@@ -611,9 +665,7 @@ void SceneRenderer::Draw() {
           SDL_RenderCopyF(renderer_, caption, nullptr, &to);
           break;
         }
-        SDL_SetTextureColorMod(sprite->texture, step.color.r, step.color.g, step.color.b);
-        SDL_SetTextureAlphaMod(sprite->texture, step.color.a);
-        DrawPicture(*sprite, step.rect);
+        DrawPicture(*sprite, step.rect, step.color);
         break;
       }
       case Step::Kind::Text: {

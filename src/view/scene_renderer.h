@@ -95,7 +95,8 @@ class SceneRenderer {
   SpritePicture& Sprite(const std::string& name);
   SDL_Texture* NameTexture(SpritePicture& sprite);
   void DrawCard(const SDL_FRect& rect, Color color, float radius);
-  void DrawPicture(const SpritePicture& sprite, const SDL_FRect& rect);
+  void DrawPicture(SpritePicture& sprite, const SDL_FRect& rect, Color color);
+  SDL_Texture* SizedPicture(SpritePicture& sprite, int width, int height);
   SDL_FRect Output(const Rect& reference) const;
 
   SDL_Renderer* renderer_;

@@ -1,6 +1,8 @@
 // The view's own numbers: the reference screen, motion and the look of placeholders.
 #pragma once
 
+#include <cstddef>
+
 namespace cavetap {
 
 // The interface is laid out on this portrait screen, in reference pixels.
@@ -36,6 +38,8 @@ inline constexpr float kPlaceholderCaptionSize = 20;
 // No text is drawn smaller than this (reference pixels): text too big for its box shrinks down to it.
 inline constexpr float kMinTextSize = 26;
 
+// How many drawn sizes of one picture are kept made.
+inline constexpr std::size_t kSizedPicturesKept = 4;
 // A label's picture is dropped after this many walks unseen.
 inline constexpr unsigned kLabelPictureKeepWalks = 600;
 
