@@ -1,5 +1,7 @@
-// The saved state's hot paths: a property read, as every component does many
-// times a frame, and the end-of-frame commit to the file on the device.
+// The saved state's hot paths, each beside its peer in the same run: a
+// property read (as every component does many times a frame) against a plain
+// hash-map read, and the end-of-frame commit to the file on the device against
+// the same SQL on raw SQLite.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -7,6 +9,10 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include <sqlite3.h>
 
 #include "bench_support.h"
 #include "desktop/sqlite_store.h"
@@ -32,25 +38,99 @@ struct LaunchedGame {
   Engine engine;
 };
 
+// The peer of a property read: the same value under the same key in a plain
+// hash map, looked up by the same kind of key.
+struct PlainMap {
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+  };
+  std::unordered_map<std::string, std::int64_t, Hash, std::equal_to<>> values;
+  std::int64_t Get(std::string_view key) const { return values.find(key)->second; }
+};
+
+constexpr int kReadsPerBatch = 1000;
+
 void BM_PropertyRead_Gold(benchmark::State& state) {
   LaunchedGame game;
   DataController& data = game.data();
-  data.Gold = 123'456'789'012;  // kept as its decimal text, parsed on every read
+  data.Gold = 123'456'789'012;  // kept as its decimal text
   game.engine.RunFrame();
-  for (auto _ : state) benchmark::DoNotOptimize(data.Gold.Get());
+  PlainMap map{{{"gold", 123'456'789'012}}};
+  const char* key = "gold";
+  bench::SideBySide(
+      state, kReadsPerBatch, [&] { benchmark::DoNotOptimize(data.Gold.Get()); },
+      [&] { benchmark::DoNotOptimize(map.Get(key)); });
 }
-BENCHMARK(BM_PropertyRead_Gold);
+BENCHMARK(BM_PropertyRead_Gold)->UseManualTime();
 
 void BM_PropertyRead_Gem(benchmark::State& state) {
   LaunchedGame game;
   DataController& data = game.data();
   data.Gem = 1234;
   game.engine.RunFrame();
-  for (auto _ : state) benchmark::DoNotOptimize(data.Gem.Get());
+  PlainMap map{{{"gem", 1234}}};
+  const char* key = "gem";
+  bench::SideBySide(
+      state, kReadsPerBatch, [&] { benchmark::DoNotOptimize(data.Gem.Get()); },
+      [&] { benchmark::DoNotOptimize(map.Get(key)); });
 }
-BENCHMARK(BM_PropertyRead_Gem);
+BENCHMARK(BM_PropertyRead_Gem)->UseManualTime();
 
-// A frame that changes three values, committed to a store file.
+// The peer of a frame commit: the same statements on a connection of our own
+// to a file of the same schema and settings, each prepared once.
+class RawSqlite {
+ public:
+  explicit RawSqlite(const std::filesystem::path& file) {
+    ok_ = sqlite3_open(file.c_str(), &db_) == SQLITE_OK &&
+          Run("PRAGMA journal_mode=WAL") && Run("PRAGMA synchronous=NORMAL") &&
+          Run("CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value) WITHOUT ROWID") &&
+          Prepare("BEGIN IMMEDIATE", begin_) && Prepare("COMMIT", commit_) &&
+          Prepare("INSERT INTO kv (key, kind, value) VALUES (?1, ?2, ?3) "
+                  "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+                  upsert_);
+  }
+  ~RawSqlite() {
+    for (sqlite3_stmt* statement : {begin_, commit_, upsert_}) sqlite3_finalize(statement);
+    sqlite3_close(db_);
+  }
+  bool ok() const { return ok_; }
+
+  void Frame(std::int32_t n) {
+    Step(begin_);
+    Upsert("a", "int", [&] { sqlite3_bind_int(upsert_, 3, n); });
+    Upsert("b", "float", [&] { sqlite3_bind_double(upsert_, 3, static_cast<float>(n)); });
+    const std::string text = std::to_string(n);
+    Upsert("c", "text", [&] { sqlite3_bind_text(upsert_, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC); });
+    Step(commit_);
+  }
+
+ private:
+  bool Run(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+  bool Prepare(const char* sql, sqlite3_stmt*& statement) {
+    return sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr) == SQLITE_OK;
+  }
+  void Step(sqlite3_stmt* statement) {
+    sqlite3_step(statement);
+    sqlite3_reset(statement);
+  }
+  template <typename Bind>
+  void Upsert(const char* key, const char* kind, Bind bind) {
+    sqlite3_bind_text(upsert_, 1, key, -1, SQLITE_STATIC);
+    sqlite3_bind_text(upsert_, 2, kind, -1, SQLITE_STATIC);
+    bind();
+    Step(upsert_);
+  }
+
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* begin_ = nullptr;
+  sqlite3_stmt* commit_ = nullptr;
+  sqlite3_stmt* upsert_ = nullptr;
+  bool ok_ = false;
+};
+
+// A frame that changes three values, committed to a store file, against the
+// same three writes in one transaction on raw SQLite.
 void BM_FrameCommitSqlite(benchmark::State& state) {
   char folder[] = "/tmp/cavetap-bench-XXXXXX";
   if (mkdtemp(folder) == nullptr) {
@@ -60,22 +140,26 @@ void BM_FrameCommitSqlite(benchmark::State& state) {
   {
     Log log;
     auto store = SqliteStore::Open(std::filesystem::path(folder) / "save.db", log);
-    if (!store) {
+    RawSqlite raw(std::filesystem::path(folder) / "raw.db");
+    if (!store || !raw.ok()) {
       state.SkipWithError("no store");
     } else {
-      std::int32_t n = 0;
-      for (auto _ : state) {
-        ++n;
-        store->SetInt("a", n);
-        store->SetFloat("b", static_cast<float>(n));
-        store->SetText("c", std::to_string(n));
-        store->Commit();
-      }
+      std::int32_t n = 0, m = 0;
+      bench::SideBySide(
+          state, 100,
+          [&] {
+            ++n;
+            store->SetInt("a", n);
+            store->SetFloat("b", static_cast<float>(n));
+            store->SetText("c", std::to_string(n));
+            store->Commit();
+          },
+          [&] { raw.Frame(++m); });
     }
   }
   std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_FrameCommitSqlite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameCommitSqlite)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace cavetap

@@ -21,6 +21,13 @@ std::string ErrorOf(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memo
 
 bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
+// Runs a prepared statement that returns no rows, and makes it ready to run again.
+bool StepOnce(sqlite3_stmt* statement) {
+  const bool done = sqlite3_step(statement) == SQLITE_DONE;
+  sqlite3_reset(statement);
+  return done;
+}
+
 std::string SetAsideName(const std::filesystem::path& path) {
   const std::time_t now = std::time(nullptr);
   std::tm tm{};
@@ -202,10 +209,13 @@ std::string SqliteStore::Prepare() {
       });
   if (!read) return ErrorOf(db_);
 
-  if (sqlite3_prepare_v2(db_,
-                         "INSERT INTO kv (key, kind, value) VALUES (?1, ?2, ?3) "
-                         "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
-                         -1, &upsert_, nullptr) != SQLITE_OK) {
+  const auto prepare = [this](const char* sql, sqlite3_stmt*& statement) {
+    return sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr) == SQLITE_OK;
+  };
+  if (!prepare("BEGIN IMMEDIATE", begin_) || !prepare("COMMIT", commit_) ||
+      !prepare("INSERT INTO kv (key, kind, value) VALUES (?1, ?2, ?3) "
+               "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+               upsert_)) {
     return ErrorOf(db_);
   }
   return {};
@@ -213,7 +223,7 @@ std::string SqliteStore::Prepare() {
 
 SqliteStore::~SqliteStore() {
   Commit();
-  sqlite3_finalize(upsert_);
+  for (sqlite3_stmt* statement : {begin_, commit_, upsert_}) sqlite3_finalize(statement);
   // Closing the last connection checkpoints the log into the file and syncs it.
   sqlite3_close(db_);
   if (inUse_ >= 0) ::close(inUse_);
@@ -244,7 +254,7 @@ SqliteStore::Exclusive::~Exclusive() {
 }
 
 bool SqliteStore::Persist(bool wiped, const std::vector<Write>& writes) {
-  bool ok = Exec(db_, "BEGIN IMMEDIATE");
+  bool ok = StepOnce(begin_);
   if (ok && wiped) ok = Exec(db_, "DELETE FROM kv");
   for (std::size_t i = 0; ok && i < writes.size(); ++i) {
     const Write& write = writes[i];
@@ -264,7 +274,7 @@ bool SqliteStore::Persist(bool wiped, const std::vector<Write>& writes) {
   }
   sqlite3_reset(upsert_);
   sqlite3_clear_bindings(upsert_);
-  if (ok) ok = Exec(db_, "COMMIT");
+  if (ok) ok = StepOnce(commit_);
   if (!ok) {
     // Said once, when saving stops working, not at every frame that tries again.
     if (!commitsFailing()) {

@@ -72,6 +72,9 @@ class SqliteStore final : public KeyValueStore {
   sqlite3* db_;
   std::filesystem::path path_;
   Log& log_;
+  // Every frame's statements, prepared once.
+  sqlite3_stmt* begin_ = nullptr;
+  sqlite3_stmt* commit_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   std::chrono::steady_clock::time_point lastSync_ = std::chrono::steady_clock::now();
   int inUse_ = -1;  // the file, locked shared while the store is open

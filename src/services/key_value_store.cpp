@@ -17,6 +17,16 @@ const StoredValue* KeyValueStore::Find(std::string_view key) const {
   return found == values_.end() ? nullptr : &found->second.value;
 }
 
+KeyValueStore::Found KeyValueStore::Find(std::string_view key, Lookup& lookup) const {
+  if (lookup.keys != keys_) {
+    const auto found = values_.find(key);
+    lookup.entry = found == values_.end() ? nullptr : &found->second;
+    lookup.keys = keys_;
+  }
+  const auto* entry = static_cast<const Entry*>(lookup.entry);
+  return entry ? Found{&entry->value, entry->write} : Found{nullptr, 0};
+}
+
 std::int32_t KeyValueStore::GetInt(std::string_view key, std::int32_t fallback) const {
   const StoredValue* value = Find(key);
   const auto* number = value ? std::get_if<std::int32_t>(value) : nullptr;
@@ -37,8 +47,12 @@ std::string KeyValueStore::GetText(std::string_view key, std::string_view fallba
 
 void KeyValueStore::Put(std::string_view key, StoredValue value) {
   auto found = values_.find(key);
-  if (found == values_.end()) found = values_.emplace(std::string(key), Entry{}).first;
+  if (found == values_.end()) {
+    found = values_.emplace(std::string(key), Entry{}).first;
+    ++keys_;
+  }
   found->second.value = std::move(value);
+  found->second.write = ++writeCount_;
   if (!found->second.dirty) {
     found->second.dirty = true;
     dirty_.push_back(&*found);
@@ -49,10 +63,12 @@ void KeyValueStore::DeleteAll() {
   values_.clear();
   dirty_.clear();
   wiped_ = true;
+  ++keys_;
 }
 
 void KeyValueStore::Preload(std::string key, StoredValue value) {
-  values_.insert_or_assign(std::move(key), Entry{std::move(value), false});
+  values_.insert_or_assign(std::move(key), Entry{std::move(value), false, ++writeCount_});
+  ++keys_;
 }
 
 std::vector<std::pair<std::string, StoredValue>> KeyValueStore::Sorted() const {

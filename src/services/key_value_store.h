@@ -35,6 +35,20 @@ class KeyValueStore {
   float GetFloat(std::string_view key, float fallback) const;
   std::string GetText(std::string_view key, std::string_view fallback) const;
   const StoredValue* Find(std::string_view key) const;
+
+  // A reader's note of where its key stands, so that asking again skips the
+  // hashing until the store's set of keys changes (a key added, all wiped).
+  struct Lookup {
+    const void* entry = nullptr;
+    std::uint64_t keys = 0;  // the set of keys it was found in; 0: never looked up
+  };
+  // The key's value (null if missing) and the number of its last write, which
+  // changes with every write of it: what a reader can keep a parse of.
+  struct Found {
+    const StoredValue* value;
+    std::uint64_t write;
+  };
+  Found Find(std::string_view key, Lookup& lookup) const;
   bool HasKey(std::string_view key) const { return Find(key) != nullptr; }
 
   void SetInt(std::string_view key, std::int32_t value) { Put(key, StoredValue{value}); }
@@ -87,6 +101,7 @@ class KeyValueStore {
   struct Entry {
     StoredValue value;
     bool dirty = false;
+    std::uint64_t write = 0;  // which write set it, counting every write of the store
   };
   void Put(std::string_view key, StoredValue value);
 
@@ -95,6 +110,8 @@ class KeyValueStore {
   std::vector<Write> writes_;              // reused by every commit
   bool wiped_ = false;
   bool commitsFailing_ = false;
+  std::uint64_t keys_ = 1;    // changes whenever a key is added or all are wiped
+  std::uint64_t writeCount_ = 0;
 };
 
 // The store of tests and of the console's default game: nothing reaches a disk.

@@ -20,7 +20,13 @@ SavedState::Property::Property(SavedState& owner, const char* name, const char* 
   owner.properties_.push_back(this);
 }
 
-std::int32_t SavedInt::Get() const { return owner_.store().GetInt(key_, fallback_); }
+KeyValueStore::Found SavedState::Property::Stored() const { return owner_.store().Find(key_, lookup_); }
+
+std::int32_t SavedInt::Get() const {
+  const StoredValue* stored = Stored().value;
+  const auto* number = stored ? std::get_if<std::int32_t>(stored) : nullptr;
+  return number ? *number : fallback_;
+}
 
 SavedInt& SavedInt::operator=(std::int32_t value) {
   owner_.store().SetInt(key_, value);
@@ -36,7 +42,11 @@ std::optional<std::string> SavedInt::SetFromText(std::string_view text) {
   return std::nullopt;
 }
 
-float SavedFloat::Get() const { return owner_.store().GetFloat(key_, 0.0f); }
+float SavedFloat::Get() const {
+  const StoredValue* stored = Stored().value;
+  const auto* number = stored ? std::get_if<float>(stored) : nullptr;
+  return number ? *number : 0.0f;
+}
 
 SavedFloat& SavedFloat::operator=(float value) {
   owner_.store().SetFloat(key_, value);
@@ -53,11 +63,16 @@ std::optional<std::string> SavedFloat::SetFromText(std::string_view text) {
 }
 
 std::int64_t SavedInt64::Get() const {
-  const StoredValue* stored = owner_.store().Find(key_);
+  const auto [stored, write] = Stored();
   if (stored == nullptr) return fallback_;
+  if (write == parsedWrite_) return parsed_;
   const auto* text = std::get_if<std::string>(stored);
   if (text != nullptr) {
-    if (const auto value = ParseInt64(*text)) return *value;
+    if (const auto value = ParseInt64(*text)) {
+      parsedWrite_ = write;
+      parsed_ = *value;
+      return *value;
+    }
   }
   const std::string seen = text ? *text : "a stored " + std::string(KindName(*stored));
   if (seen != reportedBadText_) {

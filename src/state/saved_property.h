@@ -1,5 +1,7 @@
 // Saved properties: each one is a key of the store with a type and a default,
-// read and written straight through, with no copy kept in memory. A property
+// read and written straight through: every read sees the store's value as it
+// is now (a property only notes where its key stands, and the number a 64-bit
+// text parsed to, until that key is written again). A property
 // converts to its value and is assigned like one:
 //
 //   data.Gold = SaturatingAdd(data.Gold, data.GoldPerClick);
@@ -14,9 +16,10 @@
 #include <string_view>
 #include <vector>
 
+#include "services/key_value_store.h"
+
 namespace cavetap {
 
-class KeyValueStore;
 class Log;
 
 // The store and log behind a set of properties, and the list of them by name.
@@ -56,9 +59,13 @@ class SavedState::Property {
   Property(SavedState& owner, const char* name, const char* key);
   ~Property() = default;
 
+  // The stored value, found through the property's own note of where its key stands.
+  KeyValueStore::Found Stored() const;
+
   SavedState& owner_;
   const char* name_;
   const char* key_;
+  mutable KeyValueStore::Lookup lookup_;
 };
 
 class SavedInt final : public SavedState::Property {
@@ -101,6 +108,9 @@ class SavedInt64 final : public SavedState::Property {
  private:
   std::int64_t fallback_;
   mutable std::string reportedBadText_;
+  // The last text read as a number, by the write that stored it: a read parses once per write.
+  mutable std::uint64_t parsedWrite_ = 0;
+  mutable std::int64_t parsed_ = 0;
 };
 
 }  // namespace cavetap

@@ -31,6 +31,25 @@ TEST(KeyValueStore, AWriteIsSeenAtOnceAndMayChangeTheKind) {
   EXPECT_EQ(store.size(), 1u);
 }
 
+TEST(KeyValueStore, ALookupFollowsItsKeyThroughWritesAddsAndWipes) {
+  MemoryStore store;
+  KeyValueStore::Lookup lookup;
+  EXPECT_EQ(store.Find("gold", lookup).value, nullptr) << "missing";
+  store.SetText("gold", "12");
+  const auto first = store.Find("gold", lookup);
+  ASSERT_NE(first.value, nullptr) << "a key added after a miss is found";
+  EXPECT_EQ(std::get<std::string>(*first.value), "12");
+  store.SetText("gold", "12");
+  const auto again = store.Find("gold", lookup);
+  EXPECT_NE(again.write, first.write) << "every write is a new one, even of the same value";
+  store.SetInt("gem", 1);  // another key joins
+  EXPECT_EQ(std::get<std::string>(*store.Find("gold", lookup).value), "12");
+  store.DeleteAll();
+  EXPECT_EQ(store.Find("gold", lookup).value, nullptr) << "wiped";
+  store.SetInt("gold", 5);
+  EXPECT_EQ(std::get<std::int32_t>(*store.Find("gold", lookup).value), 5);
+}
+
 TEST(KeyValueStore, SortedListsEveryKeyInByteOrder) {
   MemoryStore store;
   store.SetText("b", "x");

@@ -43,6 +43,9 @@ TEST_F(DataControllerTest, SixtyFourBitValuesAreKeptAsTheirDecimalText) {
   EXPECT_EQ(Script(game, "set Gold 9000000000000000000\nkey gold\nget Gold"),
             "text 9000000000000000000\n9000000000000000000\n");
   EXPECT_EQ(Script(game, "set Gem 7\nkey gem\nset TimeControl 59.5\nkey timeControl"), "int 7\nfloat 59.5\n");
+  EXPECT_EQ(Script(game, "set Gold 41\nget Gold\nputkey gold text 42\nget Gold\nputkey gold text 42\nget Gold"),
+            "41\n42\n42\n")
+      << "a read sees every write of the key, however it was written";
 }
 
 TEST_F(DataControllerTest, AStoredTextThatIsNoNumberReadsAsTheDefaultWithOneWarning) {
