@@ -27,6 +27,7 @@
 #include "lang/local_manage.h"
 #include "scene/game_data.h"
 #include "scene/game_scene.h"
+#include "sim/service_stand_ins.h"
 #include "sim/simulated_ad_service.h"
 #include "view/art_sprites.h"
 #include "view/layout_book.h"
@@ -141,7 +142,10 @@ int PlayInWindow(const cavetap::ConsoleOptions& options, cavetap::WindowOptions 
           .audio = [](cavetap::Log& log) { return cavetap::OpenDesktopAudio(cavetap::GameData::DefaultFolder(), log); }},
       cavetap::DeviceClock::FollowingSystem(),
       cavetap::EngineOptions{.seed = options.seed, .products = data.services.products});
-  engine.AddScene([&data](cavetap::Scene& scene) { cavetap::BuildGameScene(scene, data); });
+  engine.AddScene([&data](cavetap::Scene& scene) {
+    cavetap::BuildGameScene(scene, data);
+    cavetap::AddServiceStandIns(scene, /*answersLoads=*/true);
+  });
   engine.audio().KeepPlays(false);  // nobody reads the record of plays here: it keeps none
   engine.Launch();
   // The window's size and place are kept beside the saved game, not in it.

@@ -20,6 +20,7 @@
 #include "scene/game_data.h"
 #include "scene/game_scene.h"
 #include "sim/scripted_cloud_saves.h"
+#include "sim/service_stand_ins.h"
 #include "sim/simulated_ad_service.h"
 #include "toolkit/animator.h"
 #include "toolkit/button.h"
@@ -237,7 +238,10 @@ ConsoleDriver::ConsoleDriver(const ConsoleOptions& options, const GameData& data
                         : DeviceClock::Simulated(DeviceClock::FollowingSystem().NowUtc()),
           EngineOptions{.seed = options.seed, .screen = options.screen, .products = data.services.products}) {
   mostFrames_ = options.mostFrames;
-  engine_.AddScene([&data](Scene& scene) { BuildGameScene(scene, data); });
+  engine_.AddScene([&data](Scene& scene) {
+    BuildGameScene(scene, data);
+    AddServiceStandIns(scene);
+  });
   engine_.Launch();
   Settle();
 }

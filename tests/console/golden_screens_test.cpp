@@ -39,6 +39,7 @@ const Screen kScreens[] = {
     {"settings_korean", {540, 960}, "set Unusystems 1\n" PLAYED "call Interface.Settingpn\nwait 1\n"},
     {"unlock_celebration", {540, 960}, "set FirstlangsChecks 2\nreload\ncall InstateManager.GroundUnlock1\nwait 0.5\n"},
     {"letterboxed_3_by_4", {720, 960}, PLAYED},
+    {"rewarded_video", {540, 960}, PLAYED "ad load ok\ncall Interface.Shoppn\nwait 1\ncall AdmobReward.ShowRewardedAd_Shop\nwait 2\n"},
 };
 
 fs::path GoldenFolder() { return fs::path(CAVETAP_SOURCE_DIR) / "tests" / "golden"; }
