@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "engine/decimal.h"
@@ -85,6 +86,44 @@ SaveSummary Summarize(const CloudRecord& record) {
     if (record.fields[kFirstCharacter + 2 * static_cast<std::size_t>(n) + 1] == 1) ++summary.charactersBought;
   }
   return summary;
+}
+
+std::string WriteFileWhole(const std::filesystem::path& file, const std::string& text) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  if (file.has_parent_path()) fs::create_directories(file.parent_path(), error);
+  fs::path partial = file;
+  partial += ".partial";
+  {
+    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.flush();
+    if (!out) {
+      fs::remove(partial, error);
+      return "it cannot be written";
+    }
+  }
+  fs::rename(partial, file, error);
+  if (error) {
+    fs::remove(partial, error);
+    return "it cannot be put in place";
+  }
+  return {};
+}
+
+std::optional<std::string> ReadFileWhole(const std::filesystem::path& file, std::string& problem) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error)) {
+    problem = std::filesystem::exists(file, error) ? "it is not a file" : "there is no such file";
+    return std::nullopt;
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) {
+    problem = "it cannot be read";
+    return std::nullopt;
+  }
+  return bytes;
 }
 
 std::filesystem::path DefaultSaveFilePath() {

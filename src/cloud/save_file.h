@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -30,6 +31,13 @@ struct SaveFileError {
 
 // The record that `bytes` carry, or why they are not a save file.
 std::variant<CloudRecord, SaveFileError> ReadSaveFile(std::string_view bytes);
+
+// Writes `text` as the file `file`, whole or not at all (a new file under
+// another name, then renamed over the old one). Empty, or why it failed.
+std::string WriteFileWhole(const std::filesystem::path& file, const std::string& text);
+
+// The bytes of `file`, or nothing and why in `problem` ("there is no such file", ...).
+std::optional<std::string> ReadFileWhole(const std::filesystem::path& file, std::string& problem);
 
 // What a player reads to know one game from another.
 struct SaveSummary {

@@ -5,11 +5,9 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <istream>
 #include <ostream>
-#include <sstream>
 
 #include "cloud/cloud_record.h"
 #include "cloud/save_file.h"
@@ -89,45 +87,6 @@ SaveSummary SummaryOf(const DataController& data) {
   return Summarize(std::get<CloudRecord>(ParseCloudRecord(BuildCloudRecord(data))));
 }
 
-// Writes `text` to `file` whole or not at all.
-std::string WriteWhole(const fs::path& file, const std::string& text) {
-  fs::path partial = file;
-  partial += ".partial";
-  {
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    if (!out) {
-      std::error_code ignored;
-      fs::remove(partial, ignored);
-      return "it cannot be written";
-    }
-  }
-  std::error_code error;
-  fs::rename(partial, file, error);
-  if (error) {
-    fs::remove(partial, error);
-    return "it cannot be put in place";
-  }
-  return {};
-}
-
-std::optional<std::string> ReadWhole(const fs::path& file, std::string& problem) {
-  std::error_code error;
-  if (!fs::is_regular_file(file, error)) {
-    problem = fs::exists(file, error) ? "it is not a file" : "there is no such file";
-    return std::nullopt;
-  }
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (!in && !in.eof()) {
-    problem = "it cannot be read";
-    return std::nullopt;
-  }
-  return bytes.str();
-}
-
 int Export(const Request& request, Streams io) {
   const fs::path file = request.operands[0];
   std::error_code error;
@@ -137,7 +96,7 @@ int Export(const Request& request, Streams io) {
   SavedGame game(request.store, *rules);
   game.ReportTo(io.err);
   const std::string text = SaveFileText(BuildCloudRecord(game.data()));
-  if (std::string problem = WriteWhole(file, text); !problem.empty()) {
+  if (std::string problem = WriteFileWhole(file, text); !problem.empty()) {
     return Refuse(io.err, file.string() + ": " + problem);
   }
   const SaveSummary summary = SummaryOf(game.data());
@@ -165,7 +124,7 @@ bool Agrees(std::istream& in) {
 int Import(const Request& request, Streams io) {
   const fs::path file = request.operands[0];
   std::string problem;
-  const auto bytes = ReadWhole(file, problem);
+  const auto bytes = ReadFileWhole(file, problem);
   if (!bytes) return Refuse(io.err, file.string() + ": " + problem);
   auto read = ReadSaveFile(*bytes);
   if (const auto* refused = std::get_if<SaveFileError>(&read)) {

@@ -1,8 +1,6 @@
 #include "ui/save_file_menu.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "cloud/cloud_record.h"
 #include "cloud/save_file.h"
@@ -30,24 +28,8 @@ void SaveFileMenu::Tell(const std::string& text) {
 }
 
 void SaveFileMenu::SaveToFile() {
-  const std::string text = SaveFileText(BuildCloudRecord(data_));
-  // Whole or not at all: a new file under another name, then renamed over the old one.
-  const fs::path target = file;
-  fs::path partial = target;
-  partial += ".partial";
-  std::error_code error;
-  if (target.has_parent_path()) fs::create_directories(target.parent_path(), error);
-  bool written = false;
-  {
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    written = static_cast<bool>(out);
-  }
-  if (written) fs::rename(partial, target, error);
-  if (!written || error) {
-    fs::remove(partial, error);
-    engine().log().Warning("The game could not be saved to " + file + ".");
+  if (const std::string problem = WriteFileWhole(file, SaveFileText(BuildCloudRecord(data_))); !problem.empty()) {
+    engine().log().Warning("The game could not be saved to " + file + ": " + problem + ".");
     if (localManage != nullptr) Tell(localManage->fileNotWrittenFN);
     return;
   }
@@ -68,15 +50,14 @@ void SaveFileMenu::LoadFromFile() {
 
 void SaveFileMenu::RealLoadFromFile() {
   if (interfaces != nullptr) interfaces->CancelButton();  // the question closes
-  std::ifstream in(file, std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  auto read = ReadSaveFile(bytes);
+  std::string problem;
+  const auto bytes = ReadFileWhole(file, problem);
+  auto read = bytes ? ReadSaveFile(*bytes) : SaveFileError{problem};
   if (const auto* refused = std::get_if<SaveFileError>(&read)) {
     engine().log().Warning("The save file " + file + " is refused: " + refused->message + ".");
     if (localManage != nullptr) Tell(localManage->fileDamagedFN);
     return;
   }
-  std::string problem;
   engine().store().Commit();  // the copy holds the game as it is now
   const fs::path backup = engine().store().BackUp("before-import", -1, problem);
   if (backup.empty() && !problem.empty()) {
