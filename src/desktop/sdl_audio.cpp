@@ -104,8 +104,9 @@ void SdlAudio::Stop(Voice voice) { requests_.push_back({voice, {}, Bus::Effects,
 void SdlAudio::StopAll() {
   requests_.clear();
   waiting_.clear();
-  for (Channel& channel : channels_) channel.voice = 0;
-  Mix_FadeOutChannel(-1, kStopFadeMs);
+  for (int i = 0; i < kMixChannels; ++i) {
+    if (Mix_Playing(i)) FadeOut(i);
+  }
 }
 
 void SdlAudio::SetGains(double music, double effects) {
@@ -150,8 +151,7 @@ void SdlAudio::Start(const Request& request) {
       if (oldest < 0 || channel.started < channels_[oldest].started) oldest = i;
     }
     if (sounding >= kVoicesPerClip) {
-      Mix_FadeOutChannel(oldest, kStopFadeMs);
-      channels_[oldest].voice = 0;
+      FadeOut(oldest);
     }
   }
   const int index = FreeChannel(request.bus);
@@ -160,7 +160,9 @@ void SdlAudio::Start(const Request& request) {
   channel.clip = request.clip;
   channel.started = ++starts_;
   // The channel is idle: the audio thread does not touch it until it plays.
-  channel.current = channel.target->load();
+  // A tune may begin anywhere in its wave: it fades in over the first buffer.
+  channel.stopping = false;
+  channel.current = request.bus == Bus::Music ? 0.0f : channel.target->load();
   Mix_UnregisterAllEffects(index);
   Mix_RegisterEffect(index, &ApplyGain, nullptr, &channel);
   Mix_Volume(index, MIX_MAX_VOLUME);
@@ -171,9 +173,14 @@ void SdlAudio::StopVoice(Voice voice) {
   std::erase_if(waiting_, [voice](const Request& request) { return request.voice == voice; });
   for (int i = 0; i < kMixChannels; ++i) {
     if (channels_[i].voice != voice) continue;
-    channels_[i].voice = 0;
-    Mix_FadeOutChannel(i, kStopFadeMs);
+    FadeOut(i);
   }
+}
+
+void SdlAudio::FadeOut(int index) {
+  channels_[index].voice = 0;
+  channels_[index].stopping = true;
+  Mix_ExpireChannel(index, kStopMs);
 }
 
 int SdlAudio::FreeChannel(Bus bus) {
@@ -192,7 +199,8 @@ void SdlAudio::ApplyGain(int, void* stream, int length, void* channelState) {
   auto* channel = static_cast<Channel*>(channelState);
   auto* samples = static_cast<std::int16_t*>(stream);
   const int count = length / static_cast<int>(sizeof(std::int16_t));
-  const float from = channel->current, to = channel->target->load(std::memory_order_relaxed);
+  const float from = channel->current;
+  const float to = channel->stopping.load(std::memory_order_relaxed) ? 0.0f : channel->target->load(std::memory_order_relaxed);
   channel->current = to;
   if (from == 1.0f && to == 1.0f) return;
   for (int i = 0; i < count; ++i) {

@@ -1,8 +1,10 @@
 // SdlAudio: the desktop's sound device, over SDL2_mixer. It makes every clip
 // of the game's sound recipes once (the effects at once, the longer music on a
 // thread of its own, starting when ready), plays voices on mixer channels with
-// the gain of their bus applied to each sample (a ramp across one buffer when
-// it changes, so a slider never crackles), and keeps bursts in hand: an effect
+// the gain of their bus applied to each sample: a ramp across one buffer when
+// it changes, so a slider never crackles, and likewise a tune fades in over
+// its first buffer and every stopped voice fades out over one, so nothing
+// starts or stops with a click. It keeps bursts in hand: an effect
 // starts at most once in kMinGapSeconds of sound (more often it would only
 // sound louder, and a frame that asks twice gets one), and at most
 // kVoicesPerClip voices of one clip sound together (the oldest fades out).
@@ -33,7 +35,7 @@ class SdlAudio final : public AudioPlayback {
   static constexpr int kMusicChannels = 2;   // one tune, and the one it crosses to
   static constexpr int kVoicesPerClip = 2;
   static constexpr double kMinGapSeconds = 0.05;
-  static constexpr int kStopFadeMs = 25;
+  static constexpr int kStopMs = 60;  // a stopped voice ends this long after (silent after one buffer)
   static constexpr int kBufferFrames = 1024;
 
   // Opens the sound device (SDL's choice, or $SDL_AUDIODRIVER) for the clips
@@ -72,6 +74,7 @@ class SdlAudio final : public AudioPlayback {
     std::uint64_t started = 0;  // the order voices started in
     std::atomic<float>* target = nullptr;
     float current = 0;
+    std::atomic<bool> stopping{false};  // its gain goes to silence
   };
 
   SdlAudio(Log& log, audio::SoundRecipes recipes);
@@ -79,6 +82,7 @@ class SdlAudio final : public AudioPlayback {
   void CollectTunes(bool wait);
   void Start(const Request& request);
   void StopVoice(Voice voice);
+  void FadeOut(int channel);
   int FreeChannel(Bus bus);
   static void ApplyGain(int channel, void* stream, int length, void* channelState);
   static void CountFrames(void* self, std::uint8_t* stream, int length);

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "audio/sound_library.h"
 #include "audio/synth_math.h"
 #include "test_support.h"
 
@@ -125,6 +126,45 @@ TEST_F(DiskAudioTest, MusicAtMinus6DecibelsHasHalfTheAmplitude) {
   EXPECT_GT(loudSquares, 0);
   EXPECT_NEAR(std::sqrt(softSquares / loudSquares), 0.501, 0.005);
   EXPECT_LE(largestError, 1);
+}
+
+// Each buffer moves from the old gain to the new one sample by sample, a tune
+// fades in over its first buffer and a stopped one out over one, so neither a
+// volume turned mid-tune nor a tune that starts, stops or gives way to the
+// other steps more than the tunes themselves do (a cut would step by the whole
+// height of the wave).
+TEST_F(DiskAudioTest, TurningTheMusicAndChangingTunesMakeNoClick) {
+  auto game = GameAtVolumes(0, -80);
+  ASSERT_EQ(Ask(*game, "playing Interface.loopbgm1"), "true");
+  std::string turns = "listen 2";
+  for (int i = 0; i < 6; ++i) {
+    turns += "\ncall Interface.SetBGMvolume -80\nframes 1\nlisten 0.1\ncall Interface.SetBGMvolume 0\nframes 1\nlisten 0.1";
+  }
+  const std::string heardBeforeTheChange = Script(*game, turns);
+  const std::size_t change = std::stoul(heardBeforeTheChange.substr(heardBeforeTheChange.rfind('\n', heardBeforeTheChange.size() - 2) + 1));
+  Script(*game, "call Interface.Bgmkind2\nframes 1\nlisten 0.5\ncall Interface.Bgmkind1\nframes 1\nlisten 0.5");
+  ASSERT_EQ(Ask(*game, "playing Interface.loopbgm1"), "true");
+  const Heard heard = Close(game);
+  ASSERT_LT(heard.FirstSound(), heard.samples.size());
+  std::string error;
+  const auto library = audio::SynthesiseSounds(GameData::DefaultFolder() / "sound", error);
+  ASSERT_TRUE(library) << error;
+  const double tuneStep = 32767 * std::max(audio::MeasureClip(library->at("bgm1")).largestJump,
+                                           audio::MeasureClip(library->at("bgm2")).largestJump);
+  // The tune's first sample is a tiny part of its wave.
+  EXPECT_LE(std::abs(heard.samples[heard.FirstSound()]), 64);
+  int step = 0, stepInChange = 0;
+  std::size_t silences = 0;
+  for (std::size_t i = 1; i < heard.samples.size(); ++i) {
+    int& largest = i < change ? step : stepInChange;
+    largest = std::max(largest, std::abs(heard.samples[i] - heard.samples[i - 1]));
+    silences += i < change && heard.samples[i] == 0 && heard.samples[i - 1] != 0;
+  }
+  EXPECT_GE(silences, 6u) << "the music was not turned down";
+  // A ramp from silence to full adds at most 1/1024th of a sample to a step;
+  // while one tune gives way to the other, both steps add.
+  EXPECT_LE(step, tuneStep + 40);
+  EXPECT_LE(stepInChange, 2 * tuneStep + 64);
 }
 
 TEST_F(DiskAudioTest, AFirstStartIsSilentUntilTheSoundIsTurnedOn) {
