@@ -198,7 +198,8 @@ std::vector<SceneView::ShownButton> SceneView::Buttons() const {
 std::optional<std::string> SceneView::Press(std::string_view path) {
   const HitTarget* found = nullptr;
   for (const HitTarget& target : renderer_.targets()) {
-    if (target.kind == HitTarget::Kind::Button && ObjectPath(*target.object) == path) found = &target;
+    const bool control = target.kind == HitTarget::Kind::Button || target.kind == HitTarget::Kind::Slider;
+    if (control && ObjectPath(*target.object) == path) found = &target;
   }
   if (found == nullptr) return std::string(path) + " is not a button on screen (hidden, closed or scrolled away)";
   if (!found->enabled) return std::string(path) + " is disabled";

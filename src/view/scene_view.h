@@ -48,7 +48,7 @@ class SceneView {
   };
   // Every button drawn, enabled and not covered, in drawing order.
   std::vector<ShownButton> Buttons() const;
-  // Presses the button at PATH the way a player does; a reason when it cannot be pressed.
+  // Presses the button (or slider, at its middle) at PATH the way a player does; a reason when it cannot be pressed.
   std::optional<std::string> Press(std::string_view path);
 
   SceneRenderer& renderer() { return renderer_; }
