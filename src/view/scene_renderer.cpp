@@ -33,6 +33,7 @@ struct SceneRenderer::LabelPicture {
   bool wrap = true;
   SDL_Texture* texture = nullptr;
   int textureWidth = 0, textureHeight = 0;
+  SDL_Rect ink{};  // where the texture lies in the text's picture
   std::uint64_t version = 0;
   std::uint64_t lastUsed = 0;
 };
@@ -82,6 +83,24 @@ Color PlaceholderTint(const std::string& name) {
     hash = (hash ^ static_cast<std::uint8_t>(c)) * 16777619u;
   }
   return kPalette[hash % std::size(kPalette)];
+}
+
+// The smallest rectangle that holds every pixel with any cover.
+SDL_Rect InkBounds(const SDL_Surface& picture) {
+  int left = picture.w, top = picture.h, right = -1, bottom = -1;
+  for (int y = 0; y < picture.h; ++y) {
+    const auto* row =
+        reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(picture.pixels) + y * picture.pitch);
+    for (int x = 0; x < picture.w; ++x) {
+      if ((row[x] >> 24) == 0) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  if (right < 0) return {0, 0, 0, 0};
+  return {left, top, right - left + 1, bottom - top + 1};
 }
 
 Color Multiply(Color a, Color b, float alpha) {
@@ -432,7 +451,18 @@ void SceneRenderer::AddLabel(GameObject& object, const Rect& rect, float alpha, 
     if (SDL_Surface* surface = RenderRichText(fonts_, scaled, style)) {
       picture.textureWidth = surface->w;
       picture.textureHeight = surface->h;
-      picture.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+      // Only the part with ink becomes the texture: a label's box is mostly empty.
+      const SDL_Rect ink = InkBounds(*surface);
+      picture.ink = ink;
+      if (ink.w > 0 && ink.h > 0) {
+        SDL_Surface* inked = SDL_CreateRGBSurfaceWithFormatFrom(
+            static_cast<std::uint8_t*>(surface->pixels) + ink.y * surface->pitch + ink.x * 4, ink.w, ink.h, 32,
+            surface->pitch, SDL_PIXELFORMAT_ARGB8888);
+        if (inked != nullptr) {
+          picture.texture = SDL_CreateTextureFromSurface(renderer_, inked);
+          SDL_FreeSurface(inked);
+        }
+      }
       if (picture.texture != nullptr) SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
       SDL_FreeSurface(surface);
     }
@@ -448,8 +478,9 @@ void SceneRenderer::AddLabel(GameObject& object, const Rect& rect, float alpha, 
   const float top = overflow(picture.textureHeight, height, label.vertical == VerticalAlign::Top,
                              label.vertical == VerticalAlign::Bottom);
   steps_.push_back({Step::Kind::Text,
-                    {out.x + left, out.y + top, static_cast<float>(std::max(width, picture.textureWidth)),
-                     static_cast<float>(std::max(height, picture.textureHeight))},
+                    {std::round(out.x + left) + static_cast<float>(picture.ink.x),
+                     std::round(out.y + top) + static_cast<float>(picture.ink.y), static_cast<float>(picture.ink.w),
+                     static_cast<float>(picture.ink.h)},
                     {255, 255, 255, static_cast<std::uint8_t>(std::lround(255 * std::clamp(alpha, 0.0f, 1.0f)))},
                     &picture,
                     picture.version});
