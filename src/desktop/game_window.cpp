@@ -70,6 +70,11 @@ class Loop {
   void Handle(const SDL_Event& event);
   // A press and release at the centre of the window, as a mouse click there.
   void TapCentre();
+  // Runs one frame of the time that passed. Before a new gesture or key, a
+  // frame first takes the input still waiting for the game, so that events
+  // that came in together act in their order, as they would one frame apart.
+  void RunFrame();
+  void CatchUp();
   // Window points to output pixels (they differ on a HiDPI screen).
   std::pair<float, float> ToOutput(int x, int y) const;
 
@@ -79,6 +84,7 @@ class Loop {
   SceneView& view_;
   bool quit_ = false;
   bool dirty_ = true;  // something happened that may change the picture
+  double last_ = 0;    // when the last frame ran
 };
 
 void Loop::FitScreen() {
@@ -118,8 +124,22 @@ std::pair<float, float> Loop::ToOutput(int x, int y) const {
   return {static_cast<float>(x) * across, static_cast<float>(y) * down};
 }
 
+void Loop::RunFrame() {
+  const double now = Seconds();
+  // A stalled frame (a dragged window, a sleeping laptop) runs as a short one,
+  // never as a burst of hundreds of fixed steps.
+  engine_.RunFrame(std::min(now - last_, kMostFrameSeconds));
+  last_ = now;
+}
+
+void Loop::CatchUp() {
+  const Input& input = engine_.input();
+  if (engine_.running() && (input.pointerPressed() || input.pointerReleased() || input.backPressed())) RunFrame();
+}
+
 void Loop::Handle(const SDL_Event& event) {
   dirty_ = true;
+  if (event.type == SDL_MOUSEBUTTONDOWN || (event.type == SDL_KEYDOWN && event.key.repeat == 0)) CatchUp();
   switch (event.type) {
     case SDL_QUIT: quit_ = true; break;
     case SDL_WINDOWEVENT:
@@ -179,7 +199,7 @@ void Loop::Handle(const SDL_Event& event) {
 
 void Loop::Run() {
   FitScreen();
-  double last = Seconds();
+  last_ = Seconds();
   bool moving = true;
   while (!quit_ && engine_.running()) {
     SDL_Event event;
@@ -189,10 +209,7 @@ void Loop::Run() {
     if (quit_) break;
 
     const double now = Seconds();
-    // A stalled frame (a dragged window, a sleeping laptop) runs as a short one,
-    // never as a burst of hundreds of fixed steps.
-    engine_.RunFrame(std::min(now - last, kMostFrameSeconds));
-    last = now;
+    RunFrame();
     if (!engine_.running()) break;  // the game quit from inside (the exit panel)
     if (auto problem = view_.Sync()) {
       engine_.log().Warning(*problem);
