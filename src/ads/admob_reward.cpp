@@ -90,8 +90,8 @@ std::size_t AdmobReward::attachedHandlers(int event) const {
   return service_.AttachedCount(static_cast<AdService::VideoEvent>(event), inbox_.get());
 }
 
-void AdmobReward::ShowRewardedAd(int code) {
-  data_.Adnumb = code;
+void AdmobReward::ShowRewardedAd(AdPurpose purpose) {
+  data_.SetAdPurpose(purpose);
   if (!service_.IsRewardedLoaded()) {
     engine().log().Info("Rewarded ad not loaded");
     return;
@@ -112,20 +112,20 @@ void AdmobReward::Update() {
 }
 
 void AdmobReward::Grant() {
-  switch (data_.Adnumb) {
-    case kRecharge:
+  switch (data_.adPurpose()) {
+    case AdPurpose::Recharge:
       if (skillss != nullptr) skillss->RechargeSkill();
       break;
-    case kRandomBox:
+    case AdPurpose::RandomBox:
       if (skillss != nullptr) skillss->SkillAd();
       break;
-    case kShopBonus:
+    case AdPurpose::ShopBonus:
       if (skillss != nullptr) skillss->GetAd();
       break;
-    case kWelcomeBack:
+    case AdPurpose::WelcomeBack:
       if (interfacess != nullptr) interfacess->AdStartGem();
       break;
-    case kFoundGem:
+    case AdPurpose::FoundGem:
       if (interfacess != nullptr) interfacess->AdFindGema();
       break;
     default:

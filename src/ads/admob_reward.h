@@ -12,6 +12,7 @@
 
 #include "ads/video_rewards.h"
 #include "engine/component.h"
+#include "state/data_controller.h"
 
 namespace cavetap {
 
@@ -30,17 +31,12 @@ class AdmobReward : public Component {
   std::string real_rewardID;
 
   // The ad purpose codes, what each video button asks for.
-  static constexpr int kRecharge = 0;
-  static constexpr int kRandomBox = 1;
-  static constexpr int kShopBonus = 2;
-  static constexpr int kWelcomeBack = 3;
-  static constexpr int kFoundGem = 4;
 
-  void ShowRewardedAd_Recharge() { ShowRewardedAd(kRecharge); }
-  void ShowRewardedAd_Skill() { ShowRewardedAd(kRandomBox); }
-  void ShowRewardedAd_Shop() { ShowRewardedAd(kShopBonus); }
-  void ShowRewardedAd_Start() { ShowRewardedAd(kWelcomeBack); }
-  void ShowRewardedAd_Find() { ShowRewardedAd(kFoundGem); }
+  void ShowRewardedAd_Recharge() { ShowRewardedAd(AdPurpose::Recharge); }
+  void ShowRewardedAd_Skill() { ShowRewardedAd(AdPurpose::RandomBox); }
+  void ShowRewardedAd_Shop() { ShowRewardedAd(AdPurpose::ShopBonus); }
+  void ShowRewardedAd_Start() { ShowRewardedAd(AdPurpose::WelcomeBack); }
+  void ShowRewardedAd_Find() { ShowRewardedAd(AdPurpose::FoundGem); }
 
   // Requests the next video and listens for its events.
   void RequestRewardedAd();
@@ -62,7 +58,7 @@ class AdmobReward : public Component {
 
  private:
   struct Inbox;
-  void ShowRewardedAd(int code);
+  void ShowRewardedAd(AdPurpose purpose);
   void Grant();
   Task RetryLoad(double delay);
 

@@ -69,48 +69,15 @@ void SkillManager::Wake() {
 void SkillManager::Start() {
   SikillUi();
   SkillLocal();
-
-  if (data_.TimeComtrolAdBlock != 0) {
-    StartSequence(CooldownAllAds());
-  } else {
-    SetAdOffers(true);
-    for (GameObject* holder : timeTx) ShowIfSet(holder, false);
-    data_.TimeComtrolAdBlock = 0;
-  }
-  if (data_.TimeComtrolShop != 0) {
-    StartSequence(CooldownShop());
-  } else {
-    SetText(shopGetTx, loacalmanage ? loacalmanage->getsFN : std::string());
-    SetButton(shopGet, true, kShopButton);
-    data_.TimeComtrolShop = 0;
-  }
-  if (data_.TimeComtrolFree != 0) {
-    StartSequence(Cooldown0());
-  } else {
-    SetText(timeFreeTx, "");
-    SetButton(skillFree, true, kSkillButton);
-    data_.TimeComtrolFree = 0;
-  }
-  if (data_.TimeControl != 0) {
-    StartSequence(Cooldown1());
-  } else {
-    SetText(timeTimeTx, "");
-    SetButton(skillTime, true, kSkillButton);
-    data_.TimeControl = 0;
-  }
-  if (data_.TimeControl2 != 0) {
-    StartSequence(Cooldown2());
-  } else {
-    SetText(timeClickTx, "");
-    SetButton(skillClick, true, kSkillButton);
-    data_.TimeControl2 = 0;
-  }
-  if (data_.ResettimeControl != 0) {
-    StartSequence(RechargeCooldown());
-  } else {
-    SetText(timeRechargeTx, loacalmanage ? loacalmanage->rechargeskillFN : std::string());
-    data_.ResettimeControl = 0;
-    LightRecharge(data_.TimeControl != 0 || data_.TimeControl2 != 0);
+  // Each cool-down resumes where it stands, or shows itself idle.
+  for (Cooldown (SkillManager::*spec)() : kCooldowns) {
+    Cooldown cooldown = (this->*spec)();
+    if (data_.*cooldown.timer != 0) {
+      StartSequence(RunCooldown(std::move(cooldown)));
+    } else {
+      data_.*cooldown.timer = 0;
+      if (cooldown.finish) cooldown.finish();
+    }
   }
 }
 
@@ -266,9 +233,9 @@ void SkillManager::SkillAd() {
 void SkillManager::cennectCoolAll() { StartSequence(CooldownAllAds()); }
 
 void SkillManager::AdblockTx() {
-  const std::int32_t code = data_.Adnumb;
-  const bool welcomeBack = code == 3 && data_.TimeComtrolAdBlock != 0;
-  const bool foundGem = code == 4 && data_.TimeComtrolAdBlock != 0;
+  const AdPurpose purpose = data_.adPurpose();
+  const bool welcomeBack = purpose == AdPurpose::WelcomeBack && data_.TimeComtrolAdBlock != 0;
+  const bool foundGem = purpose == AdPurpose::FoundGem && data_.TimeComtrolAdBlock != 0;
   ShowIfSet(timeTx[1], welcomeBack);
   ShowIfSet(getx2dark, welcomeBack);
   ShowIfSet(timeTx[4], foundGem);
@@ -287,8 +254,8 @@ void SkillManager::CountRecharge() {
 
 // ---- The cool-downs ----
 
-Task SkillManager::CooldownAllAds() {
-  return RunCooldown({&DataController::TimeComtrolAdBlock, coolAdblock, {txs.begin(), txs.end()},
+SkillManager::Cooldown SkillManager::AdsSpec() {
+  return {&DataController::TimeComtrolAdBlock, coolAdblock, {txs.begin(), txs.end()},
                       [this] {
                         SetAdOffers(false);
                         AdblockTx();
@@ -300,12 +267,12 @@ Task SkillManager::CooldownAllAds() {
                       [this] {
                         SetAdOffers(true);
                         for (GameObject* holder : timeTx) ShowIfSet(holder, false);
-                      }});
+                      }};
 }
 
-Task SkillManager::CooldownShop() {
+SkillManager::Cooldown SkillManager::ShopSpec() {
   // A resumed cool-down does not count its video again: only a fresh start is a granted reward.
-  return RunCooldown({&DataController::TimeComtrolShop, coolShop, {shopGetTx},
+  return {&DataController::TimeComtrolShop, coolShop, {shopGetTx},
                       [this] { SetButton(shopGet, false, kDimmedButton); },
                       [this] {
                         CountVideo();
@@ -315,11 +282,11 @@ Task SkillManager::CooldownShop() {
                       [this] {
                         SetText(shopGetTx, loacalmanage ? loacalmanage->getsFN : std::string());
                         SetButton(shopGet, true, kShopButton);
-                      }});
+                      }};
 }
 
-Task SkillManager::Cooldown0() {
-  return RunCooldown({&DataController::TimeComtrolFree, coolCount0, {timeFreeTx},
+SkillManager::Cooldown SkillManager::BoxSpec() {
+  return {&DataController::TimeComtrolFree, coolCount0, {timeFreeTx},
                       [this] { SetButton(skillFree, false, kDimmedButton); },
                       [this] {
                         if (interfases != nullptr) interfases->Skillgem();
@@ -328,14 +295,14 @@ Task SkillManager::Cooldown0() {
                       [this] {
                         SetText(timeFreeTx, "");
                         SetButton(skillFree, true, kSkillButton);
-                      }});
+                      }};
 }
 
-Task SkillManager::Cooldown1() {
+SkillManager::Cooldown SkillManager::TimeSkillSpec() {
   auto lightIfRechargeIdle = [this] {
     if (data_.ResettimeControl == 0) LightRecharge(true);
   };
-  return RunCooldown({&DataController::TimeControl, coolCount1, {timeTimeTx},
+  return {&DataController::TimeControl, coolCount1, {timeTimeTx},
                       [this] { SetButton(skillTime, false, kDimmedButton); },
                       [this, lightIfRechargeIdle] {
                         lightIfRechargeIdle();
@@ -346,14 +313,14 @@ Task SkillManager::Cooldown1() {
                         SetText(timeTimeTx, "");
                         SetButton(skillTime, true, kSkillButton);
                         if (data_.TimeControl == 0 && data_.TimeControl2 == 0) LightRecharge(false);
-                      }});
+                      }};
 }
 
-Task SkillManager::Cooldown2() {
+SkillManager::Cooldown SkillManager::TapSkillSpec() {
   auto lightIfRechargeIdle = [this] {
     if (data_.ResettimeControl == 0) LightRecharge(true);
   };
-  return RunCooldown({&DataController::TimeControl2, coolCount2, {timeClickTx},
+  return {&DataController::TimeControl2, coolCount2, {timeClickTx},
                       [this] { SetButton(skillClick, false, kDimmedButton); },
                       [this, lightIfRechargeIdle] {
                         lightIfRechargeIdle();
@@ -364,11 +331,11 @@ Task SkillManager::Cooldown2() {
                         SetText(timeClickTx, "");
                         SetButton(skillClick, true, kSkillButton);
                         if (data_.TimeControl == 0 && data_.TimeControl2 == 0) LightRecharge(false);
-                      }});
+                      }};
 }
 
-Task SkillManager::RechargeCooldown() {
-  return RunCooldown({&DataController::ResettimeControl, coolCount4, {timeRechargeTx},
+SkillManager::Cooldown SkillManager::RechargeSpec() {
+  return {&DataController::ResettimeControl, coolCount4, {timeRechargeTx},
                       [this] { LightRecharge(false); },
                       [this] {
                         CountRecharge();
@@ -378,8 +345,15 @@ Task SkillManager::RechargeCooldown() {
                       [this] {
                         SetText(timeRechargeTx, loacalmanage ? loacalmanage->rechargeskillFN : std::string());
                         LightRecharge(data_.TimeControl != 0 || data_.TimeControl2 != 0);
-                      }});
+                      }};
 }
+
+Task SkillManager::CooldownAllAds() { return RunCooldown(AdsSpec()); }
+Task SkillManager::CooldownShop() { return RunCooldown(ShopSpec()); }
+Task SkillManager::Cooldown0() { return RunCooldown(BoxSpec()); }
+Task SkillManager::Cooldown1() { return RunCooldown(TimeSkillSpec()); }
+Task SkillManager::Cooldown2() { return RunCooldown(TapSkillSpec()); }
+Task SkillManager::RechargeCooldown() { return RunCooldown(RechargeSpec()); }
 
 Task SkillManager::RunCooldown(Cooldown cooldown) {
   // One sequence per cool-down: a second start while it runs changes nothing.

@@ -139,6 +139,17 @@ class SkillManager : public Component {
  private:
   struct Cooldown;
   Task RunCooldown(Cooldown cooldown);
+  // The six cool-downs: the video offers, the shop bonus, the random box, the
+  // time skill, the tap skill and the recharge.
+  Cooldown AdsSpec();
+  Cooldown ShopSpec();
+  Cooldown BoxSpec();
+  Cooldown TimeSkillSpec();
+  Cooldown TapSkillSpec();
+  Cooldown RechargeSpec();
+  static constexpr Cooldown (SkillManager::*kCooldowns[])() = {&SkillManager::AdsSpec,       &SkillManager::ShopSpec,
+                                                               &SkillManager::BoxSpec,       &SkillManager::TimeSkillSpec,
+                                                               &SkillManager::TapSkillSpec, &SkillManager::RechargeSpec};
   void ShowCountdown(const std::vector<Label*>& labels, float length, float timer);
   void LightRecharge(bool lit);
   void SetButton(GameObject* button, bool enabled, Color color);

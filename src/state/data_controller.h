@@ -29,6 +29,10 @@ struct CooldownLengths {
   std::int32_t recharge = 0;
 };
 
+// What the next finished rewarded video grants, as `Adnumb` keeps it; a
+// stored code outside these grants nothing.
+enum class AdPurpose : std::int32_t { Recharge = 0, RandomBox = 1, ShopBonus = 2, WelcomeBack = 3, FoundGem = 4 };
+
 // The daily missions, in the order of their rows.
 enum class DailyMission { Taps, PlaySeconds, Recharges, Boxes, Videos };
 inline constexpr std::size_t kDailyMissionCount = 5;
@@ -147,6 +151,9 @@ class DataController : public Component, public SavedState {
   void UpdaeLastPlayeDate();
   LocalDateTime GetLastPlayDate() const;
   std::int32_t TimeAfterLastPlay() const;
+
+  AdPurpose adPurpose() const { return static_cast<AdPurpose>(Adnumb.Get()); }
+  void SetAdPurpose(AdPurpose purpose) { Adnumb = static_cast<std::int32_t>(purpose); }
 
   // Counts one more towards today's `mission`, up to what it counts to.
   void CountTowards(DailyMission mission);

@@ -390,8 +390,8 @@ void Interface::ShowIcon(bool gems) {
   ShowIfSet(redgem, gems);
 }
 
-void Interface::SetAdPurpose(std::int32_t code) {
-  data_.Adnumb = code;
+void Interface::SetAdPurpose(AdPurpose purpose) {
+  data_.SetAdPurpose(purpose);
   if (skillManger != nullptr) skillManger->AdblockTx();
 }
 
@@ -405,7 +405,7 @@ void Interface::StartGetgem() {
   }
   SetText(startpanelInfo, "+" + FormatGold(AwayIncome() / 4, localManage));
   SetText(startpanelAway, AwaySummary());
-  SetAdPurpose(3);
+  SetAdPurpose(AdPurpose::WelcomeBack);
 }
 
 std::string Interface::AwaySummary() const {
@@ -459,7 +459,7 @@ void Interface::Skillgem() {
   CountVideo();
   data_.RandomBox = SaturatingAdd32(data_.RandomBox, 1);
   data_.CountTowards(DailyMission::Boxes);
-  SetAdPurpose(2);
+  SetAdPurpose(AdPurpose::ShopBonus);
 }
 
 void Interface::Okbutton() { ShowIfSet(getGempanel, false); }
@@ -475,7 +475,7 @@ void Interface::FindGetgem() {
   ranNumb0 = engine().random().Range(500, 650);
   if (localManage != nullptr) SetText(startpanelTitle, localManage->findgemaFN);
   SetText(startpanelInfo, "+" + FormatGold(SaturatingMul(data_.GoldPerClick, ranNumb0), localManage));
-  SetAdPurpose(4);
+  SetAdPurpose(AdPurpose::FoundGem);
 }
 
 void Interface::AdFindGema() {

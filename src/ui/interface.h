@@ -18,6 +18,7 @@
 #include "field/field_shell.h"
 #include "lang/first_start_shell.h"
 #include "skills/box_reward.h"
+#include "state/data_controller.h"
 
 namespace cavetap {
 
@@ -231,7 +232,7 @@ class Interface : public Component,
   void CountVideo();
   void ShowPanel(bool welcomeBack, bool foundGem, bool box);
   void ShowIcon(bool gems);
-  void SetAdPurpose(std::int32_t code);
+  void SetAdPurpose(AdPurpose purpose);
   void ExchangeGems(std::int32_t gems, std::int64_t taps);
 
   DataController& data_;
