@@ -1,0 +1,207 @@
+// The game in a real window under Xvfb, driven by real mouse events through
+// xdotool: choose English on the first start, page through the intro, close
+// the window; the saved game then holds the language and the first-start
+// flags. The test starts its own Xvfb on a free display and skips (saying
+// why) only where Xvfb or xdotool is not installed.
+#include <fcntl.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "test_support.h"
+
+namespace cavetap {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// Generous bounds for a loaded machine; the test waits for what it needs, never a fixed time.
+constexpr auto kPatience = std::chrono::seconds(60);
+constexpr auto kPoll = std::chrono::milliseconds(50);
+
+bool Installed(const char* program) {
+  return testing::RunCommand(std::string("command -v ") + program + " >/dev/null").status == 0;
+}
+
+pid_t Spawn(const std::vector<std::string>& command, const std::vector<std::string>& environment, const fs::path& log) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(out, 1);
+    ::dup2(out, 2);
+    const int none = ::open("/dev/null", O_RDONLY);
+    ::dup2(none, 0);
+    for (const std::string& setting : environment) ::putenv(const_cast<char*>(setting.c_str()));
+    std::vector<char*> argv;
+    for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
+    ::execvp(argv[0], argv.data());
+    ::_exit(127);
+  }
+  return pid;
+}
+
+int Finish(pid_t pid) {
+  int status = 0;
+  const auto until = Clock::now() + kPatience;
+  while (::waitpid(pid, &status, WNOHANG) == 0) {
+    if (Clock::now() > until) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(kPoll);
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+template <typename Condition>
+bool WaitFor(Condition condition) {
+  const auto until = Clock::now() + kPatience;
+  while (!condition()) {
+    if (Clock::now() > until) return false;
+    std::this_thread::sleep_for(kPoll);
+  }
+  return true;
+}
+
+// An integer the running game has saved, read without disturbing it.
+std::optional<long long> Saved(const fs::path& store, const char* key) {
+  sqlite3* db = nullptr;
+  std::optional<long long> value;
+  if (sqlite3_open_v2(store.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_busy_timeout(db, 1000);
+    sqlite3_stmt* row = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?", -1, &row, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(row, 1, key, -1, SQLITE_STATIC);
+      if (sqlite3_step(row) == SQLITE_ROW) value = sqlite3_column_int64(row, 0);
+      sqlite3_finalize(row);
+    }
+  }
+  sqlite3_close(db);
+  return value;
+}
+
+// Where the console, at the window's size, draws the button bound to `operation`
+// after `script`: x and y from the window's top left.
+std::optional<std::pair<int, int>> ButtonAt(const std::string& script, const std::string& operation) {
+  const auto run = testing::RunCommand("printf '" + script + "buttons\\n' | " + std::string(CAVETAP_BINARY) +
+                                       " console --screen 540x960");
+  std::istringstream lines(run.output);
+  std::string path, bound;
+  float x = 0, y = 0;
+  while (lines >> path >> bound >> x >> y) {
+    if (bound == operation) return std::pair{static_cast<int>(x), 960 - static_cast<int>(y)};
+  }
+  return std::nullopt;
+}
+
+class GameWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!Installed("Xvfb") || !Installed("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed (scripts/setup.sh installs both)";
+    folder_ = fs::temp_directory_path() / ("cavetap_window_test_" + std::to_string(::getpid()));
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    // A display nobody uses: no lock file and no socket.
+    for (int number = 90; number < 400 && display_.empty(); ++number) {
+      if (!fs::exists("/tmp/.X" + std::to_string(number) + "-lock") &&
+          !fs::exists("/tmp/.X11-unix/X" + std::to_string(number))) {
+        display_ = ":" + std::to_string(number);
+      }
+    }
+    ASSERT_FALSE(display_.empty());
+    xvfb_ = Spawn({"Xvfb", display_, "-screen", "0", "800x1100x24", "-nolisten", "tcp"}, {}, folder_ / "xvfb.log");
+    const fs::path socket = "/tmp/.X11-unix/X" + display_.substr(1);
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(socket); })) << "Xvfb did not start on " << display_;
+  }
+  void TearDown() override {
+    if (game_ > 0) {
+      ::kill(game_, SIGKILL);
+      ::waitpid(game_, nullptr, 0);
+    }
+    if (xvfb_ > 0) {
+      ::kill(xvfb_, SIGTERM);
+      ::waitpid(xvfb_, nullptr, 0);
+    }
+    if (!folder_.empty()) fs::remove_all(folder_);
+  }
+  testing::ProgramRun Xdotool(const std::string& arguments) {
+    return testing::RunCommand("DISPLAY=" + display_ + " xdotool " + arguments);
+  }
+  void Click(const std::string& window, std::pair<int, int> at) {
+    Xdotool("mousemove --window " + window + " " + std::to_string(at.first) + " " + std::to_string(at.second) +
+            " click 1");
+  }
+
+  fs::path folder_;
+  std::string display_;
+  pid_t xvfb_ = -1;
+  pid_t game_ = -1;
+};
+
+TEST_F(GameWindow, AFirstStartPlayedWithTheMouseIsKeptWhenTheWindowCloses) {
+  const auto english = ButtonAt("frames 2\\n", "LocalManage.LanguageEn");
+  ASSERT_TRUE(english) << "the language choice shows no English button";
+  // The intro's Next; its last page's Start lies over the same place, so tapping there pages through.
+  const auto next = ButtonAt("call LocalManage.LanguageEn\\nwait 2\\n", "IntroScript.Nexts");
+  ASSERT_TRUE(next) << "the intro shows no Next button";
+  const auto start = ButtonAt("call LocalManage.LanguageEn\\nwait 2\\ncall IntroScript.Nexts\\ncall IntroScript.Nexts\\n",
+                              "IntroScript.Nexts");
+  ASSERT_TRUE(start) << "the intro shows no Start button";
+
+  const fs::path store = folder_ / "store.db";
+  game_ = Spawn({CAVETAP_BINARY, "--store", store.string(), "--cloud", (folder_ / "cloud").string(), "--window",
+                 "540x960"},
+                {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy"}, folder_ / "game.log");
+  std::string window;
+  ASSERT_TRUE(WaitFor([&] {
+    const auto found = Xdotool("search --name '^cavetap$'");
+    window = found.output.substr(0, found.output.find('\n'));
+    return found.status == 0 && !window.empty();
+  })) << "no window called cavetap";
+
+  // English: the game saves the choice and reloads.
+  ASSERT_TRUE(WaitFor([&] {
+    Click(window, *english);
+    return Saved(store, "firstlangscheck") == 3;
+  }));
+  // The intro comes, and is paged through to its end.
+  ASSERT_TRUE(WaitFor([&] {
+    Click(window, *next);
+    return Saved(store, "firstlangscheck") == 2;
+  }));
+
+  // Closing: without a window manager under Xvfb, the quit a close button sends is SIGTERM's.
+  ::kill(game_, SIGTERM);
+  EXPECT_EQ(Finish(game_), 0);
+  game_ = -1;
+
+  const auto saved = testing::RunCommand("printf 'get Unusystems\\nget FirstlangsChecks\\n' | " +
+                                         std::string(CAVETAP_BINARY) + " console --store " + store.string());
+  EXPECT_EQ(saved.output, "0\n2\n");
+  EXPECT_TRUE(fs::exists(folder_ / "window.txt")) << "the window's size and place are kept beside the store";
+}
+
+TEST(GameWindowWithoutDisplay, SaysToUseTheConsole) {
+  const auto run = testing::RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+                                       std::string(CAVETAP_BINARY) + " --store /nonexistent/store.db");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.output.find("cavetap console"), std::string::npos) << run.output;
+  EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+}
+
+}  // namespace
+}  // namespace cavetap
