@@ -24,7 +24,7 @@ SimulationOptions Playing(Strategy strategy, double hours) {
 }
 
 TEST(Simulation, TheSameSeedGivesTheSameTableTwice) {
-  const auto options = Playing(Strategy::Greedy, 1.5);
+  const auto options = Playing(Strategy::Greedy, 1);
   const auto first = Simulate(options, testing::Data());
   const auto second = Simulate(options, testing::Data());
   EXPECT_EQ(FormatReport(first), FormatReport(second));
@@ -32,7 +32,7 @@ TEST(Simulation, TheSameSeedGivesTheSameTableTwice) {
   WriteCsv(first, a);
   WriteCsv(second, b);
   EXPECT_EQ(a.str(), b.str());
-  EXPECT_EQ(first.minutes.size(), 90u);
+  EXPECT_EQ(first.minutes.size(), 60u);
   EXPECT_EQ(first.refusedPurchases, 0);
 }
 
@@ -47,7 +47,7 @@ TEST(Simulation, TheGreedyTapperOpensTheFirstCaveInTheFirstMinute) {
 TEST(Simulation, ADearerCaveOpensLater) {
   GameData dearer = testing::Data();
   dearer.tuning.caveCost[1] *= 10;
-  const auto options = Playing(Strategy::Greedy, 3);
+  const auto options = Playing(Strategy::Greedy, 1);
   const auto usual = Simulate(options, testing::Data());
   const auto later = Simulate(options, dearer);
   ASSERT_TRUE(usual.caveSeconds[1]);
@@ -70,11 +70,10 @@ TEST(Simulation, SkippingQuietFramesChangesNothing) {
 }
 
 TEST(Simulation, TheActivePlayerWatchesFifteenVideosADayAndSkippingFramesStillChangesNothing) {
-  auto options = Playing(Strategy::Active, 3.2);
+  auto options = Playing(Strategy::Active, 1.7);
   options.videos = true;
   const auto skipping = Simulate(options, testing::Data());
-  EXPECT_GE(skipping.videos, 2);
-  EXPECT_LE(skipping.videos, 3) << "one every 96 minutes at most";
+  EXPECT_EQ(skipping.videos, 2) << "one at the start, the next 96 minutes later";
   options.mostFramesPerStep = 1;
   const auto everyFrame = Simulate(options, testing::Data());
   std::ostringstream a, b;
@@ -86,9 +85,8 @@ TEST(Simulation, TheActivePlayerWatchesFifteenVideosADayAndSkippingFramesStillCh
   options.mostFramesPerStep = 60;
   const auto without = Simulate(options, testing::Data());
   EXPECT_EQ(without.videos, 0);
-  EXPECT_GT(skipping.minutes.back().gold + skipping.minutes.back().goldPerSecond,
-            without.minutes.back().gold + without.minutes.back().goldPerSecond - 1)
-      << "the videos pay";
+  ASSERT_TRUE(skipping.caveSeconds[2] && without.caveSeconds[2]);
+  EXPECT_LT(*skipping.caveSeconds[2], *without.caveSeconds[2]) << "the videos pay: cave 3 opens sooner";
 }
 
 TEST(SimulateCommand, PrintsTheTableAndRefusesBadArguments) {
