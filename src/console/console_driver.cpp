@@ -352,7 +352,7 @@ const std::vector<ConsoleDriver::Command>& ConsoleDriver::Commands() {
        &ConsoleDriver::Swipe},
       {"back", "", 0, 0, "one frame in which the back key (Escape on the desktop) goes down", &ConsoleDriver::Back},
       {"press", "PATH", 1, 1,
-       "a tap at the centre of the button at PATH (from `buttons`), as a player's press; an error if it is hidden, "
+       "a tap at the centre of the button (or slider) at PATH (from `buttons`), as a player's press; an error if it is hidden, "
        "covered, disabled or off screen",
        &ConsoleDriver::Press},
       {"buttons", "", 0, 0,
