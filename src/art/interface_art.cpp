@@ -71,8 +71,10 @@ void PaintIcon(Canvas& canvas, const Palette& palette, const std::string& icon, 
   } else if (icon == "skill_tap" || icon == "tap") {
     // A pointing hand with a burst under the fingertip.
     k.Fill(Star({c.x - 0.2f * r, c.y - 0.55f * r}, 8, 0.4f * r, 0.2f * r), k.Plain(kGold, 0.9f));
-    Shape hand = Union(Capsule({c.x - 0.2f * r, c.y - 0.45f * r}, {c.x - 0.2f * r, c.y + 0.1f * r}, 0.14f * r),
-                       RoundBox({c.x + 0.05f * r, c.y + 0.42f * r}, 0.38f * r, 0.38f * r, 0.18f * r));
+    Shape hand = Capsule({c.x - 0.2f * r, c.y - 0.5f * r}, {c.x - 0.2f * r, c.y + 0.1f * r}, 0.15f * r);
+    hand = Union(hand, RoundBox({c.x + 0.08f * r, c.y + 0.45f * r}, 0.42f * r, 0.36f * r, 0.2f * r));
+    for (int i = 0; i < 3; ++i) hand = Union(hand, Circle({c.x + (0.05f + 0.2f * static_cast<float>(i)) * r, c.y + 0.12f * r}, 0.13f * r));
+    hand = Union(hand, Capsule({c.x - 0.36f * r, c.y + 0.55f * r}, {c.x - 0.5f * r, c.y + 0.3f * r}, 0.12f * r));
     k.Fill(hand, k.Body({1.0f, 0.86f, 0.72f}));
   } else if (icon == "skill_critical" || icon == "star") {
     k.Fill(Star(c, 5, r * 0.9f, r * 0.42f, 0, r * 0.06f), k.Body(kGold));
@@ -104,9 +106,12 @@ void PaintIcon(Canvas& canvas, const Palette& palette, const std::string& icon, 
     k.Fill(RoundBox({c.x - 0.1f * r, c.y + 0.45f * r}, 0.15f * r, 0.25f * r, 0.06f * r), k.Plain(kInk));
     k.Prop({c.x + 0.55f * r, c.y + 0.25f * r}, "hammer", 0.045f * r);
   } else if (icon == "shop") {
-    k.Fill(Union(RoundBox({c.x, c.y + 0.2f * r}, 0.65f * r, 0.55f * r, 0.12f * r), Ring(Ellipse({c.x, c.y - 0.4f * r}, 0.35f * r, 0.3f * r), 0.06f * r)),
-           k.Body(palette.accent));
-    k.Coin({c.x, c.y + 0.22f * r}, 0.3f * r);
+    // A shopping bag with a gem on it.
+    k.Fill(Stroke(Arc({c.x, c.y - 0.3f * r}, 0.3f * r, 0.42f * r, kPi, 2 * kPi, 12), 0.08f * r, 0.08f * r), k.Flat(palette.deep));
+    k.Fill(Polygon({{c.x - 0.58f * r, c.y - 0.3f * r}, {c.x + 0.58f * r, c.y - 0.3f * r}, {c.x + 0.7f * r, c.y + 0.75f * r}, {c.x - 0.7f * r, c.y + 0.75f * r}},
+                   0.08f * r),
+           k.Body(kWhite));
+    k.Gem({c.x, c.y + 0.25f * r}, 0.32f * r, kRed);
   } else if (icon == "daily") {
     k.Fill(RoundBox({c.x, c.y + 0.05f * r}, 0.72f * r, 0.72f * r, 0.14f * r), k.Body(kWhite));
     k.Fill(Intersect(RoundBox({c.x, c.y + 0.05f * r}, 0.72f * r, 0.72f * r, 0.14f * r), RoundBox({c.x, c.y - 0.55f * r}, r, 0.22f * r, 0)), k.Plain(kRed));

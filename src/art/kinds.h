@@ -11,7 +11,8 @@
 
 namespace cavetap::art {
 
-// Bump when any drawing changes, so every cached picture is made again.
+// The generator's name in the cache keys; a hash of its code is added to it
+// (generated/art_version.h), so any change of the drawing makes the pictures again.
 inline constexpr std::string_view kGeneratorVersion = "cavetap-art-1";
 
 struct Knob {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "art/kinds.h"
+#include "art_version.h"
 #include "engine/text_file.h"
 
 namespace cavetap::art {
@@ -274,6 +275,7 @@ std::uint64_t RecipeHash(const Recipe& recipe) {
     hash *= 1099511628211ULL;
   };
   feed(kGeneratorVersion);
+  feed(CAVETAP_ART_CODE_HASH);
   feed(recipe.name);
   feed(recipe.knobs.dump());
   const Palette& p = recipe.palette;
