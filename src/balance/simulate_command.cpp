@@ -117,6 +117,10 @@ void WriteCsv(const SimulationReport& report, std::ostream& out) {
 
 int RunSimulateCommand(const std::vector<std::string>& arguments, const GameData& data, std::ostream& out,
                        std::ostream& err) {
+  if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
+    out << kSimulateUsage;
+    return 0;
+  }
   std::string error;
   const auto parsed = SimulateArguments::Parse(arguments, error);
   if (!parsed) {

@@ -95,6 +95,11 @@ TEST(SimulateCommand, PrintsTheTableAndRefusesBadArguments) {
   EXPECT_TRUE(out.str().starts_with("cave 1 0:00:06\n")) << out.str();
   EXPECT_NE(out.str().find("\nsimulated 0.05 hours in "), std::string::npos) << out.str();
 
+  std::ostringstream help, helpErr;
+  EXPECT_EQ(RunSimulateCommand({"--help"}, testing::Data(), help, helpErr), 0);
+  EXPECT_TRUE(help.str().starts_with("usage: cavetap simulate")) << help.str();
+  EXPECT_TRUE(helpErr.str().empty());
+
   const std::vector<std::vector<std::string>> bad = {
       {"--strategy", "greedy"},
       {"--hours", "0", "--strategy", "greedy"},
