@@ -122,49 +122,13 @@ std::optional<std::string> ReadFile(const fs::path& path, std::vector<std::uint8
 }  // namespace
 
 FolderCloudSaves::FolderCloudSaves(std::filesystem::path folder, Log* log)
-    : folder_(std::move(folder)), log_(log), worker_([this] { Work(); }) {}
+    : folder_(std::move(folder)), log_(log) {}
 
-FolderCloudSaves::~FolderCloudSaves() {
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  workReady_.notify_all();
-  worker_.join();
-}
+FolderCloudSaves::~FolderCloudSaves() = default;
 
 fs::path FolderCloudSaves::DefaultFolder() { return DefaultStorePath().parent_path() / "cloud"; }
 
-void FolderCloudSaves::Work() {
-  std::unique_lock lock(mutex_);
-  for (;;) {
-    workReady_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-    if (jobs_.empty()) return;  // stopping, with every request answered
-    Job job = std::move(jobs_.front());
-    jobs_.pop_front();
-    busy_ = true;
-    lock.unlock();
-    job();
-    job = nullptr;  // what it holds goes before the lock is taken again
-    lock.lock();
-    busy_ = false;
-    if (jobs_.empty()) idle_.notify_all();
-  }
-}
-
-void FolderCloudSaves::Flush() {
-  if (std::this_thread::get_id() == worker_.get_id()) return;
-  std::unique_lock lock(mutex_);
-  idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
-}
-
-void FolderCloudSaves::Submit(Job job) {
-  {
-    std::lock_guard lock(mutex_);
-    jobs_.push_back(std::move(job));
-  }
-  workReady_.notify_all();
-}
+void FolderCloudSaves::Flush() { worker_.Flush(); }
 
 CloudSaves::Status FolderCloudSaves::Failed(const std::string& what) const {
   if (log_ != nullptr) log_->Warning("Cloud folder: " + what);

@@ -23,15 +23,12 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
-#include <deque>
 #include <filesystem>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 
+#include "engine/worker.h"
 #include "services/cloud_saves.h"
 
 namespace cavetap {
@@ -61,10 +58,7 @@ class FolderCloudSaves final : public CloudSaves {
   void Flush();
 
  private:
-  using Job = std::function<void()>;
-
-  void Work();
-  void Submit(Job job);
+  void Submit(Worker::Job job) { worker_.Post(std::move(job)); }
   // Why a request cannot be served, if it cannot; `game` for reads and commits.
   std::optional<Status> Refusal(const std::string& name, const Metadata* game) const;
   // Makes the folder, checks that it takes a file, clears what crashes left.
@@ -78,13 +72,7 @@ class FolderCloudSaves final : public CloudSaves {
   std::atomic<bool> debugLog_{false};
   std::atomic<bool> signedIn_{false};
 
-  std::mutex mutex_;
-  std::condition_variable workReady_;
-  std::condition_variable idle_;  // no request is waiting or being answered
-  std::deque<Job> jobs_;
-  bool busy_ = false;             // the worker is answering one
-  bool stopping_ = false;
-  std::thread worker_;  // last: starts once everything above is ready
+  Worker worker_{Worker::AtStop::RunQueued};  // last: starts once everything above is ready
 };
 
 }  // namespace cavetap

@@ -5,71 +5,28 @@
 namespace cavetap {
 namespace {
 
-// The service whose worker runs on this thread, if any.
-thread_local const ScriptedCloudSaves* tWorkerOf = nullptr;
-
 std::size_t Index(ScriptedCloudSaves::Operation operation) { return static_cast<std::size_t>(operation); }
 
 }  // namespace
 
-ScriptedCloudSaves::ScriptedCloudSaves() : worker_([this] { Work(); }) {}
+ScriptedCloudSaves::ScriptedCloudSaves() = default;
 
-ScriptedCloudSaves::~ScriptedCloudSaves() {
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  workReady_.notify_all();
-  idle_.notify_all();
-  worker_.join();
-}
+ScriptedCloudSaves::~ScriptedCloudSaves() = default;
 
 // ---- The worker ----------------------------------------------------------------
 
-void ScriptedCloudSaves::Work() {
-  tWorkerOf = this;
-  std::unique_lock lock(mutex_);
-  for (;;) {
-    workReady_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-    if (stopping_) return;
-    Answer answer = std::move(queue_.front());
-    queue_.pop_front();
-    running_ = true;
-    lock.unlock();
-    answer();
-    answer = nullptr;  // what it holds goes before the lock is taken again
-    lock.lock();
-    running_ = false;
-    idle_.notify_all();
-  }
-}
-
-bool ScriptedCloudSaves::OnWorker() const { return tWorkerOf == this; }
-
-void ScriptedCloudSaves::WaitIdle(std::unique_lock<std::mutex>& lock) {
-  idle_.wait(lock, [this] { return stopping_ || (queue_.empty() && !running_); });
-}
-
 void ScriptedCloudSaves::Submit(Answer answer) {
-  std::unique_lock lock(mutex_);
-  if (answering_ == Answering::WhenTold) {
-    held_.push_back(std::move(answer));
-    return;
+  Answering answering;
+  {
+    std::lock_guard lock(mutex_);
+    answering = answering_;
+    if (answering == Answering::WhenTold) {
+      held_.push_back(std::move(answer));
+      return;
+    }
   }
-  queue_.push_back(std::move(answer));
-  workReady_.notify_all();
-  if (answering_ == Answering::AtOnce && !OnWorker()) WaitIdle(lock);
-}
-
-void ScriptedCloudSaves::RunOnWorker(Answer control) {
-  if (OnWorker()) {
-    control();
-    return;
-  }
-  std::unique_lock lock(mutex_);
-  queue_.push_back(std::move(control));
-  workReady_.notify_all();
-  WaitIdle(lock);
+  worker_.Post(std::move(answer));
+  if (answering == Answering::AtOnce) worker_.Flush();
 }
 
 std::optional<std::string> ScriptedCloudSaves::TakeFailure(Operation operation) {
@@ -194,7 +151,7 @@ bool ScriptedCloudSaves::AnswerSignIn(bool ok) {
     waiting = std::exchange(waitingSignIns_, {});
     signedIn_ = ok;
   }
-  RunOnWorker([waiting = std::move(waiting), ok] {
+  worker_.Run([waiting = std::move(waiting), ok] {
     for (const SignInCallback& done : waiting) {
       if (done) done(ok);
     }
@@ -233,26 +190,18 @@ void ScriptedCloudSaves::SetAnswering(Answering answering) {
 }
 
 bool ScriptedCloudSaves::AnswerNext() {
-  std::unique_lock lock(mutex_);
-  if (held_.empty()) return false;
-  Answer answer = std::move(held_.front());
-  held_.pop_front();
-  if (OnWorker()) {
-    lock.unlock();
-    answer();
-    return true;
+  Answer answer;
+  {
+    std::lock_guard lock(mutex_);
+    if (held_.empty()) return false;
+    answer = std::move(held_.front());
+    held_.pop_front();
   }
-  queue_.push_back(std::move(answer));
-  workReady_.notify_all();
-  WaitIdle(lock);
+  worker_.Run(std::move(answer));
   return true;
 }
 
-void ScriptedCloudSaves::Flush() {
-  if (OnWorker()) return;
-  std::unique_lock lock(mutex_);
-  WaitIdle(lock);
-}
+void ScriptedCloudSaves::Flush() { worker_.Flush(); }
 
 // ---- What a test or the console can see ----------------------------------------
 

@@ -27,7 +27,6 @@
 #pragma once
 
 #include <array>
-#include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -36,9 +35,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
+#include "engine/worker.h"
 #include "services/cloud_saves.h"
 
 namespace cavetap {
@@ -114,25 +113,15 @@ class ScriptedCloudSaves final : public CloudSaves {
   };
   using Answer = std::function<void()>;
 
-  void Work();
-  bool OnWorker() const;
   // Queues `answer` as the current way of answering says, and waits if it says so.
   void Submit(Answer answer);
-  // Runs `control` on the worker and returns once it has.
-  void RunOnWorker(Answer control);
-  void WaitIdle(std::unique_lock<std::mutex>& lock);
   // The error armed for `operation`, taken; nothing if none.
   std::optional<std::string> TakeFailure(Operation operation);
   // With mutex_ held: why a request on `game` cannot be answered, if it cannot.
   std::optional<Status> Refusal(const Metadata* game) const;
 
   mutable std::mutex mutex_;
-  std::condition_variable workReady_;  // an answer was queued, or the worker is to stop
-  std::condition_variable idle_;       // the worker has finished an answer
-  std::deque<Answer> queue_;           // answered by the worker in turn
-  std::deque<Answer> held_;            // waiting for AnswerNext
-  bool running_ = false;               // the worker is running an answer
-  bool stopping_ = false;
+  std::deque<Answer> held_;  // waiting for AnswerNext
   Answering answering_ = Answering::AtOnce;
 
   std::optional<Configuration> configuration_;
@@ -143,7 +132,7 @@ class ScriptedCloudSaves final : public CloudSaves {
   std::vector<OpenRequest> opens_;
   std::optional<MetadataUpdate> lastUpdate_;
 
-  std::thread worker_;  // last: starts once everything above is ready
+  Worker worker_{Worker::AtStop::DropQueued};  // last: starts once everything above is ready
 };
 
 }  // namespace cavetap

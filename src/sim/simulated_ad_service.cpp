@@ -1,14 +1,10 @@
 #include "sim/simulated_ad_service.h"
 
 #include <algorithm>
-#include <future>
 #include <utility>
 
 namespace cavetap {
 namespace {
-
-// The service whose worker runs on this thread, if any.
-thread_local const SimulatedAdService* tWorkerOf = nullptr;
 
 template <class E>
 std::size_t Index(E event) {
@@ -42,44 +38,16 @@ auto Copy(const std::vector<Entry>& list) {
 
 }  // namespace
 
-SimulatedAdService::SimulatedAdService() : worker_([this] { Work(); }) {}
+SimulatedAdService::SimulatedAdService() = default;
 
-SimulatedAdService::~SimulatedAdService() {
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  workReady_.notify_all();
-  worker_.join();
-}
+SimulatedAdService::~SimulatedAdService() = default;
 
-void SimulatedAdService::Work() {
-  tWorkerOf = this;
-  std::unique_lock lock(mutex_);
-  for (;;) {
-    workReady_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
-    if (stopping_) return;
-    std::function<void()> task = std::move(tasks_.front());
-    tasks_.pop_front();
-    lock.unlock();
-    task();
-    task = nullptr;  // what it holds goes before the lock is taken again
-    lock.lock();
-  }
-}
-
-bool SimulatedAdService::OnWorker() const { return tWorkerOf == this; }
+bool SimulatedAdService::OnWorker() const { return worker_.OnWorker(); }
 
 bool SimulatedAdService::RunControl(std::function<bool()> control) {
-  if (OnWorker()) return control();
-  auto task = std::make_shared<std::packaged_task<bool()>>(std::move(control));
-  std::future<bool> done = task->get_future();
-  {
-    std::lock_guard lock(mutex_);
-    tasks_.push_back([task] { (*task)(); });
-  }
-  workReady_.notify_all();
-  return done.get();
+  bool result = false;
+  worker_.Run([&result, &control] { result = control(); });
+  return result;
 }
 
 // ---- Raising events ----------------------------------------------------------
@@ -250,7 +218,7 @@ void SimulatedAdService::LoadBanner(const AdRequest& request) {
     std::lock_guard lock(mutex_);
     if (bannerState_ == BannerState::None) return;
     bannerSetup_.request = request;
-    tasks_.push_back([this, generation = bannerGeneration_, failure = std::exchange(bannerFailure_, std::nullopt)] {
+    worker_.Post([this, generation = bannerGeneration_, failure = std::exchange(bannerFailure_, std::nullopt)] {
       if (failure) {
         RaiseBanner(BannerEvent::FailedToLoad, *failure, generation);
       } else {
@@ -258,7 +226,6 @@ void SimulatedAdService::LoadBanner(const AdRequest& request) {
       }
     });
   }
-  workReady_.notify_all();
 }
 
 void SimulatedAdService::ShowBanner() {

@@ -24,15 +24,14 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "engine/worker.h"
 #include "services/ad_service.h"
 
 namespace cavetap {
@@ -110,7 +109,6 @@ class SimulatedAdService final : public AdService {
   template <class Handler>
   using Snapshot = std::vector<std::shared_ptr<const Handler>>;
 
-  void Work();
   bool OnWorker() const;
   // Runs `control` on the worker and returns its answer once it has finished.
   bool RunControl(std::function<bool()> control);
@@ -128,10 +126,7 @@ class SimulatedAdService final : public AdService {
   void AwaitIdle(std::unique_lock<std::mutex>& lock, const std::shared_ptr<const Handler>& removed);
 
   mutable std::mutex mutex_;
-  std::condition_variable workReady_;        // a task was queued, or the worker is to stop
   std::condition_variable handlerReleased_;  // an event has been delivered
-  std::deque<std::function<void()>> tasks_;
-  bool stopping_ = false;
 
   std::array<HandlerList<VideoHandler>, 4> videoHandlers_;
   VideoState videoState_ = VideoState::None;
@@ -144,7 +139,7 @@ class SimulatedAdService final : public AdService {
   std::uint64_t bannerGeneration_ = 0;
   std::optional<std::string> bannerFailure_;
 
-  std::thread worker_;  // last: starts once everything above is ready
+  Worker worker_{Worker::AtStop::DropQueued};  // last: starts once everything above is ready
 };
 
 }  // namespace cavetap
