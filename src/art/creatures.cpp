@@ -520,6 +520,17 @@ void Serpent(Kit& k, const Dress& d) {
   k.Fill(Intersect(body, Stroke(spine, 1.0f, thick * 0.45f)), k.Plain(l.belly, 0.9f));
   k.Marks(body, body.box, d.marks);
   const Head head{{42, 34}, 15};
+  if (v == "hydra") {
+    // More heads on necks of their own, behind the first.
+    for (float side : {-1.0f, 1.0f}) {
+      const Vec2 top{50 + side * 28, 30};
+      k.Fill(Stroke(Curve({{50 + side * 6, 66}, {50 + side * 22, 54}, top}), thick * 0.8f, 6), k.Body(Darker(l.body, 0.08f)));
+      const Head extra{top, 11};
+      k.Horns(extra, d.horns);
+      k.Fill(Ellipse(top, 12, 10.5f), k.Body(Darker(l.body, 0.08f)));
+      k.Face(extra, d.eyes, d.mouth, 1.1f);
+    }
+  }
   k.Ears(head, d.ears, l.body);
   k.Horns(head, d.horns);
   k.Fill(Ellipse(head.centre, 16, 14), k.Body(l.body));
@@ -611,7 +622,10 @@ void Mushroom(Kit& k, const Dress& d) {
   k.Fill(top, k.Body(cap));
   if (v != "puff" && v != "button") k.Marks(top, top.box, "spots");
   else k.Marks(top, top.box, d.marks);
-  if (v == "puff") k.Aura({50, 44}, 30, "spores");
+  if (v == "puff") {
+    k.Marks(top, top.box, "spots");
+    k.Aura({50, 44}, 30, "spores");
+  }
   k.Hat({{50, 42}, 20}, d.hat);
   k.Prop({76, 76}, d.prop, 0.85f);
 }

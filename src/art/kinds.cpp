@@ -30,7 +30,7 @@ std::vector<Kind> MakeKinds() {
                                        "bones", "cape", "stone", "wax", "button", "tall", "matriarch", "cactus", "tumbleweed",
                                        "dandelion", "treant", "spirit", "seedling", "sprout", "squid", "kraken", "baby", "bone",
                                        "eye", "watcher", "glow", "worm", "pot", "coffin", "chest", "gecko", "frill", "spark",
-                                       "djinn", "fire", "shrimp", "clam"}),
+                                       "djinn", "fire", "shrimp", "clam", "hydra"}),
                     c("body"), c("belly"), c("detail"), c("accent"),
                     choice("eyes", {"big", "happy", "sleepy", "tiny", "glow", "angry", "one", "many", "none"}),
                     choice("mouth", {"smile", "open", "grin", "fangs", "cat", "o", "none"}),
