@@ -12,13 +12,16 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "desktop/virtual_display.h"
 #include "test_support.h"
 
 namespace cavetap {
@@ -94,6 +97,14 @@ std::optional<long long> Saved(const fs::path& store, const char* key) {
   return value;
 }
 
+// Under the sanitizers, the X server's GL driver, loaded and unloaded by SDL,
+// leaves allocations that no suppression can name; the window's memory errors
+// are still caught, and the game's own leaks by every console test.
+std::string WithoutLeakCheck() {
+  const char* options = std::getenv("ASAN_OPTIONS");
+  return "ASAN_OPTIONS=" + std::string(options != nullptr ? options : "") + ":detect_leaks=0";
+}
+
 // Where the console, at the window's size, draws the button bound to `operation`
 // after `script`: x and y from the window's top left.
 std::optional<std::pair<int, int>> ButtonAt(const std::string& script, const std::string& operation) {
@@ -115,27 +126,16 @@ class GameWindow : public ::testing::Test {
     folder_ = fs::temp_directory_path() / ("cavetap_window_test_" + std::to_string(::getpid()));
     fs::remove_all(folder_);
     fs::create_directories(folder_);
-    // A display nobody uses: no lock file and no socket.
-    for (int number = 90; number < 400 && display_.empty(); ++number) {
-      if (!fs::exists("/tmp/.X" + std::to_string(number) + "-lock") &&
-          !fs::exists("/tmp/.X11-unix/X" + std::to_string(number))) {
-        display_ = ":" + std::to_string(number);
-      }
-    }
-    ASSERT_FALSE(display_.empty());
-    xvfb_ = Spawn({"Xvfb", display_, "-screen", "0", "800x1100x24", "-nolisten", "tcp"}, {}, folder_ / "xvfb.log");
-    const fs::path socket = "/tmp/.X11-unix/X" + display_.substr(1);
-    ASSERT_TRUE(WaitFor([&] { return fs::exists(socket); })) << "Xvfb did not start on " << display_;
+    server_ = std::make_unique<testing::VirtualDisplay>();
+    display_ = server_->name();
+    ASSERT_FALSE(display_.empty()) << "Xvfb did not start";
   }
   void TearDown() override {
     if (game_ > 0) {
       ::kill(game_, SIGKILL);
       ::waitpid(game_, nullptr, 0);
     }
-    if (xvfb_ > 0) {
-      ::kill(xvfb_, SIGTERM);
-      ::waitpid(xvfb_, nullptr, 0);
-    }
+    server_.reset();
     if (!folder_.empty()) fs::remove_all(folder_);
   }
   testing::ProgramRun Xdotool(const std::string& arguments) {
@@ -148,7 +148,7 @@ class GameWindow : public ::testing::Test {
 
   fs::path folder_;
   std::string display_;
-  pid_t xvfb_ = -1;
+  std::unique_ptr<testing::VirtualDisplay> server_;
   pid_t game_ = -1;
 };
 
@@ -165,7 +165,8 @@ TEST_F(GameWindow, AFirstStartPlayedWithTheMouseIsKeptWhenTheWindowCloses) {
   const fs::path store = folder_ / "store.db";
   game_ = Spawn({CAVETAP_BINARY, "--store", store.string(), "--cloud", (folder_ / "cloud").string(), "--window",
                  "540x960"},
-                {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy"}, folder_ / "game.log");
+                {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy", "SDL_RENDER_DRIVER=software", WithoutLeakCheck()},
+                folder_ / "game.log");
   std::string window;
   ASSERT_TRUE(WaitFor([&] {
     const auto found = Xdotool("search --name '^cavetap$'");
