@@ -66,6 +66,14 @@ void SyncFolder(const fs::path& folder) {
   ::close(fd);
 }
 
+bool SyncFile(const fs::path& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY);
+  if (fd < 0) return false;
+  const bool synced = ::fsync(fd) == 0;
+  ::close(fd);
+  return synced;
+}
+
 // Copies `source` into a new file at `target`: the whole database in one step,
 // turned into an ordinary single file, with the kind and play time noted.
 std::string CopyDatabase(sqlite3* source, const fs::path& target, std::string_view kind, double playSeconds) {
@@ -76,6 +84,9 @@ std::string CopyDatabase(sqlite3* source, const fs::path& target, std::string_vi
     return problem;
   }
   std::string problem;
+  // The copy is a file no one reads until it is renamed into place, so it is
+  // written without syncs and synced once, whole, before the rename.
+  sqlite3_exec(copy, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
   sqlite3_backup* backup = sqlite3_backup_init(copy, "main", source, "main");
   if (backup == nullptr) {
     problem = ErrorOf(copy);
@@ -100,8 +111,8 @@ std::string CopyDatabase(sqlite3* source, const fs::path& target, std::string_vi
     if (!noted) problem = ErrorOf(copy);
     sqlite3_finalize(note);
   }
-  // A file in rollback mode is synced to the disk by its last commit and its close.
   if (sqlite3_close(copy) != SQLITE_OK && problem.empty()) problem = "the copy could not be closed";
+  if (problem.empty() && !SyncFile(target)) problem = "the copy could not be pushed to the disk";
   return problem;
 }
 

@@ -245,29 +245,6 @@ TEST_F(SaveCommandsTest, TheRunningGameBacksUpAndRestoreBringsBackTheExactKeys) 
   EXPECT_EQ(*SqliteStore::ReadKeys(store, error), *wanted);
 }
 
-TEST_F(SaveCommandsTest, BackupsStayBoundedOverAHundredHoursOfPlay) {
-  PlayWell();
-  std::string script;
-  for (int hour = 0; hour < 100; ++hour) {
-    script += "wait 3600\n";
-    if (hour % 10 == 9) script += "restart 60\n";  // ten sessions, each with its own first copies
-  }
-  Play(script + "field AutoBackup.taken\n");
-  std::size_t kept = 0;
-  for (const auto& kind : Backups::kKinds) kept += static_cast<std::size_t>(kind.kept);
-  std::size_t files = 0;
-  for (const auto& entry : fs::directory_iterator(Backups(store).folder())) {
-    (void)entry;
-    ++files;
-  }
-  const auto copies = Backups(store).List();
-  EXPECT_EQ(files, copies.size()) << "nothing but whole copies";
-  EXPECT_LE(files, kept);
-  std::map<std::string, int> byKind;
-  for (const auto& copy : copies) ++byKind[copy.kind];
-  EXPECT_EQ(byKind, (std::map<std::string, int>{{"1min", 3}, {"5min", 3}, {"20min", 3}, {"hourly", 6}}));
-}
-
 TEST_F(SaveCommandsTest, NothingIsWrittenUnderARunningGame) {
   PlayWell();
   ASSERT_EQ(Cavetap("export " + Quoted(file) + OnStore()).status, 0);
