@@ -27,6 +27,7 @@
 #include "lang/local_manage.h"
 #include "scene/game_data.h"
 #include "scene/game_scene.h"
+#include "sim/asking_cloud_saves.h"
 #include "sim/service_stand_ins.h"
 #include "sim/simulated_ad_service.h"
 #include "view/art_sprites.h"
@@ -138,7 +139,11 @@ int PlayInWindow(const cavetap::ConsoleOptions& options, cavetap::WindowOptions 
       cavetap::EngineServices{
           .store = [&](cavetap::Log& log) { return cavetap::SqliteStore::Open(*options.store, log); },
           .ads = [](cavetap::Log&) { return std::make_unique<cavetap::SimulatedAdService>(); },
-          .cloud = [&](cavetap::Log& log) { return std::make_unique<cavetap::FolderCloudSaves>(*options.cloud, &log); },
+          .cloud = [&](cavetap::Log& log) -> std::unique_ptr<cavetap::CloudSaves> {
+            // The sign-in asks the player before the folder slot is used.
+            return std::make_unique<cavetap::AskingCloudSaves>(
+                std::make_unique<cavetap::FolderCloudSaves>(*options.cloud, &log));
+          },
           .audio = [](cavetap::Log& log) { return cavetap::OpenDesktopAudio(cavetap::GameData::DefaultFolder(), log); }},
       cavetap::DeviceClock::FollowingSystem(),
       cavetap::EngineOptions{.seed = options.seed, .products = data.services.products});

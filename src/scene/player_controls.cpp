@@ -8,6 +8,7 @@
 #include "engine/scene.h"
 #include "lang/languages.h"
 #include "lang/local_manage.h"
+#include "toolkit/animator.h"
 #include "toolkit/button.h"
 #include "toolkit/image.h"
 #include "toolkit/label.h"
@@ -36,6 +37,11 @@ class PlayerControls : public Component {
         if (name == dialog && child->activeSelf()) covered = true;
       }
       if ((name == "IntroParent" || name == "UnlockParent") && !child->children().empty()) covered = true;
+      // The dialogs that open by their animator.
+      if (name == "DetailPanel" || name == "Confirmation") {
+        const auto* animator = child->Get<Animator>();
+        if (animator != nullptr && animator->GetBool("open")) covered = true;
+      }
     }
     hide_.SetActive(!covered);
   }

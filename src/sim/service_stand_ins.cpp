@@ -8,6 +8,7 @@
 #include "engine/inspector.h"
 #include "engine/scene.h"
 #include "services/purchase_service.h"
+#include "sim/asking_cloud_saves.h"
 #include "sim/simulated_ad_service.h"
 #include "toolkit/button.h"
 #include "toolkit/image.h"
@@ -60,6 +61,8 @@ Label& Text(GameObject& parent, const char* name, float size) {
 void ServiceStandIns::Start() {
   // The game's own captions, written in its language by now.
   if (videoTitle != nullptr) videoTitle->text = TextAt(scene(), "Canvas/ShopPanel/Watch", "Video");
+  if (signInTitle != nullptr) signInTitle->text = TextAt(scene(), "Canvas/Settings/CloudCaption", "Cloud") + "?";
+  if (noCaption != nullptr) noCaption->text = TextAt(scene(), "Canvas/ExitPanel/Cancel/Label", "Cancel");
   if (cancelCaption != nullptr) cancelCaption->text = TextAt(scene(), "Canvas/ExitPanel/Cancel/Label", "Cancel");
   if (buyCaption != nullptr) buyCaption->text = TextAt(scene(), "Canvas/ShopPanel/Buy1", "Buy");
 }
@@ -76,6 +79,12 @@ void ServiceStandIns::Update() {
     countdown->text = left > 0 ? std::to_string(static_cast<int>(std::ceil(left))) : "\u2713";
   }
   if (banner != nullptr) banner->SetActive(ads_.bannerState() == SimulatedAdService::BannerState::Shown);
+  if (signIn != nullptr) signIn->SetActive(cloud_ != nullptr && cloud_->asking());
+}
+
+void ServiceStandIns::AnswerSignIn(bool yes) {
+  if (cloud_ != nullptr) cloud_->Answer(yes);
+  if (signIn != nullptr) signIn->SetActive(false);
 }
 
 void ServiceStandIns::CloseVideo() {
@@ -121,7 +130,10 @@ void ServiceStandIns::Expose(Inspector& inspector) {
       .Widget("buyCaption", buyCaption)
       .Call("CloseVideo", [this] { CloseVideo(); })
       .Call("Buy", [this] { Buy(); })
-      .Call("Cancel", [this] { Cancel(); });
+      .Call("Cancel", [this] { Cancel(); })
+      .Widget("signIn", signIn)
+      .Call("SignInYes", [this] { AnswerSignIn(true); })
+      .Call("SignInNo", [this] { AnswerSignIn(false); });
   for (const auto& [pack, product] : purchases_.catalog()) {
     target.Call("Offer" + pack, [this, pack = pack] { OfferPack(pack); });
   }
@@ -158,6 +170,19 @@ void AddServiceStandIns(Scene& scene, bool answersLoads) {
   standIns.cancelCaption = &Text(Control(purchase, "Cancel", "button_cancel"), "Label", 22);
   standIns.buyCaption = &Text(Control(purchase, "Buy", "button_buy"), "Label", 22);
   standIns.purchase = &purchase;
+
+  // The cloud's sign-in sheet, when the slot asks the player.
+  if (auto* asking = dynamic_cast<AskingCloudSaves*>(&scene.engine().cloud())) {
+    standIns.cloud_ = asking;
+    GameObject& signIn = services.AddChild("SignIn");
+    signIn.Add<Image>("dialog");
+    signIn.SetActive(false);
+    signIn.AddChild("Cloud").Add<Image>("icon_cloud");
+    standIns.signInTitle = &Text(signIn, "Question", 28);
+    standIns.noCaption = &Text(Control(signIn, "No", "button_cancel"), "Label", 22);
+    Control(signIn, "Yes", "button_ok");
+    standIns.signIn = &signIn;
+  }
 }
 
 }  // namespace cavetap

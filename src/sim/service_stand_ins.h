@@ -6,6 +6,7 @@
 // bottom while it is shown. A gem pack opens a small purchase dialog whose buy
 // and cancel complete or fail the purchase. Each answers through the same
 // service interfaces that the console's `ad` and `purchase` commands drive.
+// A cloud slot that asks before signing in (the window's) gets a yes/no sheet.
 #pragma once
 
 #include <string>
@@ -14,6 +15,7 @@
 
 namespace cavetap {
 
+class AskingCloudSaves;
 class GameObject;
 class Label;
 class PurchaseService;
@@ -39,6 +41,9 @@ class ServiceStandIns : public Component {
   Label* videoTitle = nullptr;    // captions copied from the game's own once it has written them
   Label* cancelCaption = nullptr;
   Label* buyCaption = nullptr;
+  GameObject* signIn = nullptr;   // the cloud's sign-in sheet, when the slot asks
+  Label* signInTitle = nullptr;
+  Label* noCaption = nullptr;
 
   void Start() override;
   void Update() override;
@@ -51,8 +56,12 @@ class ServiceStandIns : public Component {
   // The dialog's buy and cancel: the store completes or fails the purchase.
   void Buy();
   void Cancel();
+  // The sign-in sheet's yes and no.
+  void AnswerSignIn(bool yes);
 
  private:
+  friend void AddServiceStandIns(Scene& scene, bool answersLoads);
+  AskingCloudSaves* cloud_ = nullptr;
   SimulatedAdService& ads_;
   PurchaseService& purchases_;
   double videoStarted_ = -1;  // play time the shown video began, or -1
