@@ -166,8 +166,10 @@ TEST(ConsoleDriver, ARunWithAMostFramesRefusesWhatWouldPlayPastIt) {
 
 TEST(ConsoleOptions, ReadsEveryOptionAndRefusesNonsense) {
   std::string error;
-  auto options = ConsoleOptions::Parse({"--seed", "7", "--screen", "1080x2340", "--store", "/tmp/x.db"}, error);
+  auto options = ConsoleOptions::Parse({"--seed", "7", "--audio", "--screen", "1080x2340", "--store", "/tmp/x.db"}, error);
   ASSERT_TRUE(options) << error;
+  EXPECT_TRUE(options->audio);
+  EXPECT_FALSE(ConsoleOptions::Parse({"--seed", "7"}, error)->audio);
   EXPECT_EQ(options->seed, 7u);
   EXPECT_EQ(options->screen.height, 2340);
   EXPECT_EQ(options->store, std::filesystem::path("/tmp/x.db"));
