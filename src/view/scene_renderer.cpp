@@ -48,6 +48,7 @@ struct SceneRenderer::SpritePicture {
     SDL_Texture* texture = nullptr;
     std::uint64_t used = 0;
     bool opaque = false;  // every pixel covered: copied without blending when not faded
+    bool owned = true;    // false: the picture's own texture, at its own size
   };
   std::vector<Sized> sized;
   int width = 0, height = 0;
@@ -83,6 +84,18 @@ Color PlaceholderTint(const std::string& name) {
     hash = (hash ^ static_cast<std::uint8_t>(c)) * 16777619u;
   }
   return kPalette[hash % std::size(kPalette)];
+}
+
+// Whether every pixel is fully covered.
+bool Opaque(const SDL_Surface& picture) {
+  for (int y = 0; y < picture.h; ++y) {
+    const auto* row =
+        reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(picture.pixels) + y * picture.pitch);
+    for (int x = 0; x < picture.w; ++x) {
+      if ((row[x] >> 24) != 0xFF) return false;
+    }
+  }
+  return true;
 }
 
 // The smallest rectangle that holds every pixel with any cover.
@@ -179,7 +192,9 @@ void SceneRenderer::Forget() {
   for (auto& [name, sprite] : spriteCache_) {
     if (sprite->texture != nullptr) SDL_DestroyTexture(sprite->texture);
     if (sprite->source != nullptr) SDL_FreeSurface(sprite->source);
-    for (const auto& sized : sprite->sized) SDL_DestroyTexture(sized.texture);
+    for (const auto& sized : sprite->sized) {
+      if (sized.owned) SDL_DestroyTexture(sized.texture);
+    }
     if (sprite->name != nullptr) SDL_DestroyTexture(sprite->name);
   }
   spriteCache_.clear();
@@ -592,6 +607,11 @@ SDL_Texture* SceneRenderer::SizedPicture(SpritePicture& sprite, int width, int h
     }
   }
   if (sprite.source == nullptr || width <= 0 || height <= 0 || width > 8192 || height > 8192) return nullptr;
+  // At its own size the picture is its own texture.
+  if (width == sprite.width && height == sprite.height) {
+    sprite.sized.push_back({width, height, sprite.texture, walks_, Opaque(*sprite.source), false});
+    return sprite.texture;
+  }
   SDL_Surface* made = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (made == nullptr) return nullptr;
   SDL_FillRect(made, nullptr, 0);
@@ -615,11 +635,7 @@ SDL_Texture* SceneRenderer::SizedPicture(SpritePicture& sprite, int width, int h
       SDL_SoftStretchLinear(sprite.source, &from, made, &to);
     }
   }
-  bool opaque = true;
-  for (int y = 0; y < height && opaque; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(made->pixels) + y * made->pitch);
-    for (int x = 0; x < width && opaque; ++x) opaque = (row[x] >> 24) == 0xFF;
-  }
+  const bool opaque = Opaque(*made);
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, made);
   SDL_FreeSurface(made);
   if (texture == nullptr) return nullptr;
@@ -627,10 +643,10 @@ SDL_Texture* SceneRenderer::SizedPicture(SpritePicture& sprite, int width, int h
   if (sprite.sized.size() >= kSizedPicturesKept) {
     auto oldest = std::min_element(sprite.sized.begin(), sprite.sized.end(),
                                    [](const auto& a, const auto& b) { return a.used < b.used; });
-    SDL_DestroyTexture(oldest->texture);
+    if (oldest->owned) SDL_DestroyTexture(oldest->texture);
     sprite.sized.erase(oldest);
   }
-  sprite.sized.push_back({width, height, texture, walks_, opaque});
+  sprite.sized.push_back({width, height, texture, walks_, opaque, true});
   return texture;
 }
 
