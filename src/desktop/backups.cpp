@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <system_error>
 
 #include "engine/decimal.h"
@@ -25,15 +26,16 @@ struct CopyName {
 };
 
 std::optional<CopyName> ParseCopyName(const std::string& name) {
-  if (name.size() <= kSerialDigits + 1 + kCopySuffix.size() || !name.ends_with(kCopySuffix) ||
-      name[kSerialDigits] != '-') {
+  // At least six digits, then "-", a kind, ".db".
+  const std::size_t dash = name.find('-');
+  if (dash == std::string::npos || dash < kSerialDigits || !name.ends_with(kCopySuffix) ||
+      name.size() <= dash + 1 + kCopySuffix.size() ||
+      !std::all_of(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(dash), [](char c) { return c >= '0' && c <= '9'; })) {
     return std::nullopt;
   }
-  const auto serial = ParseInt32(std::string_view(name).substr(0, kSerialDigits));
-  if (!serial || !std::all_of(name.begin(), name.begin() + kSerialDigits, [](char c) { return c >= '0' && c <= '9'; })) {
-    return std::nullopt;
-  }
-  std::string kind = name.substr(kSerialDigits + 1, name.size() - kSerialDigits - 1 - kCopySuffix.size());
+  const auto serial = ParseInt32(std::string_view(name).substr(0, dash));
+  if (!serial) return std::nullopt;
+  std::string kind = name.substr(dash + 1, name.size() - dash - 1 - kCopySuffix.size());
   const bool known = std::any_of(Backups::kKinds.begin(), Backups::kKinds.end(),
                                  [&](const Backups::Kind& each) { return each.name == kind; });
   if (!known) return std::nullopt;
@@ -184,6 +186,10 @@ fs::path Backups::Take(sqlite3* source, std::string_view kind, double playSecond
     }
   }
   const auto existing = CopyFiles(folder_);
+  if (!existing.empty() && existing.back().first.serial == std::numeric_limits<int>::max()) {
+    error = "the backups in " + folder_.string() + " have used up their numbers";
+    return {};
+  }
   const int serial = existing.empty() ? 1 : existing.back().first.serial + 1;
   const fs::path file = folder_ / (SerialText(serial) + "-" + std::string(kind) + std::string(kCopySuffix));
   fs::path partial = file;

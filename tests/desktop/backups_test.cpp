@@ -104,6 +104,29 @@ TEST_F(BackupsTest, EachKindKeepsItsLastFew) {
   EXPECT_EQ(error, "there is no kind of backup called \"weekly\"");
 }
 
+TEST_F(BackupsTest, SerialNumbersGoOnPastSixDigitsAndOtherFilesAreLeftAlone) {
+  auto store = Open();
+  ASSERT_TRUE(store);
+  std::string error;
+  const fs::path first = store->BackUp("1min", 60, error);
+  ASSERT_FALSE(first.empty()) << error;
+  fs::rename(first, first.parent_path() / "999999-1min.db");
+  std::ofstream(first.parent_path() / "notes.txt") << "mine";
+  std::ofstream(first.parent_path() / "12-1min.db") << "not a copy's name";
+  const fs::path next = store->BackUp("1min", 120, error);
+  EXPECT_EQ(next.filename(), "1000000-1min.db");
+  const fs::path after = store->BackUp("5min", 300, error);
+  EXPECT_EQ(after.filename(), "1000001-5min.db");
+  const auto copies = Backups(path).List();
+  ASSERT_EQ(copies.size(), 3u);
+  EXPECT_EQ(copies[0].file, after);
+  EXPECT_EQ(copies[1].file, next);
+  EXPECT_TRUE(fs::exists(first.parent_path() / "notes.txt"));
+  fs::rename(after, first.parent_path() / "2147483647-5min.db");
+  EXPECT_TRUE(store->BackUp("5min", 360, error).empty());
+  EXPECT_EQ(error, "the backups in " + first.parent_path().string() + " have used up their numbers");
+}
+
 TEST_F(BackupsTest, ADamagedCopyIsLeftOutOfTheList) {
   auto store = Open();
   ASSERT_TRUE(store);
