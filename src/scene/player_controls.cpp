@@ -8,6 +8,7 @@
 #include "engine/scene.h"
 #include "lang/languages.h"
 #include "lang/local_manage.h"
+#include "skills/skill_manager.h"
 #include "toolkit/animator.h"
 #include "toolkit/button.h"
 #include "toolkit/image.h"
@@ -28,7 +29,18 @@ class PlayerControls : public Component {
  public:
   PlayerControls(LocalManage& texts, Label& daily, GameObject& hide, GameObject& canvas)
       : texts_(texts), daily_(daily), hide_(hide), canvas_(canvas) {}
-  void Start() override { daily_.text = texts_.dailyMFN; }
+  // The skill covers' buy buttons show the skills' gold prices.
+  SkillManager* skills = nullptr;
+  std::array<Label*, 3> skillPrices{};
+
+  void Start() override {
+    daily_.text = texts_.dailyMFN;
+    if (skills == nullptr) return;
+    const std::int32_t prices[] = {skills->purchasCost1, skills->purchasCost2, skills->purchasCost3};
+    for (std::size_t i = 0; i < skillPrices.size(); ++i) {
+      if (skillPrices[i] != nullptr) skillPrices[i]->text = texts_.N0(prices[i]);
+    }
+  }
   void Update() override {
     bool covered = false;
     for (const auto& child : canvas_.children()) {
@@ -79,11 +91,21 @@ void LanguageButtons(GameObject& panel) {
   }
 }
 
-void SkillCovers(GameObject& page) {
+// The skill rows' buy and upgrade buttons; the buy buttons' price captions, by skill.
+std::array<Label*, 3> SkillCovers(GameObject& page) {
+  std::array<Label*, 3> prices{};
+  std::size_t at = 0;
+  constexpr const char* kIcons[] = {"icon_skill_time", "icon_skill_tap", "icon_skill_critical"};
   for (const char* row : {"TimeSkill", "TapSkill", "CriticalSkill"}) {
     GameObject* skill = page.FindChild(row);
+    const std::size_t index = at++;
     if (skill == nullptr) continue;
-    if (GameObject* cover = skill->FindChild("Cover")) Control(*cover, "Buy", "button_buy");
+    if (GameObject* cover = skill->FindChild("Cover")) {
+      cover->AddChild("Icon").Add<Image>(kIcons[index]);
+      GameObject& buy = Control(*cover, "Buy", "button_buy");
+      buy.AddChild("Gold").Add<Image>("icon_gold");
+      prices[index] = &Caption(buy);
+    }
     // The time and tap skills' upgrade captions are their upgrade buttons; the critical one gets its own.
     if (GameObject* upgrade = skill->FindChild("Upgrade")) {
       MakeControl(upgrade, "button_wide");
@@ -91,6 +113,7 @@ void SkillCovers(GameObject& page) {
       Control(*skill, "Upgrade", "button_wide");
     }
   }
+  return prices;
 }
 
 void EventCovers(GameObject& events) {
@@ -151,7 +174,12 @@ void AddPlayerControls(Scene& scene, LocalManage& texts) {
     title.fontSize = 60;
     LanguageButtons(*languages);
   }
-  if (GameObject* page = child(child(canvas, "BuildPanel"), "SkillPage")) SkillCovers(*page);
+  std::array<Label*, 3> skillPrices{};
+  SkillManager* skills = nullptr;
+  if (GameObject* page = child(child(canvas, "BuildPanel"), "SkillPage")) {
+    skillPrices = SkillCovers(*page);
+    skills = page->Get<SkillManager>();
+  }
   if (GameObject* characters = child(child(canvas, "BuildPanel"), "CharacterPage")) {
     // Each character's info caption opens its detail panel.
     for (const auto& row : characters->children()) MakeControl(row->FindChild("Detail"), "button_wide");
@@ -165,7 +193,11 @@ void AddPlayerControls(Scene& scene, LocalManage& texts) {
   // The overlay: drawn over the canvas and not faded by the hide-all switch.
   GameObject& overlay = scene.CreateObject("Overlay");
   GameObject& hide = Control(overlay, "Hide", "button_hide");
-  if (daily != nullptr) canvas->Add<PlayerControls>(texts, *daily, hide, *canvas);
+  if (daily != nullptr) {
+    auto& controls = canvas->Add<PlayerControls>(texts, *daily, hide, *canvas);
+    controls.skills = skills;
+    controls.skillPrices = skillPrices;
+  }
 }
 
 }  // namespace cavetap
