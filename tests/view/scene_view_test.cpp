@@ -1,0 +1,147 @@
+// The view over the real game scene: what a pointer meets, drags on the long
+// lists, the wheel, the canvas groups that let input through, and the
+// retained picture that draws nothing when nothing changed.
+#include "view/scene_view.h"
+
+#include <gtest/gtest.h>
+
+#include "console/console_view.h"
+#include "engine/game_object.h"
+#include "engine/scene.h"
+#include "test_support.h"
+#include "view/layout_book.h"
+
+namespace cavetap {
+namespace {
+
+using testing::Ask;
+using testing::Script;
+
+class SceneViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Script(game, "set FirstlangsChecks 2\nreload\ncall InstateManager.GroundUnlock1\nwait 1\ncall UnlockAnim.BottonFc\n"
+                 "wait 1");
+    std::string error;
+    console = ConsoleView::Open(game.engine(), LayoutBook::DefaultFile(GameData::DefaultFolder()), error);
+    ASSERT_TRUE(console) << error;
+    Walk();
+  }
+  void Walk(float seconds = 0) {
+    ASSERT_EQ(console->view().Sync(), std::nullopt);
+    console->view().Prepare(seconds);
+  }
+  LayoutLook& Page(const char* name) {
+    GameObject* page = game.engine().scene().Find(name);
+    EXPECT_NE(page, nullptr);
+    return *page->Get<LayoutLook>();
+  }
+  // The centre of a shown button, in output pixels from the top left.
+  Point2 Centre(const std::string& path) {
+    for (const auto& button : console->view().Buttons()) {
+      if (button.path == path) return {button.x, button.y};
+    }
+    ADD_FAILURE() << path << " is not shown";
+    return {};
+  }
+
+  ConsoleDriver game{testing::GameAt("2026-12-22T18:00:00"), testing::Data()};
+  std::unique_ptr<ConsoleView> console;
+};
+
+TEST_F(SceneViewTest, ADragOnAListScrollsItAndPressesNothing) {
+  Script(game, "call Interface.Createpn\ncall Interface.Unitpa\nwait 1");
+  Walk(1);  // the panel slides in
+  const Point2 buy = Centre("Canvas/BuildPanel/CharacterPage/Character0/Buy");
+  SceneView& view = console->view();
+  view.PointerDown(buy.x, buy.y, 0);
+  view.PointerMove(buy.x, buy.y - 60, 0.05);
+  view.PointerMove(buy.x, buy.y - 300, 0.10);
+  view.PointerUp(buy.x, buy.y - 300, 0.10);
+  Script(game, "frames 1");
+  EXPECT_EQ(Ask(game, "field Unitbutton[0].isPurchased"), "false") << "the drag bought nothing";
+  LayoutLook& page = Page("CharacterPage");
+  EXPECT_NEAR(page.scroll, 300, 1) << "the list followed the finger";
+  EXPECT_GT(page.scrollSpeed, 0) << "and coasts on after it is let go";
+  const float released = page.scroll;
+  Walk(0.2f);
+  EXPECT_GT(page.scroll, released);
+  for (int i = 0; i < 100; ++i) Walk(0.1f);
+  EXPECT_EQ(page.scrollSpeed, 0) << "until it stops";
+  EXPECT_FALSE(console->view().renderer().animating());
+}
+
+TEST_F(SceneViewTest, ASmallWobbleIsStillAPress) {
+  Script(game, "call Interface.Createpn\nwait 1");
+  Walk(1);  // the panel slides in, on its caves page
+  const Point2 buy = Centre("Canvas/BuildPanel/CavePage/Building0/Buy");
+  SceneView& view = console->view();
+  view.PointerDown(buy.x, buy.y, 0);
+  view.PointerMove(buy.x + 3, buy.y - 4, 0.05);
+  view.PointerUp(buy.x + 3, buy.y - 4, 0.1);
+  EXPECT_EQ(Ask(game, "field Buildbutton[0].isPurchased"), "true");
+}
+
+TEST_F(SceneViewTest, ThePressIsTakenOnlyWhenItEndsOnTheSameButton) {
+  const Point2 build = Centre("Canvas/Menu/Build");
+  const Point2 shop = Centre("Canvas/Menu/Shop");
+  SceneView& view = console->view();
+  view.PointerDown(build.x, build.y, 0);
+  view.PointerUp(shop.x, shop.y, 0.1);
+  EXPECT_EQ(Ask(game, "anim Interface.createpn open"), "false");
+  EXPECT_EQ(Ask(game, "anim Interface.shoppn open"), "false");
+  Script(game, "frames 1");
+  EXPECT_EQ(Ask(game, "get ClickCounter"), "0") << "nor does it reach the field";
+}
+
+TEST_F(SceneViewTest, TheWheelScrollsTheListUnderThePointerWithinItsEnds) {
+  Script(game, "call Interface.Createpn\ncall Interface.Unitpa\nwait 1");
+  Walk(1);  // the panel slides in
+  const Point2 buy = Centre("Canvas/BuildPanel/CharacterPage/Character0/Buy");
+  LayoutLook& page = Page("CharacterPage");
+  console->view().Wheel(buy.x, buy.y, -2);
+  Walk();
+  EXPECT_GT(page.scroll, 0);
+  console->view().Wheel(buy.x, buy.y, 1000);
+  Walk();
+  EXPECT_EQ(page.scroll, 0) << "not above the first row";
+  console->view().Wheel(buy.x, buy.y, -100000);
+  Walk();
+  const float end = page.scroll;
+  EXPECT_GT(end, 188 * 100) << "down to the last of the 188 rows";
+  console->view().Wheel(buy.x, buy.y, -10);
+  Walk();
+  EXPECT_EQ(page.scroll, end) << "and no further";
+  // Only the rows in view are drawn: a few labels' pictures, not hundreds.
+  EXPECT_LT(console->view().renderer().labelTextures(), 150u);
+}
+
+TEST_F(SceneViewTest, HiddenInterfaceTakesNoPressAndLetsTheFieldHaveIt) {
+  Script(game, "call Interface.Menuepn");  // the hide-all switch: alpha 0, no input, no blocking
+  Walk();
+  for (const auto& button : console->view().Buttons()) {
+    EXPECT_FALSE(button.path.starts_with("Canvas/")) << button.path << " is hidden yet listed";
+  }
+  EXPECT_TRUE(Script(game, "press Canvas/Menu/Build").starts_with("error: "));
+  // A tap where the build button was reaches the field.
+  const std::string taps = Ask(game, "get ClickCounter");
+  SceneView& view = console->view();
+  const float x = 100, y = static_cast<float>(console->height()) - 100;
+  view.PointerDown(x, y, 0);
+  view.PointerUp(x, y, 0);
+  Script(game, "frames 1");
+  EXPECT_EQ(std::stoll(Ask(game, "get ClickCounter")), std::stoll(taps) + 1);
+}
+
+TEST_F(SceneViewTest, AnUnchangedFrameDrawsNothingAndAChangedLabelIsMadeAgain) {
+  console->view().Draw();
+  EXPECT_FALSE(console->view().Prepare(0));
+  EXPECT_FALSE(console->view().Prepare(0));
+  Script(game, "set Gold 123456\nwait 1.1");  // the income tick writes the status panel
+  EXPECT_TRUE(console->view().Prepare(0));
+  console->view().Draw();
+  EXPECT_FALSE(console->view().Prepare(0));
+}
+
+}  // namespace
+}  // namespace cavetap
