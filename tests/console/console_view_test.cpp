@@ -1,6 +1,8 @@
 // The console's picture commands: screenshot, buttons and press.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -75,7 +77,8 @@ TEST(ConsoleView, PressRefusesWhatAPlayerCouldNotPress) {
 }
 
 TEST(ConsoleView, ScreenshotWritesThePictureAtTheScreenSize) {
-  const auto file = std::filesystem::temp_directory_path() / "cavetap_console_view_shot.png";
+  const auto file = std::filesystem::temp_directory_path() /
+                    ("cavetap_console_view_shot_" + std::to_string(::getpid()) + ".png");
   ConsoleOptions options = testing::GameAt("2026-12-22T18:00:00");
   options.screen = {540, 960};
   ConsoleDriver game(options, testing::Data());

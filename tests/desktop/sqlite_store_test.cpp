@@ -230,6 +230,8 @@ TEST_F(SqliteStoreTest, AKilledGameKeepsEveryCompletedFrameAndNeverHalfOfOne) {
     while (testing::ReadProgress(progress[0], n)) seen = n;  // frames reported just before the kill
     close(progress[0]);
 
+    std::error_code ignored;
+    const bool emptyFile = fs::exists(path) && fs::file_size(path, ignored) == 0;
     auto store = Open();
     ASSERT_TRUE(store);
     const std::int32_t a = store->GetInt("a", 0);
@@ -239,7 +241,13 @@ TEST_F(SqliteStoreTest, AKilledGameKeepsEveryCompletedFrameAndNeverHalfOfOne) {
     EXPECT_GE(a, seen) << "a completed frame was lost";
     EXPECT_LE(a, seen + 1) << "only the frame in flight may be there unreported";
     seen = a;
-    EXPECT_EQ(Warnings(), std::vector<std::string>{});
+    // A game killed before its first frame was kept may leave an empty file,
+    // which the next start says it begins anew from; nothing else is said.
+    std::vector<std::string> expected;
+    if (emptyFile && a == 0) {
+      expected.push_back("The saved game " + path.string() + " is an empty file; a new game begins.");
+    }
+    EXPECT_EQ(Warnings(), expected);
     EXPECT_EQ(SetAside(), std::vector<fs::path>{});
   }
   EXPECT_GT(seen, 3000) << "the game should have made progress";
