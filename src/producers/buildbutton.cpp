@@ -45,44 +45,25 @@ void Buildbutton::PurchaseBuild() {
     PlayIfSet(nopeSd);
     return;
   }
+  Buy();
+}
 
-  if (isPurchased) {
-    data_.Gold = SaturatingSub(data_.Gold, buildCost);
-    data_.GoldPerClick = SaturatingSub(data_.GoldPerClick, buildPerClick);
-    PlayIfSet(buySd);
-    level += 1;
-    UpdateCost();
-    data_.GoldPerClick = SaturatingAdd(data_.GoldPerClick, buildPerClick);
-  } else {
-    isPurchased = true;
-    data_.BuildLevelData = SaturatingAdd32(data_.BuildLevelData, 1);
-    PlayIfSet(firstbuySd);
-    if (data_.Stagemode == countMap && instBuild != nullptr && instateParent != nullptr) {
-      scene().Instantiate(*instBuild, *instateParent);
-    }
-    level = 1;
-    data_.Gold = SaturatingSub(data_.Gold, buildCost);
-    data_.GoldPerClick = SaturatingAdd(data_.GoldPerClick, buildPerClick);
-    UpdateCost();
-    if (instateManager != nullptr) instateManager->ParticleManager();
-  }
-  Uiupdate();
-  data_.SaveProducer(buildName, {level, isPurchased});
+ProducerRow::Terms Buildbutton::PurchaseTerms() { return {data_.GoldPerClick, buildCost, buildPerClick, buildName}; }
+
+void Buildbutton::FirstPurchase() { data_.BuildLevelData = SaturatingAdd32(data_.BuildLevelData, 1); }
+
+void Buildbutton::PlaceFigure() {
+  if (instBuild != nullptr && instateParent != nullptr) scene().Instantiate(*instBuild, *instateParent);
 }
 
 void Buildbutton::Uiupdate() {
   const std::string number = buildNumb < 1 ? std::string() : std::to_string(buildNumb);
   const LocalManage* texts = localManage;
-  if (texts != nullptr) {
-    if (const std::string* stage = texts->StageName(countMap)) needCave = *stage;
-  }
+  FindCaveName();
   const bool atLimit = level >= levelLimit;
 
   if (thumnail != nullptr) thumnail->color = isPurchased ? Color{255, 255, 255, 255} : Color{190, 190, 190, 80};
-  if (buttontx != nullptr) {
-    buttontx->fontSize = isPurchased ? 20.0f : 60.0f;
-    buttontx->text = !isPurchased ? "+" : atLimit ? "MAX" : "Lv." + std::to_string(level);
-  }
+  WriteButtonCaption(atLimit);
   if (infotx == nullptr || texts == nullptr) return;
 
   std::string info = "<color=#F8EF00><b><size=23>" + needCave + " " + texts->structureFN + " " +

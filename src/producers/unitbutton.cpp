@@ -52,42 +52,26 @@ void Unitbutton::PurchaseCha() {
   backChalv = precharacter != nullptr ? precharacter->level : 0;
   const bool allowed = data_.BuildLevelData >= buildLimitNumb && data_.GroundLevel >= countMap + 1 &&
                        data_.Gold >= unitCost && level < levelLimit && backChalv >= needlevel;
-  if (!allowed) {
-    PlayIfSet(nopeSd);
-  } else if (isPurchased) {
-    data_.Gold = SaturatingSub(data_.Gold, unitCost);
-    data_.GetGoldPerSec2 = SaturatingSub(data_.GetGoldPerSec2, unitPersec);
-    PlayIfSet(buySd);
-    level += 1;
-    UpdateCost();
-    data_.GetGoldPerSec2 = SaturatingAdd(data_.GetGoldPerSec2, unitPersec);
-  } else {
-    isPurchased = true;
-    Expanel();
-    PlayIfSet(firstbuySd);
-    if (data_.Stagemode == countMap && instCharacter != nullptr && instateParent != nullptr) {
-      GameObject& figure = scene().Instantiate(*instCharacter, *instateParent);
-      if (secPrefab != nullptr) {
-        const Vec3 at = figure.WorldPosition();
-        GameObject& marker = scene().Instantiate(*secPrefab, *instateParent);
-        marker.SetWorldPosition({at.x + 0.2f, at.y + 0.45f, 0});
-      }
-    }
-    level = 1;
-    data_.Gold = SaturatingSub(data_.Gold, unitCost);
-    // The yield added is the one the row holds from now on (level 1), so that
-    // the gold per second always equals the sum of the yields the rows show.
-    UpdateCost();
-    data_.GetGoldPerSec2 = SaturatingAdd(data_.GetGoldPerSec2, unitPersec);
-    if (instateManager != nullptr) instateManager->ParticleManager();
-  }
   if (allowed) {
-    Uiupdate();
-    data_.SaveProducer(mostername, {level, isPurchased});
+    Buy();
+  } else {
+    PlayIfSet(nopeSd);
   }
   if (data_.TutoArrow == 5 && isPurchased) {
     if (startbutton != nullptr) startbutton->SetActive(false);
     data_.TutoArrow = 6;
+  }
+}
+
+ProducerRow::Terms Unitbutton::PurchaseTerms() { return {data_.GetGoldPerSec2, unitCost, unitPersec, mostername}; }
+
+void Unitbutton::PlaceFigure() {
+  if (instCharacter == nullptr || instateParent == nullptr) return;
+  GameObject& figure = scene().Instantiate(*instCharacter, *instateParent);
+  if (secPrefab != nullptr) {
+    const Vec3 at = figure.WorldPosition();
+    GameObject& marker = scene().Instantiate(*secPrefab, *instateParent);
+    marker.SetWorldPosition({at.x + 0.2f, at.y + 0.45f, 0});
   }
 }
 
@@ -122,16 +106,12 @@ void Unitbutton::Expanel() {
 
 void Unitbutton::Uiupdate() {
   const LocalManage* texts = localManage;
-  if (texts != nullptr) {
-    if (const std::string* stage = texts->StageName(countMap)) needCave = *stage;
-  }
+  FindCaveName();
   const bool atLimit = level >= levelLimit;
 
   if (thumnails != nullptr) thumnails->color = isPurchased ? Color{255, 255, 255, 255} : Color{0, 0, 0, 255};
-  if (buttontx != nullptr && !(hidden && !isPurchased)) {
-    buttontx->fontSize = isPurchased ? 20.0f : 60.0f;
-    buttontx->text = !isPurchased ? "+" : (hidden || atLimit) ? "MAX" : "Lv." + std::to_string(level);
-  }
+  // A hidden character's button keeps its caption until it is bought.
+  if (!(hidden && !isPurchased)) WriteButtonCaption(hidden || atLimit);
   if (infotx == nullptr || texts == nullptr) return;
 
   const std::string previous =

@@ -651,22 +651,32 @@ struct RowContext {
   InstateManager& instate;
 };
 
+// What every shop row is wired to: the field, the texts and its sounds.
+void WireRow(ProducerRow& row, const RowContext& context, AudioSource* buy, AudioSource* firstBuy, AudioSource* nope) {
+  row.instateManager = &context.instate;
+  row.localManage = &context.texts;
+  row.buySd = buy;
+  row.firstbuySd = firstBuy;
+  row.nopeSd = nope;
+  row.instateParent = context.parents.figures;
+}
+
+// A row's buy button with its caption, and its description.
+void AddBuyButtonAndInfo(ProducerRow& row, GameObject& rowObject) {
+  row.button = &AddButton(rowObject, "Buy", "button_buy");
+  row.buttontx = AddLabel(*row.button, "Label", 60);
+  row.infotx = AddLabel(rowObject, "Info", 23);
+}
+
 void BuildBuildingRow(const RowContext& context, int b) {
   GameObject& rowObject = context.canvas.cavePage->AddChild("Building" + std::to_string(b));
   auto& row = rowObject.Add<Buildbutton>(context.data, b);
   const BuildingTuning& tune = context.tuning.buildings[b];
-  row.instateManager = &context.instate;
-  row.localManage = &context.texts;
-  row.buySd = context.sounds.buildBuy;
-  row.nopeSd = context.sounds.buildNope;
-  row.firstbuySd = context.sounds.buildFirstBuy;
+  WireRow(row, context, context.sounds.buildBuy, context.sounds.buildFirstBuy, context.sounds.buildNope);
   row.countMap = b / kBuildingsPerStage;
   row.thumnail = &rowObject.AddChild("Picture").Add<Image>("building_" + std::to_string(b));
-  row.button = &AddButton(rowObject, "Buy", "button_buy");
-  row.buttontx = AddLabel(*row.button, "Label", 60);
-  row.infotx = AddLabel(rowObject, "Info", 23);
+  AddBuyButtonAndInfo(row, rowObject);
   row.instBuild = context.field.buildings[b];
-  row.instateParent = context.parents.figures;
   row.startPerclick = tune.startPerclick;
   row.startCost = tune.startCost;
   row.levelLimit = tune.levelLimit;
@@ -680,11 +690,7 @@ Unitbutton& BuildCharacterRow(const RowContext& context, int k, Unitbutton* prev
   auto& row = rowObject.Add<Unitbutton>(context.data, k);
   const CharacterTuning& tune = context.tuning.characters[k];
   row.precharacter = previous != nullptr ? previous : &row;
-  row.instateManager = &context.instate;
-  row.localManage = &context.texts;
-  row.buySd = context.sounds.unitBuy;
-  row.nopeSd = context.sounds.unitNope;
-  row.firstbuySd = context.sounds.unitFirstBuy;
+  WireRow(row, context, context.sounds.unitBuy, context.sounds.unitFirstBuy, context.sounds.unitNope);
   row.pagesd = context.sounds.page;
   row.expanel = context.canvas.detailPanel;
   row.expanelParent = context.canvas.figureHolder;
@@ -693,13 +699,10 @@ Unitbutton& BuildCharacterRow(const RowContext& context, int k, Unitbutton* prev
   row.shineR = context.canvas.detailShine;
   row.instCharacter = context.field.characters[k];
   row.secPrefab = context.effects.marker;
-  row.instateParent = context.parents.figures;
   row.countMap = StageOfCharacter(k);
   row.shineByCave = context.tuning.caveColours.detailShine;
   row.thumnails = &rowObject.AddChild("Picture").Add<Image>("character_" + std::to_string(k));
-  row.button = &AddButton(rowObject, "Buy", "button_buy");
-  row.buttontx = AddLabel(*row.button, "Label", 60);
-  row.infotx = AddLabel(rowObject, "Info", 23);
+  AddBuyButtonAndInfo(row, rowObject);
   row.detail = AddLabel(rowObject.AddChild("Detail"), "Label", 20);
   row.startPerclick = tune.startPerclick;
   row.startCost = tune.startCost;

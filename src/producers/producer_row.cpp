@@ -1,0 +1,50 @@
+#include "producers/producer_row.h"
+
+#include "engine/audio_source.h"
+#include "field/instate_manager.h"
+#include "lang/local_manage.h"
+#include "state/data_controller.h"
+#include "state/gold.h"
+#include "toolkit/if_set.h"
+#include "toolkit/label.h"
+
+namespace cavetap {
+
+void ProducerRow::Buy() {
+  const Terms terms = PurchaseTerms();
+  if (isPurchased) {
+    data_.Gold = SaturatingSub(data_.Gold, terms.cost);
+    terms.total = SaturatingSub(terms.total, terms.yield);
+    PlayIfSet(buySd);
+    level += 1;
+    UpdateCost();
+    terms.total = SaturatingAdd(terms.total, terms.yield);
+  } else {
+    isPurchased = true;
+    FirstPurchase();
+    PlayIfSet(firstbuySd);
+    if (data_.Stagemode == countMap) PlaceFigure();
+    level = 1;
+    data_.Gold = SaturatingSub(data_.Gold, terms.cost);
+    // The yield added is the one the row holds from now on (level 1), so that
+    // the balance always equals the sum of the yields the rows show.
+    UpdateCost();
+    terms.total = SaturatingAdd(terms.total, terms.yield);
+    if (instateManager != nullptr) instateManager->ParticleManager();
+  }
+  Uiupdate();
+  data_.SaveProducer(terms.key, {level, isPurchased});
+}
+
+void ProducerRow::WriteButtonCaption(bool atTop) {
+  if (buttontx == nullptr) return;
+  buttontx->fontSize = isPurchased ? 20.0f : 60.0f;
+  buttontx->text = !isPurchased ? "+" : atTop ? "MAX" : "Lv." + std::to_string(level);
+}
+
+void ProducerRow::FindCaveName() {
+  if (localManage == nullptr) return;
+  if (const std::string* stage = localManage->StageName(countMap)) needCave = *stage;
+}
+
+}  // namespace cavetap
