@@ -31,7 +31,7 @@ TEST_F(StagesTest, ALockedLaterCaveNamesTheCaveBeforeItAndItsPrice) {
   EXPECT_EQ(Script(game, "text InstateManager.stageInfo\ntext InstateManager.caveTitle\ntext InstateManager.caveReq\n"
                          "text InstateManager.stageCostTx\nshown InstateManager.stagebt3\nshown InstateManager.stagebt1"),
             "Lv.3 Root Forest\n<size=55>Lv.3 Cave</size>\\n<size=40>+ Root Forest +</size>\n"
-            "<size=35>Requires</size>\\n<size=45>[Cave LV.2]</size>\n160,000,000\ntrue\nfalse\n");
+            "<size=35>Requires</size>\\n<size=45>[Cave LV.2]</size>\n170,000,000\ntrue\nfalse\n");
   EXPECT_EQ(Ask(game, "color InstateManager.stagepanel"), "45,105,40,175");
 }
 
@@ -48,7 +48,7 @@ TEST_F(StagesTest, CavesUnlockInOrderForTheirPrice) {
       {"call InstateManager.GroundUnlock1", "5000", "1", "InstateManager.nopesd"},   // already open
       {"call InstateManager.GroundUnlock3", "5000", "1", "InstateManager.nopesd"},   // skips cave 2
       {"call InstateManager.GroundUnlock2", "5000", "1", "InstateManager.nopesd"},   // too little gold
-      {"set Gold 930000\ncall InstateManager.GroundUnlock2", "0", "2", "InstateManager.newcoinsd InstateManager.popsd"},
+      {"set Gold 1700000\ncall InstateManager.GroundUnlock2", "0", "2", "InstateManager.newcoinsd InstateManager.popsd"},
   };
   for (const Case& c : cases) {
     Script(game, c.command);

@@ -47,10 +47,10 @@ TEST_F(NumberStyleTest, EveryGoldLabelFollowsTheStyle) {
   Script(game, "call Interface.NumberShort\nframes 1");
   const std::string brief = Script(game, script);
   // The next cave's price, a building's cost, a character's cost, a found gem's gold.
-  for (const char* shown : {"\n930,000\n", " Cost : 17,000", " Cost : 2,400", "\n+"}) {
+  for (const char* shown : {"\n1,700,000\n", " Cost : 17,000", " Cost : 2,400", "\n+"}) {
     EXPECT_NE(("\n" + full).find(shown), std::string::npos) << shown << " in " << full;
   }
-  for (const char* shown : {"\n930K\n", " Cost : 17K", " Cost : 2.4K", "M\n"}) {
+  for (const char* shown : {"\n1.7M\n", " Cost : 17K", " Cost : 2.4K", "M\n"}) {
     EXPECT_NE(("\n" + brief).find(shown), std::string::npos) << shown << " in " << brief;
   }
 }
