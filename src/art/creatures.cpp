@@ -15,7 +15,7 @@ const Rgb kPink{0.96f, 0.60f, 0.69f};
 
 // The knobs every plan may read.
 struct Dress {
-  std::string variant, eyes, mouth, ears, horns, snout, tail, wings, hat, prop, marks, aura;
+  std::string variant, eyes, mouth, ears, horns, snout, tail, wings, hat, prop, marks, aura, hair;
 };
 
 using Plan = std::function<void(Kit&, const Dress&)>;
@@ -559,7 +559,19 @@ void Person(Kit& k, const Dress& d) {
   k.Fill(Mirror(Circle({30, 75}, 4), 50), k.Body(l.belly));
   k.Ears(head, d.ears, l.belly);
   k.Horns(head, d.horns);
+  const Rgb hair = l.detail;
+  if (d.hair == "long") {
+    k.Fill(Mirror(Capsule({33, 36}, {31, 62}, 6), 50), k.Body(Darker(hair, 0.08f)));
+  }
   k.Fill(Circle(head.centre, head.radius), k.Body(l.belly));
+  if (d.hair == "short" || d.hair == "long") {
+    Shape cap = Intersect(Circle({50, 38}, 21.5f), RoundBox({50, 26}, 24, 9, 0));
+    for (int i = -2; i <= 2; ++i) cap = Union(cap, Circle({50.0f + 6.5f * static_cast<float>(i), 33.5f}, 4.2f));
+    k.Fill(Intersect(cap, Circle({50, 40}, 21.5f)), k.Flat(hair));
+  } else if (d.hair == "spiky") {
+    Shape spikes = Intersect(Star({50, 36}, 9, 26, 17, 0.2f, 1), RoundBox({50, 24}, 26, 12, 0));
+    k.Fill(Union(spikes, Intersect(Circle({50, 40}, 21), RoundBox({50, 26}, 24, 8, 0))), k.Flat(hair));
+  }
   if (v == "beard") {
     Shape beard = Intersect(Ellipse({50, 56}, 17, 18), RoundBox({50, 62}, 20, 14, 0));
     beard = SmoothUnion(beard, Circle({50, 50}, 9), 4);
@@ -985,6 +997,7 @@ void DrawCreature(const Recipe& r, Canvas& canvas) {
   d.prop = r.Text("prop", "none");
   d.marks = r.Text("marks", "none");
   d.aura = r.Text("aura", "none");
+  d.hair = r.Text("hair", "none");
   const bool framed = r.Flag("frame");
   if (framed) Frame(kit, false);
   // Later characters of a cave stand larger in their picture.

@@ -48,6 +48,7 @@ std::vector<Kind> MakeKinds() {
                                      "scales", "ribs", "runes", "mask", "swirl"}),
                     choice("aura", {"none", "flame", "glow", "sparks", "stars", "embers", "coins", "bubbles", "spores", "leaves", "notes",
                                     "snow", "storm", "smoke", "rainbow", "void", "lightning"}),
+                    choice("hair", {"none", "short", "long", "spiky"}),
                     {"frame", T::Flag, {}, 0, 0},
                     {"scale", T::Number, {}, 0.4f, 1.1f},
                     {"note", T::Text, {}, 0, 0}},  // the English name, for whoever reads the file
