@@ -150,6 +150,8 @@ void AddPlayerControls(Scene& scene, LocalManage& texts) {
   Label* daily = nullptr;
   if (GameObject* menu = child(canvas, "Menu")) daily = &Caption(Control(*menu, "Daily", "button_daily"));
   MakeControl(child(canvas, "FoundGem"), "found_gem");
+  // The reward panel's plain take shows what it takes.
+  if (GameObject* take = child(child(canvas, "RewardPanel"), "Take")) take->AddChild("Gold").Add<Image>("icon_gold");
   if (GameObject* stage = child(canvas, "StagePanel")) {
     for (const auto& unlock : stage->children()) {
       if (!unlock->name().starts_with("UnlockButton")) continue;
