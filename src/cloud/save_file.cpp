@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/decimal.h"
+#include "engine/words.h"
 
 namespace cavetap {
 namespace {
@@ -27,18 +28,6 @@ bool LooksBinary(std::string_view bytes) {
     if ((byte < 0x20 && c != '\n' && c != '\r' && c != '\t') || byte == 0x7f) return true;
   }
   return false;
-}
-
-std::vector<std::string_view> Words(std::string_view line) {
-  std::vector<std::string_view> words;
-  std::size_t at = 0;
-  while (at < line.size()) {
-    while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
-    const std::size_t start = at;
-    while (at < line.size() && line[at] != ' ' && line[at] != '\t') ++at;
-    if (at > start) words.push_back(line.substr(start, at - start));
-  }
-  return words;
 }
 
 // The value of "NAME=VALUE" in `word`, or an empty view.
@@ -160,7 +149,7 @@ std::variant<CloudRecord, SaveFileError> ReadSaveFile(std::string_view bytes) {
   const std::size_t newline = bytes.find('\n');
   std::string_view first = bytes.substr(0, newline);
   if (!first.empty() && first.back() == '\r') first.remove_suffix(1);
-  const auto words = Words(first);
+  const auto words = SplitWords(first);
   if (words.empty() || words[0] != kSaveFileFormat) {
     // A file cut inside its first line still begins like one.
     if (newline == std::string_view::npos && !first.empty() &&

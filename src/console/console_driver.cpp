@@ -8,15 +8,16 @@
 #include <sstream>
 #include <thread>
 
+#include "audio/synth_math.h"
 #include "console/console_view.h"
 #include "desktop/folder_cloud_saves.h"
 #include "desktop/sdl_audio.h"
 #include "desktop/sqlite_store.h"
-#include "audio/synth_math.h"
 #include "engine/audio_source.h"
 #include "engine/decimal.h"
 #include "engine/game_object.h"
 #include "engine/utf8.h"
+#include "engine/words.h"
 #include "scene/game_data.h"
 #include "scene/game_scene.h"
 #include "sim/scripted_cloud_saves.h"
@@ -40,18 +41,6 @@ struct CommandError {
 };
 
 [[noreturn]] void Fail(std::string message) { throw CommandError{std::move(message)}; }
-
-std::vector<std::string_view> SplitWords(std::string_view line) {
-  std::vector<std::string_view> words;
-  std::size_t at = 0;
-  while (at < line.size()) {
-    while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
-    const std::size_t start = at;
-    while (at < line.size() && line[at] != ' ' && line[at] != '\t') ++at;
-    if (at > start) words.push_back(line.substr(start, at - start));
-  }
-  return words;
-}
 
 // What follows the first `words` words of the line, with its own spacing kept.
 std::string_view RestAfter(std::string_view line, std::size_t words) {
