@@ -157,8 +157,13 @@ std::optional<ConsoleOptions> ConsoleOptions::Parse(const std::vector<std::strin
       options.audio = true;
       continue;
     }
+    static constexpr std::string_view kTakesValue[] = {"--store", "--seed", "--clock", "--cloud", "--screen"};
+    if (std::find(std::begin(kTakesValue), std::end(kTakesValue), flag) == std::end(kTakesValue)) {
+      error = flag.starts_with("--") ? "unknown option " + flag : "unknown argument " + flag;
+      return std::nullopt;
+    }
     if (i + 1 >= arguments.size()) {
-      error = flag.starts_with("--") ? flag + " needs a value" : "unknown argument " + flag;
+      error = flag + " needs a value";
       return std::nullopt;
     }
     const std::string& value = arguments[++i];

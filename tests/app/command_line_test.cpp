@@ -58,6 +58,8 @@ TEST(CommandLine, AnUnknownOptionShowsTheUsageOnStandardErrorAndExitsTwo) {
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find("usage: cavetap"), std::string::npos) << run.err;
   }
+  EXPECT_EQ(RunGame("--bogus").err.rfind("cavetap: unknown option --bogus\n", 0), 0u);
+  EXPECT_EQ(RunGame("console --seed").err.rfind("cavetap: --seed needs a value\n", 0), 0u);
 }
 
 }  // namespace
