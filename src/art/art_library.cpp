@@ -59,7 +59,16 @@ std::optional<Picture> ArtLibrary::Load(std::string_view sprite, std::string& er
     std::error_code code;
     std::filesystem::create_directories(cache_, code);
     std::string ignored;
-    if (!code) art::WritePng(file, picture, ignored);
+    if (!code && art::WritePng(file, picture, ignored)) {
+      // Older versions of this picture (another recipe or generator) are of no more use.
+      const std::string stale = recipe->name + "-";
+      for (const auto& item : std::filesystem::directory_iterator(cache_, code)) {
+        const std::string other = item.path().filename().string();
+        if (other.rfind(stale, 0) == 0 && other.size() == stale.size() + 20 && item.path() != file) {
+          std::filesystem::remove(item.path(), code);
+        }
+      }
+    }
   }
   return picture;
 }

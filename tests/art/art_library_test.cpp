@@ -95,11 +95,20 @@ TEST(ArtLibrary, ChangingARecipeChangesItsCacheFile) {
     EXPECT_TRUE(library) << error;
     EXPECT_TRUE(library->Load("thing", error)) << error;
   };
+  const auto files = [&] {
+    std::set<std::string> names;
+    for (const auto& item : std::filesystem::directory_iterator(cache.path())) names.insert(item.path().filename().string());
+    return names;
+  };
   openWith("gold");
+  const auto first = files();
+  ASSERT_EQ(first.size(), 1u);
+  // The new recipe makes a picture under another name, and the old one goes.
   openWith("gem_red");
-  std::set<std::string> files;
-  for (const auto& item : std::filesystem::directory_iterator(cache.path())) files.insert(item.path().filename().string());
-  EXPECT_EQ(files.size(), 2u);
+  const auto second = files();
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_NE(*first.begin(), *second.begin());
+  EXPECT_EQ(second.begin()->rfind("thing-", 0), 0u);
 }
 
 TEST(ArtLibrary, TwoRunsMakeTheSameBytes) {
