@@ -130,7 +130,7 @@ int PlayInWindow(const cavetap::ConsoleOptions& options, cavetap::WindowOptions 
     return 1;
   }
   std::string error;
-  const auto layout = cavetap::LayoutBook::Load(cavetap::LayoutBook::DefaultFile(cavetap::GameData::DefaultFolder()), error);
+  auto layout = cavetap::LayoutBook::Load(cavetap::LayoutBook::DefaultFile(cavetap::GameData::DefaultFolder()), error);
   if (!layout) {
     std::cerr << "cavetap: " << error << '\n';
     return 1;
@@ -153,6 +153,12 @@ int PlayInWindow(const cavetap::ConsoleOptions& options, cavetap::WindowOptions 
   });
   engine.audio().KeepPlays(false);  // nobody reads the record of plays here: it keeps none
   engine.Launch();
+  // The layout is checked whole before the window opens.
+  if (auto problem = layout->Apply(engine.scene())) {
+    std::cerr << "cavetap: " << *problem << '\n';
+    engine.Quit();
+    return 1;
+  }
   // The window's size and place are kept beside the saved game, not in it.
   window.geometryFile = options.store->parent_path() / "window.txt";
   std::unique_ptr<cavetap::ArtSprites> sprites;

@@ -1,0 +1,69 @@
+// The layout is checked whole at start: a problem names the file and the
+// entry, and the game does not start (the console runs no command).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+#include "engine/text_file.h"
+#include "scene/game_data.h"
+#include "test_support.h"
+
+namespace cavetap {
+namespace {
+
+namespace fs = std::filesystem;
+
+class LayoutCheck : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("cavetap_layout_check_" + std::to_string(::getpid()));
+    fs::remove_all(folder_);
+    fs::copy(GameData::DefaultFolder(), folder_, fs::copy_options::recursive);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  // The console on the copied data, with the layout's text changed by `change`.
+  testing::ProgramRun Run(const std::string& from, const std::string& to) {
+    auto text = ReadTextFile(folder_ / "layout.jsonc");
+    EXPECT_TRUE(text);
+    const std::size_t at = text->find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    text->replace(at, from.size(), to);
+    std::ofstream(folder_ / "layout.jsonc") << *text;
+    return testing::RunCommand("printf 'get Gold\\n' | CAVETAP_DATA_DIR='" + folder_.string() + "' " +
+                               CAVETAP_BINARY + " console");
+  }
+
+  fs::path folder_;
+};
+
+TEST_F(LayoutCheck, AProblemStopsTheGameBeforeItPlays) {
+  struct Case {
+    const char* from;
+    const char* to;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"\"Canvas/Menu/Build\":", "\"Canvas/Menu/Bild\":", "Canvas/Menu/Bild names no object"},
+      {"\"bind\": \"Interface.Createpn\"", "\"bind\": \"Interface.Createpanel\"",
+       "Interface.Createpanel is not an operation"},
+      {"\"bind\": \"Interface.Shoppn\"", "\"font\": 20", "has no binding"},
+      {"\"objects\"", "\"objets\"", "objects must map paths to settings"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    const auto run = Run(c.from, c.to);
+    EXPECT_EQ(run.status, 1) << c.said;
+    EXPECT_NE(run.output.find("layout.jsonc"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(c.said), std::string::npos) << run.output;
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << "one line, and no command ran: " << run.output;
+  }
+}
+
+}  // namespace
+}  // namespace cavetap
