@@ -105,7 +105,7 @@ LayoutEntry ReadEntry(const std::string& path, const Json& entry) {
   if (!entry.is_object()) throw Fault{where + " must be an object of settings"};
   static const char* const kKnown[] = {"rect", "fill", "anchor", "pivot", "pos", "size", "font", "align", "valign",
                                        "wrap", "lang", "bind", "image", "tint", "hit", "motion", "dim", "list",
-                                       "order", "color", "span", "optional"};
+                                       "order", "color", "span", "optional", "pulse"};
   for (const auto& [key, value] : entry.items()) {
     bool known = false;
     for (const char* name : kKnown) known = known || key == name;
@@ -175,6 +175,10 @@ LayoutEntry ReadEntry(const std::string& path, const Json& entry) {
   if (entry.contains("order")) {
     if (!entry["order"].is_number_integer()) throw Fault{where + " order must be a whole number"};
     result.order = entry["order"].get<int>();
+  }
+  if (entry.contains("pulse")) {
+    if (!entry["pulse"].is_boolean()) throw Fault{where + " pulse must be true or false"};
+    result.pulse = entry["pulse"].get<bool>();
   }
   if (entry.contains("optional")) {
     if (!entry["optional"].is_boolean()) throw Fault{where + " optional must be true or false"};
@@ -253,7 +257,7 @@ void ApplyEntry(const LayoutEntry& entry, GameObject& object, const std::string&
   if (entry.hit) {
     if (auto* image = object.Get<Image>()) image->raycastTarget = *entry.hit;
   }
-  if (entry.motion || entry.dim || entry.list || entry.order || entry.span) {
+  if (entry.motion || entry.dim || entry.list || entry.order || entry.span || entry.pulse) {
     auto* look = object.Get<LayoutLook>();
     if (look == nullptr) look = &object.Add<LayoutLook>();
     if (entry.motion) look->motion = *entry.motion;
@@ -261,6 +265,7 @@ void ApplyEntry(const LayoutEntry& entry, GameObject& object, const std::string&
     if (entry.list) look->list = entry.list;
     if (entry.order) look->order = *entry.order;
     if (entry.span) look->span = *entry.span;
+    look->pulse = look->pulse || entry.pulse;
   }
 }
 

@@ -51,6 +51,7 @@ struct LayoutEntry {
   std::optional<PanelMotion> motion;
   bool dim = false;                  // a dialog: the screen behind it darkens
   bool optional = false;             // the game may have removed it (and what lies under it)
+  bool pulse = false;                // it grows and shrinks to catch the eye
   std::optional<ListSpec> list;
   std::optional<int> order;          // drawn among its siblings by this, then by their order in the scene
   std::optional<int> span;           // a row of a list that is this many rows tall
@@ -64,6 +65,7 @@ class LayoutLook : public Component {
   std::optional<ListSpec> list;
   int order = 0;
   int span = 1;
+  bool pulse = false;
   // The view's own state: how far the panel is shown (0 gone, 1 in place),
   // and how far a scrolling page is scrolled, in reference pixels.
   float shown = -1;  // not yet seen

@@ -210,6 +210,8 @@ bool SceneRenderer::Prepare(Scene& scene, int language, float seconds) {
   ++walks_;
   language_ = language;
   seconds_ = std::max(0.0f, seconds);
+  // The pulse's phase, kept small so that it never loses precision over a long session.
+  pulseClock_ = std::fmod(pulseClock_ + seconds_, kPulseSeconds);
   animating_ = false;
   steps_.clear();
   targets_.clear();
@@ -313,6 +315,15 @@ void SceneRenderer::WalkInterface(GameObject& node, const Rect& parent, float al
   }
 
   LayoutLook* look = node.Get<LayoutLook>();
+  if (look != nullptr && look->pulse) {
+    // Grows and shrinks around its centre, to catch the eye (a tutorial's arrow).
+    const float phase = 2 * 3.14159265f * pulseClock_ / kPulseSeconds;
+    const float grow = 1 + (kPulseScale - 1) * 0.5f * (1 - std::cos(phase));
+    const Point2 centre = rect.Center();
+    rect = {centre.x - rect.width * grow / 2, centre.y - rect.height * grow / 2, rect.width * grow,
+            rect.height * grow};
+    animating_ = true;
+  }
   if (look != nullptr && look->motion != PanelMotion::None) {
     const auto* animator = node.Get<Animator>();
     const float target = animator != nullptr && animator->GetBool("open") ? 1.0f : 0.0f;

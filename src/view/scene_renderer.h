@@ -114,6 +114,7 @@ class SceneRenderer {
   Rect output_;
   float scale_ = 1;
   float seconds_ = 0;
+  float pulseClock_ = 0;
   int language_ = 0;
   std::uint64_t walks_ = 0;
   bool animating_ = false;

@@ -24,6 +24,10 @@ inline constexpr float kDragThreshold = 12;
 // One notch of the mouse wheel, in reference pixels.
 inline constexpr float kWheelStep = 120;
 
+// What pulses (a tutorial's arrow) grows to this scale and back over this long.
+inline constexpr float kPulseScale = 1.1f;
+inline constexpr float kPulseSeconds = 0.8f;
+
 // A slider's track is this share of its height; the knob is as tall as the slider.
 inline constexpr float kSliderTrackShare = 0.4f;
 

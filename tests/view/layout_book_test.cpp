@@ -103,6 +103,33 @@ TEST(LayoutBook, NumberedEntriesBindEachRowToItsOwnOperation) {
   EXPECT_EQ(buy->operation, "Buildbutton[12].PurchaseBuild");
 }
 
+TEST(LayoutBook, NamedEntriesBindEachEventCharacterToItsOwnOperation) {
+  ConsoleDriver game(testing::GameAt("2026-12-22T18:00:00"), testing::Data());
+  testing::Script(game, "buttons");  // the console's picture lays the scene out
+  GameObject* owl = game.engine().scene().Find("Owl");
+  ASSERT_NE(owl, nullptr);
+  const auto* unlock = owl->FindChild("Cover")->FindChild("Price")->Get<Button>();
+  ASSERT_NE(unlock, nullptr);
+  EXPECT_EQ(unlock->operation, "Lockunit[Owl].UnlockRed");
+  const auto problem = ApplyToNewGame(ShippedWith(R"("Canvas/Menu/X{name}Y": {"font": 20})"));
+  ASSERT_TRUE(problem);
+  EXPECT_NE(problem->find("Canvas/Menu/X{name}Y names no object"), std::string::npos) << *problem;
+}
+
+TEST(LayoutBook, AnOptionalEntryMayNameWhatTheGameRemoved) {
+  // The game removes some objects (the first start's language panel once a language is chosen).
+  for (const bool optional : {false, true}) {
+    const std::string gone = std::string(R"("Canvas/Gone": {"optional": )") + (optional ? "true" : "false") + "}, ";
+    const auto problem = ApplyToNewGame(ShippedWith(gone + R"("Canvas/Gone/Title": {"font": 20})"));
+    if (optional) {
+      EXPECT_EQ(problem, std::nullopt) << *problem;
+    } else {
+      ASSERT_TRUE(problem);
+      EXPECT_NE(problem->find("Canvas/Gone names no object"), std::string::npos) << *problem;
+    }
+  }
+}
+
 TEST(LayoutBook, WorldSizesGoByTheLongestPrefix) {
   std::string error;
   auto book = LayoutBook::Parse(R"({"world": {"a": [1, 2], "ab": [3, 4]}, "objects": {}})", error);
