@@ -1010,6 +1010,12 @@ void DrawCreature(const Recipe& r, Canvas& canvas) {
   if (!behind) kit.Aura({50, 56}, 40, d.aura);
   canvas.PopFrame();
   if (framed) Frame(kit, true);
+  // The grandest of a cave (short of its hidden one) shine a little.
+  if (!framed && r.grandeur >= 0.8f && d.aura == "none") {
+    kit.Sparkle({16, 26}, 3.5f, look.accent);
+    kit.Sparkle({85, 18}, 2.8f, look.accent);
+    kit.Sparkle({88, 62}, 2.2f, look.accent);
+  }
 }
 
 }  // namespace cavetap::art
