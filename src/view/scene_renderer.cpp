@@ -49,6 +49,7 @@ struct SceneRenderer::SpritePicture {
     std::uint64_t used = 0;
     bool opaque = false;  // every pixel covered: copied without blending when not faded
     bool owned = true;    // false: the picture's own texture, at its own size
+    Color tint{};         // the colour multiplied in
   };
   std::vector<Sized> sized;
   int width = 0, height = 0;
@@ -610,17 +611,19 @@ void SceneRenderer::DrawCard(const SDL_FRect& rect, Color color, float radius) {
   }
 }
 
-SDL_Texture* SceneRenderer::SizedPicture(SpritePicture& sprite, int width, int height) {
+SDL_Texture* SceneRenderer::SizedPicture(SpritePicture& sprite, int width, int height, Color tint) {
+  tint.a = 255;
   for (auto& sized : sprite.sized) {
-    if (sized.width == width && sized.height == height) {
+    if (sized.width == width && sized.height == height && sized.tint == tint) {
       sized.used = walks_;
       return sized.texture;
     }
   }
   if (sprite.source == nullptr || width <= 0 || height <= 0 || width > 8192 || height > 8192) return nullptr;
-  // At its own size the picture is its own texture.
-  if (width == sprite.width && height == sprite.height) {
-    sprite.sized.push_back({width, height, sprite.texture, walks_, Opaque(*sprite.source), false});
+  // At its own size and colour the picture is its own texture.
+  const bool tinted = tint != Color{255, 255, 255, 255};
+  if (width == sprite.width && height == sprite.height && !tinted) {
+    sprite.sized.push_back({width, height, sprite.texture, walks_, Opaque(*sprite.source), false, tint});
     return sprite.texture;
   }
   SDL_Surface* made = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -646,6 +649,19 @@ SDL_Texture* SceneRenderer::SizedPicture(SpritePicture& sprite, int width, int h
       SDL_SoftStretchLinear(sprite.source, &from, made, &to);
     }
   }
+  // The tint is made part of the picture: a tinted copy would take the renderer's slow path every frame.
+  if (tinted) {
+    for (int y = 0; y < height; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(made->pixels) + y * made->pitch);
+      for (int x = 0; x < width; ++x) {
+        const std::uint32_t p = row[x];
+        const auto channel = [&](int shift, std::uint8_t by) {
+          return ((((p >> shift) & 0xFF) * by + 127) / 255) << shift;
+        };
+        row[x] = (p & 0xFF000000u) | channel(16, tint.r) | channel(8, tint.g) | channel(0, tint.b);
+      }
+    }
+  }
   const bool opaque = Opaque(*made);
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, made);
   SDL_FreeSurface(made);
@@ -657,7 +673,7 @@ SDL_Texture* SceneRenderer::SizedPicture(SpritePicture& sprite, int width, int h
     if (oldest->owned) SDL_DestroyTexture(oldest->texture);
     sprite.sized.erase(oldest);
   }
-  sprite.sized.push_back({width, height, texture, walks_, opaque, true});
+  sprite.sized.push_back({width, height, texture, walks_, opaque, true, tint});
   return texture;
 }
 
@@ -665,12 +681,17 @@ void SceneRenderer::DrawPicture(SpritePicture& sprite, const SDL_FRect& rect, Co
   // Whole output pixels, so that the copy is one to one.
   const int x0 = static_cast<int>(std::lround(rect.x)), y0 = static_cast<int>(std::lround(rect.y));
   const int x1 = static_cast<int>(std::lround(rect.x + rect.w)), y1 = static_cast<int>(std::lround(rect.y + rect.h));
-  SDL_Texture* texture = SizedPicture(sprite, x1 - x0, y1 - y0);
+  SDL_Texture* texture = SizedPicture(sprite, x1 - x0, y1 - y0, color);
   bool opaque = false;
   for (const auto& sized : sprite.sized) opaque = opaque || (sized.texture == texture && sized.opaque);
+  const bool baked = texture != nullptr;  // the colour is in the texture
   if (texture == nullptr) texture = sprite.texture;
   SDL_SetTextureBlendMode(texture, opaque && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+  if (baked) {
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+  } else {
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+  }
   SDL_SetTextureAlphaMod(texture, color.a);
   const SDL_Rect to{x0, y0, x1 - x0, y1 - y0};
   SDL_RenderCopy(renderer_, texture, nullptr, &to);

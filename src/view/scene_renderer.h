@@ -96,7 +96,7 @@ class SceneRenderer {
   SDL_Texture* NameTexture(SpritePicture& sprite);
   void DrawCard(const SDL_FRect& rect, Color color, float radius);
   void DrawPicture(SpritePicture& sprite, const SDL_FRect& rect, Color color);
-  SDL_Texture* SizedPicture(SpritePicture& sprite, int width, int height);
+  SDL_Texture* SizedPicture(SpritePicture& sprite, int width, int height, Color tint);
   SDL_FRect Output(const Rect& reference) const;
 
   SDL_Renderer* renderer_;
