@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "audio/synth_math.h"
+#include "engine/json_data.h"
 #include "engine/text_file.h"
 
 namespace cavetap::audio {
@@ -16,21 +17,17 @@ namespace {
 
 using Json = nlohmann::json;
 
-struct Fault {
-  std::string message;
-};
-
 // Reads the fields of one JSON object, each at most once, and refuses any it does not know.
 class Fields {
  public:
   Fields(const Json& json, std::string where) : json_(json), where_(std::move(where)) {
-    if (!json.is_object()) throw Fault{where_ + " must be an object"};
+    if (!json.is_object()) throw Failure{where_ + " must be an object"};
   }
   void Only(const std::vector<std::string_view>& known) const {
     for (const auto& [key, value] : json_.items()) {
       bool found = false;
       for (const auto name : known) found = found || key == name;
-      if (!found) throw Fault{where_ + " has an unknown field \"" + key + "\""};
+      if (!found) throw Failure{where_ + " has an unknown field \"" + key + "\""};
     }
   }
   bool Has(const char* name) const { return json_.contains(name); }
@@ -40,21 +37,21 @@ class Fields {
   double Number(const char* name, double fallback, double low, double high) const {
     if (!Has(name)) return fallback;
     const Json& value = json_.at(name);
-    if (!value.is_number()) throw Fault{Where(name) + " must be a number"};
+    if (!value.is_number()) throw Failure{Where(name) + " must be a number"};
     const double number = value.get<double>();
     if (!(number >= low && number <= high)) {
-      throw Fault{Where(name) + " must be from " + Format(low) + " to " + Format(high)};
+      throw Failure{Where(name) + " must be from " + Format(low) + " to " + Format(high)};
     }
     return number;
   }
   int Whole(const char* name, int fallback, int low, int high) const {
     const double number = Number(name, fallback, low, high);
-    if (number != static_cast<int>(number)) throw Fault{Where(name) + " must be a whole number"};
+    if (number != static_cast<int>(number)) throw Failure{Where(name) + " must be a whole number"};
     return static_cast<int>(number);
   }
   std::string Text(const char* name, const std::string& fallback) const {
     if (!Has(name)) return fallback;
-    if (!json_.at(name).is_string()) throw Fault{Where(name) + " must be text"};
+    if (!json_.at(name).is_string()) throw Failure{Where(name) + " must be text"};
     return json_.at(name).get<std::string>();
   }
 
@@ -76,11 +73,11 @@ double Pitch(const Json& value, const std::string& where) {
   } else if (value.is_string()) {
     if (const auto hz = NoteFrequency(value.get<std::string>())) return *hz;
   }
-  throw Fault{where + " must be a note such as \"C#5\" or a frequency in Hz"};
+  throw Failure{where + " must be a note such as \"C#5\" or a frequency in Hz"};
 }
 
 std::vector<double> Pitches(const Json& value, const std::string& where) {
-  if (!value.is_array() || value.empty()) throw Fault{where + " must be a list of notes"};
+  if (!value.is_array() || value.empty()) throw Failure{where + " must be a list of notes"};
   std::vector<double> notes;
   for (const Json& note : value) notes.push_back(Pitch(note, where));
   return notes;
@@ -92,7 +89,7 @@ Wave WaveNamed(const std::string& name, const std::string& where) {
   for (const auto& [text, wave] : kWaves) {
     if (name == text) return wave;
   }
-  throw Fault{where + " must be sine, triangle, square, saw or noise"};
+  throw Failure{where + " must be sine, triangle, square, saw or noise"};
 }
 
 const std::vector<std::string_view> kVoiceFields = {
@@ -109,11 +106,11 @@ Voice ReadVoice(const Fields& f) {
   voice.envelope.curve = f.Number("curve", voice.envelope.curve, 1, 8);
   if (f.Has("partials")) {
     const Json& partials = f["partials"];
-    if (!partials.is_array() || partials.empty()) throw Fault{f.Where("partials") + " must be a list of [ratio, gain]"};
+    if (!partials.is_array() || partials.empty()) throw Failure{f.Where("partials") + " must be a list of [ratio, gain]"};
     for (const Json& pair : partials) {
       if (!pair.is_array() || pair.size() != 2 || !pair[0].is_number() || !pair[1].is_number() ||
           !(pair[0].get<double>() > 0 && pair[0].get<double>() <= 16) || !(std::abs(pair[1].get<double>()) <= 1)) {
-        throw Fault{f.Where("partials") + " must be a list of [ratio 0..16, gain -1..1]"};
+        throw Failure{f.Where("partials") + " must be a list of [ratio 0..16, gain -1..1]"};
       }
       voice.partials.push_back({pair[0].get<double>(), pair[1].get<double>()});
     }
@@ -125,7 +122,7 @@ Voice ReadVoice(const Fields& f) {
     if (!vibrato.is_array() || vibrato.size() != 2 || !vibrato[0].is_number() || !vibrato[1].is_number() ||
         !(vibrato[0].get<double>() >= 0 && vibrato[0].get<double>() <= 20) ||
         !(std::abs(vibrato[1].get<double>()) <= 2)) {
-      throw Fault{f.Where("vibrato") + " must be [rate 0..20 Hz, depth 0..2 semitones]"};
+      throw Failure{f.Where("vibrato") + " must be [rate 0..20 Hz, depth 0..2 semitones]"};
     }
     voice.vibratoRate = vibrato[0].get<double>();
     voice.vibratoDepth = vibrato[1].get<double>();
@@ -135,7 +132,7 @@ Voice ReadVoice(const Fields& f) {
   voice.lowpassTo = f.Number("lowpass_to", 0, 0, 20000);
   voice.resonance = f.Number("resonance", voice.resonance, 0.5, 8);
   voice.highpass = f.Number("highpass", 0, 0, 20000);
-  if (voice.lowpassTo > 0 && voice.lowpass <= 0) throw Fault{f.Where("lowpass_to") + " needs a lowpass to start from"};
+  if (voice.lowpassTo > 0 && voice.lowpass <= 0) throw Failure{f.Where("lowpass_to") + " needs a lowpass to start from"};
   return voice;
 }
 
@@ -153,7 +150,7 @@ EffectRecipe ReadEffect(const Json& json, const std::string& name) {
   recipe.level = f.Number("level", recipe.level, -40, -1);
   recipe.peak = f.Number("peak", recipe.peak, -40, -1);
   recipe.echo = ReadEcho(f, 1);
-  if (!f.Has("layers") || !f["layers"].is_array() || f["layers"].empty()) throw Fault{name + " needs a list of layers"};
+  if (!f.Has("layers") || !f["layers"].is_array() || f["layers"].empty()) throw Failure{name + " needs a list of layers"};
   int index = 0;
   for (const Json& item : f["layers"]) {
     const Fields layerFields(item, name + " layer " + std::to_string(++index));
@@ -163,7 +160,7 @@ EffectRecipe ReadEffect(const Json& json, const std::string& name) {
     Layer layer;
     layer.voice = ReadVoice(layerFields);
     layer.at = layerFields.Number("at", 0, 0, 10);
-    if (layerFields.Has("note") && layerFields.Has("notes")) throw Fault{layerFields.Where("note") + " and notes: one or the other"};
+    if (layerFields.Has("note") && layerFields.Has("notes")) throw Failure{layerFields.Where("note") + " and notes: one or the other"};
     if (layer.voice.wave == Wave::Noise) layer.notes = {0.0};  // white, unless a note holds it
     if (layerFields.Has("note")) layer.notes = {Pitch(layerFields["note"], layerFields.Where("note"))};
     if (layerFields.Has("notes")) layer.notes = Pitches(layerFields["notes"], layerFields.Where("notes"));
@@ -180,7 +177,7 @@ Role RoleNamed(const std::string& name, const std::string& where) {
   for (const auto& [text, role] : kRoles) {
     if (name == text) return role;
   }
-  throw Fault{where + " must be chord, bass, arpeggio or melody"};
+  throw Failure{where + " must be chord, bass, arpeggio or melody"};
 }
 
 Song ReadSong(const Json& json, const std::string& name, const std::map<std::string, Voice>& voices) {
@@ -194,10 +191,10 @@ Song ReadSong(const Json& json, const std::string& name, const std::map<std::str
   song.level = f.Number("level", song.level, -40, -1);
   song.peak = f.Number("peak", song.peak, -40, -1);
   song.echo = ReadEcho(f, 8);
-  if (!f.Has("chords") || !f["chords"].is_array() || f["chords"].empty()) throw Fault{name + " needs a list of chords"};
+  if (!f.Has("chords") || !f["chords"].is_array() || f["chords"].empty()) throw Failure{name + " needs a list of chords"};
   for (const Json& chord : f["chords"]) song.chords.push_back(Pitches(chord, f.Where("chords")));
   if (f.Has("scale")) song.scale = Pitches(f["scale"], f.Where("scale"));
-  if (!f.Has("tracks") || !f["tracks"].is_array() || f["tracks"].empty()) throw Fault{name + " needs a list of tracks"};
+  if (!f.Has("tracks") || !f["tracks"].is_array() || f["tracks"].empty()) throw Failure{name + " needs a list of tracks"};
   int index = 0;
   for (const Json& item : f["tracks"]) {
     const Fields t(item, name + " track " + std::to_string(++index));
@@ -206,11 +203,11 @@ Song ReadSong(const Json& json, const std::string& name, const std::map<std::str
     track.role = RoleNamed(t.Text("role", "chord"), t.Where("role"));
     const std::string voice = t.Text("voice", "");
     const auto found = voices.find(voice);
-    if (found == voices.end()) throw Fault{t.Where("voice") + " names no voice of the tunes: \"" + voice + "\""};
+    if (found == voices.end()) throw Failure{t.Where("voice") + " names no voice of the tunes: \"" + voice + "\""};
     track.voice = found->second;
     track.pattern = t.Text("pattern", "x");
     if (track.pattern.empty() || track.pattern.find_first_not_of("x.") != std::string::npos) {
-      throw Fault{t.Where("pattern") + " must be made of x (a note) and . (none)"};
+      throw Failure{t.Where("pattern") + " must be made of x (a note) and . (none)"};
     }
     track.octave = t.Whole("octave", 0, -4, 4);
     track.hold = t.Number("hold", 0, 0, 64);
@@ -218,34 +215,17 @@ Song ReadSong(const Json& json, const std::string& name, const std::map<std::str
     track.to = t.Whole("to", song.repeats, 1, 16);
     track.seed = static_cast<std::uint32_t>(t.Whole("seed", index, 0, 1 << 30));
     track.rest = t.Number("rest", 0, 0, 1);
-    if (track.role == Role::Melody && song.scale.empty()) throw Fault{t.Where("role") + " melody needs the song's scale"};
+    if (track.role == Role::Melody && song.scale.empty()) throw Failure{t.Where("role") + " melody needs the song's scale"};
     song.tracks.push_back(std::move(track));
   }
   return song;
 }
 
-template <typename Read>
-auto Parse(const std::string& text, std::string& error, Read read) -> std::optional<decltype(read(Json()))> {
-  const Json json = Json::parse(text, nullptr, false, /*ignore_comments=*/true);
-  if (json.is_discarded()) {
-    error = "not valid JSON";
-    return std::nullopt;
-  }
-  try {
-    return read(json);
-  } catch (const Fault& fault) {
-    error = fault.message;
-  } catch (const Json::exception& fault) {
-    error = fault.what();
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 std::optional<std::map<std::string, EffectRecipe>> ParseEffects(const std::string& text, std::string& error) {
-  return Parse(text, error, [](const Json& json) {
-    if (!json.is_object()) throw Fault{"the effects must be an object of recipes by clip name"};
+  return ReadJson(text, error, [](const Json& json) {
+    if (!json.is_object()) throw Failure{"the effects must be an object of recipes by clip name"};
     std::map<std::string, EffectRecipe> effects;
     for (const auto& [name, recipe] : json.items()) effects.emplace(name, ReadEffect(recipe, name));
     return effects;
@@ -253,19 +233,19 @@ std::optional<std::map<std::string, EffectRecipe>> ParseEffects(const std::strin
 }
 
 std::optional<std::map<std::string, Song>> ParseSongs(const std::string& text, std::string& error) {
-  return Parse(text, error, [](const Json& json) {
+  return ReadJson(text, error, [](const Json& json) {
     const Fields f(json, "the tunes");
     f.Only({"voices", "songs"});
     std::map<std::string, Voice> voices;
     if (f.Has("voices")) {
-      if (!f["voices"].is_object()) throw Fault{"the tunes' voices must be an object of voices by name"};
+      if (!f["voices"].is_object()) throw Failure{"the tunes' voices must be an object of voices by name"};
       for (const auto& [name, voice] : f["voices"].items()) {
         const Fields v(voice, "voice " + name);
         v.Only(kVoiceFields);
         voices.emplace(name, ReadVoice(v));
       }
     }
-    if (!f.Has("songs") || !f["songs"].is_object()) throw Fault{"the tunes need an object of songs by clip name"};
+    if (!f.Has("songs") || !f["songs"].is_object()) throw Failure{"the tunes need an object of songs by clip name"};
     std::map<std::string, Song> songs;
     for (const auto& [name, song] : f["songs"].items()) songs.emplace(name, ReadSong(song, name, voices));
     return songs;

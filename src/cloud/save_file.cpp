@@ -77,7 +77,7 @@ SaveSummary Summarize(const CloudRecord& record) {
   return summary;
 }
 
-std::string WriteFileWhole(const std::filesystem::path& file, const std::string& text) {
+std::optional<std::string> WriteFileWhole(const std::filesystem::path& file, const std::string& text) {
   namespace fs = std::filesystem;
   std::error_code error;
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), error);
@@ -97,7 +97,7 @@ std::string WriteFileWhole(const std::filesystem::path& file, const std::string&
     fs::remove(partial, error);
     return "it cannot be put in place";
   }
-  return {};
+  return std::nullopt;
 }
 
 std::optional<std::string> ReadFileWhole(const std::filesystem::path& file, std::string& problem) {

@@ -33,8 +33,8 @@ struct SaveFileError {
 std::variant<CloudRecord, SaveFileError> ReadSaveFile(std::string_view bytes);
 
 // Writes `text` as the file `file`, whole or not at all (a new file under
-// another name, then renamed over the old one). Empty, or why it failed.
-std::string WriteFileWhole(const std::filesystem::path& file, const std::string& text);
+// another name, then renamed over the old one). Nothing, or why it failed.
+std::optional<std::string> WriteFileWhole(const std::filesystem::path& file, const std::string& text);
 
 // The bytes of `file`, or nothing and why in `problem` ("there is no such file", ...).
 std::optional<std::string> ReadFileWhole(const std::filesystem::path& file, std::string& problem);

@@ -96,8 +96,8 @@ int Export(const Request& request, Streams io) {
   SavedGame game(request.store, *rules);
   game.ReportTo(io.err);
   const std::string text = SaveFileText(BuildCloudRecord(game.data()));
-  if (std::string problem = WriteFileWhole(file, text); !problem.empty()) {
-    return Refuse(io.err, file.string() + ": " + problem);
+  if (const auto problem = WriteFileWhole(file, text)) {
+    return Refuse(io.err, file.string() + ": " + *problem);
   }
   const SaveSummary summary = SummaryOf(game.data());
   io.out << "Saved the game (" << FormatN0(summary.gold) << " gold, " << FormatN0(summary.gems) << " gems, "

@@ -15,6 +15,7 @@
 #include "desktop/sqlite_store.h"
 #include "engine/audio_source.h"
 #include "engine/decimal.h"
+#include "engine/failure.h"
 #include "engine/game_object.h"
 #include "engine/utf8.h"
 #include "engine/words.h"
@@ -35,12 +36,6 @@ namespace {
 
 // The longest stretch one command may run, so that a typo cannot hang a script.
 constexpr double kMostSecondsPerCommand = 30.0 * 24 * 3600;
-
-struct CommandError {
-  std::string message;
-};
-
-[[noreturn]] void Fail(std::string message) { throw CommandError{std::move(message)}; }
 
 // What follows the first `words` words of the line, with its own spacing kept.
 std::string_view RestAfter(std::string_view line, std::size_t words) {
@@ -268,7 +263,7 @@ bool ConsoleDriver::Execute(std::string_view line, std::ostream& out) {
   bool ok = true;
   try {
     Dispatch(words.front(), args, line, answer);
-  } catch (const CommandError& error) {
+  } catch (const Failure& error) {
     answer.str("");
     answer << "error: " << error.message << '\n';
     ok = false;
@@ -502,7 +497,7 @@ ConsoleDriver::~ConsoleDriver() = default;
 std::optional<std::string> ConsoleDriver::CheckLayout() {
   try {
     View();
-  } catch (const CommandError& error) {
+  } catch (const Failure& error) {
     return error.message;
   }
   return std::nullopt;

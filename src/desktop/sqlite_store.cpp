@@ -151,14 +151,15 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& path
       sqlite3_close(db);
     } else {
       store.reset(new SqliteStore(db, path, log));
-      problem = store->Prepare();
-      if (problem.empty()) {
+      const auto refused = store->Prepare();
+      if (!refused) {
         if (emptyFile && attempt == 0 && store->size() == 0) {
           log.Warning("The saved game " + path.string() + " is an empty file; a new game begins.");
         }
         store->MarkInUse();
         return store;
       }
+      problem = *refused;
       code = sqlite3_errcode(db);
       store.reset();
     }
@@ -180,7 +181,7 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& path
   return nullptr;
 }
 
-std::string SqliteStore::Prepare() {
+std::optional<std::string> SqliteStore::Prepare() {
   sqlite3_busy_timeout(db_, 2000);
   if (!Exec(db_, "PRAGMA journal_mode=WAL") || !Exec(db_, "PRAGMA synchronous=NORMAL")) return ErrorOf(db_);
 
@@ -218,7 +219,7 @@ std::string SqliteStore::Prepare() {
                upsert_)) {
     return ErrorOf(db_);
   }
-  return {};
+  return std::nullopt;
 }
 
 SqliteStore::~SqliteStore() {

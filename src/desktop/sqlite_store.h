@@ -66,7 +66,7 @@ class SqliteStore final : public KeyValueStore {
  private:
   SqliteStore(sqlite3* db, std::filesystem::path path, Log& log) : db_(db), path_(std::move(path)), log_(log) {}
   // Prepares the schema and reads every row; an error message on failure.
-  std::string Prepare();
+  std::optional<std::string> Prepare();
   void MarkInUse();
 
   sqlite3* db_;

@@ -4,6 +4,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/json_data.h"
 #include "engine/text_file.h"
 
 #include "lang/languages.h"
@@ -13,30 +14,26 @@ namespace {
 
 using Json = nlohmann::json;
 
-struct Fault {
-  std::string message;
-};
-
 template <typename T>
 T Whole(const Json& value, const std::string& where) {
-  if (!value.is_number_integer()) throw Fault{where + " is not a whole number"};
+  if (!value.is_number_integer()) throw Failure{where + " is not a whole number"};
   if (value.is_number_unsigned()) {
     const auto number = value.get<std::uint64_t>();
-    if (number > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) throw Fault{where + " is too large"};
+    if (number > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) throw Failure{where + " is too large"};
     return static_cast<T>(number);
   }
   const auto number = value.get<std::int64_t>();
   if (number < std::numeric_limits<T>::min() || number > std::numeric_limits<T>::max()) {
-    throw Fault{where + " is out of range"};
+    throw Failure{where + " is out of range"};
   }
   return static_cast<T>(number);
 }
 
 const Json& Array(const Json& json, const char* name, std::size_t size) {
   const auto found = json.find(name);
-  if (found == json.end() || !found->is_array()) throw Fault{std::string(name) + " must be a list"};
+  if (found == json.end() || !found->is_array()) throw Failure{std::string(name) + " must be a list"};
   if (found->size() != size) {
-    throw Fault{std::string(name) + " must have " + std::to_string(size) + " entries, not " +
+    throw Failure{std::string(name) + " must have " + std::to_string(size) + " entries, not " +
                 std::to_string(found->size())};
   }
   return *found;
@@ -44,14 +41,14 @@ const Json& Array(const Json& json, const char* name, std::size_t size) {
 
 const Json& Object(const Json& json, const char* name) {
   const auto found = json.find(name);
-  if (found == json.end() || !found->is_object()) throw Fault{std::string(name) + " must be an object"};
+  if (found == json.end() || !found->is_object()) throw Failure{std::string(name) + " must be an object"};
   return *found;
 }
 
 template <typename T>
 T WholeField(const Json& json, const char* name, const std::string& where) {
   const auto found = json.find(name);
-  if (found == json.end()) throw Fault{where + name + " is missing"};
+  if (found == json.end()) throw Failure{where + name + " is missing"};
   return Whole<T>(*found, where + name);
 }
 
@@ -65,7 +62,7 @@ GameRules ReadRules(const Json& json) {
                               std::pair{"randomBox", &lengths.randomBox}, std::pair{"timeSkill", &lengths.timeSkill},
                               std::pair{"tapSkill", &lengths.tapSkill}, std::pair{"recharge", &lengths.recharge}}) {
     *length = WholeField<std::int32_t>(cooldowns, name, "cooldowns.");
-    if (*length <= 0) throw Fault{std::string("cooldowns.") + name + " must be above 0"};
+    if (*length <= 0) throw Failure{std::string("cooldowns.") + name + " must be above 0"};
   }
   const Json& daily = Object(json, "dailyMissions");
   const Json& targets = Array(daily, "targets", kDailyMissionCount);
@@ -84,7 +81,7 @@ std::array<Color, kStageCount> ReadColours(const Json& json, const char* name) {
   std::array<Color, kStageCount> colours{};
   for (std::size_t i = 0; i < colours.size(); ++i) {
     const std::string where = std::string(name) + "[" + std::to_string(i) + "]";
-    if (!list[i].is_array() || list[i].size() != 4) throw Fault{where + " must be [R, G, B, A]"};
+    if (!list[i].is_array() || list[i].size() != 4) throw Failure{where + " must be [R, G, B, A]"};
     colours[i] = {Whole<std::uint8_t>(list[i][0], where), Whole<std::uint8_t>(list[i][1], where),
                   Whole<std::uint8_t>(list[i][2], where), Whole<std::uint8_t>(list[i][3], where)};
   }
@@ -92,7 +89,7 @@ std::array<Color, kStageCount> ReadColours(const Json& json, const char* name) {
 }
 
 Tuning Read(const Json& json) {
-  if (!json.is_object()) throw Fault{"the file is not a JSON object"};
+  if (!json.is_object()) throw Failure{"the file is not a JSON object"};
   Tuning tuning;
   const Json& caves = Array(json, "caveCost", kStageCount);
   for (int i = 0; i < kStageCount; ++i) {
@@ -103,7 +100,7 @@ Tuning Read(const Json& json) {
   for (std::size_t b = 0; b < buildings.size(); ++b) {
     const std::string where = "buildings[" + std::to_string(b) + "]";
     const Json& row = buildings[b];
-    if (!row.is_array() || row.size() != 3) throw Fault{where + " must be [startPerclick, startCost, levelLimit]"};
+    if (!row.is_array() || row.size() != 3) throw Failure{where + " must be [startPerclick, startCost, levelLimit]"};
     tuning.buildings.push_back({Whole<std::int64_t>(row[0], where + " startPerclick"),
                                 Whole<std::int64_t>(row[1], where + " startCost"),
                                 Whole<std::int32_t>(row[2], where + " levelLimit")});
@@ -114,7 +111,7 @@ Tuning Read(const Json& json) {
     const std::string where = "characters[" + std::to_string(k) + "]";
     const Json& row = characters[k];
     if (!row.is_array() || row.size() != 6 || !row[4].is_boolean()) {
-      throw Fault{where + " must be [startPerclick, startCost, needlevel, buildLimitNumb, hidden, levelLimit]"};
+      throw Failure{where + " must be [startPerclick, startCost, needlevel, buildLimitNumb, hidden, levelLimit]"};
     }
     tuning.characters.push_back({Whole<std::int64_t>(row[0], where + " startPerclick"),
                                  Whole<std::int64_t>(row[1], where + " startCost"),
@@ -129,10 +126,10 @@ Tuning Read(const Json& json) {
     const std::string where = "eventCharacters[" + std::to_string(e) + "]";
     const Json& row = events[e];
     if (!row.is_object() || !row.contains("monsName") || !row["monsName"].is_string()) {
-      throw Fault{where + " needs a monsName"};
+      throw Failure{where + " needs a monsName"};
     }
     if (row["monsName"].get<std::string>() != kEventCharacterNames[e]) {
-      throw Fault{where + " must be " + kEventCharacterNames[e] + ", the saved game's name for it"};
+      throw Failure{where + " must be " + kEventCharacterNames[e] + ", the saved game's name for it"};
     }
     EventCharacterTuning lock;
     lock.monsName = row["monsName"].get<std::string>();
@@ -143,7 +140,7 @@ Tuning Read(const Json& json) {
     lock.resetlimit = whole("resetlimit");
     lock.boxlimit = whole("boxlimit");
     lock.redGemLimit = whole("redGemLimit");
-    if (lock.uiselect < 1 || lock.uiselect > 4) throw Fault{where + " uiselect must be 1 to 4"};
+    if (lock.uiselect < 1 || lock.uiselect > 4) throw Failure{where + " uiselect must be 1 to 4"};
     tuning.eventCharacters.push_back(std::move(lock));
   }
   tuning.rules = ReadRules(json);
@@ -155,20 +152,7 @@ Tuning Read(const Json& json) {
 }  // namespace
 
 std::optional<Tuning> Tuning::Parse(const std::string& text, std::string& error) {
-  const Json json = Json::parse(text, nullptr, false, /*ignore_comments=*/true);
-  if (json.is_discarded()) {
-    error = "not valid JSON";
-    return std::nullopt;
-  }
-  try {
-    return Read(json);
-  } catch (const Fault& fault) {
-    error = fault.message;
-    return std::nullopt;
-  } catch (const Json::exception& fault) {
-    error = fault.what();
-    return std::nullopt;
-  }
+  return ReadJson(text, error, Read);
 }
 
 std::optional<Tuning> Tuning::Load(const std::filesystem::path& file, std::string& error) {

@@ -28,8 +28,8 @@ void SaveFileMenu::Tell(const std::string& text) {
 }
 
 void SaveFileMenu::SaveToFile() {
-  if (const std::string problem = WriteFileWhole(file, SaveFileText(BuildCloudRecord(data_))); !problem.empty()) {
-    engine().log().Warning("The game could not be saved to " + file + ": " + problem + ".");
+  if (const auto problem = WriteFileWhole(file, SaveFileText(BuildCloudRecord(data_)))) {
+    engine().log().Warning("The game could not be saved to " + file + ": " + *problem + ".");
     if (localManage != nullptr) Tell(localManage->fileNotWrittenFN);
     return;
   }

@@ -6,6 +6,7 @@
 
 #include "engine/game_object.h"
 #include "engine/inspector.h"
+#include "engine/json_data.h"
 #include "engine/scene.h"
 #include "engine/text_file.h"
 #include "toolkit/button.h"
@@ -17,18 +18,14 @@ namespace {
 // Kept in the file's order, so that a later entry for an object wins over an earlier one.
 using Json = nlohmann::ordered_json;
 
-struct Fault {
-  std::string message;
-};
-
 float Number(const Json& value, const std::string& where) {
-  if (!value.is_number()) throw Fault{where + " must be a number"};
+  if (!value.is_number()) throw Failure{where + " must be a number"};
   return value.get<float>();
 }
 
 std::vector<float> Numbers(const Json& value, std::size_t count, const std::string& where) {
   if (!value.is_array() || value.size() != count) {
-    throw Fault{where + " must be a list of " + std::to_string(count) + " numbers"};
+    throw Failure{where + " must be a list of " + std::to_string(count) + " numbers"};
   }
   std::vector<float> numbers;
   for (const Json& item : value) numbers.push_back(Number(item, where));
@@ -36,7 +33,7 @@ std::vector<float> Numbers(const Json& value, std::size_t count, const std::stri
 }
 
 std::string Text(const Json& value, const std::string& where) {
-  if (!value.is_string()) throw Fault{where + " must be a text"};
+  if (!value.is_string()) throw Failure{where + " must be a text"};
   return value.get<std::string>();
 }
 
@@ -45,10 +42,10 @@ Color HexColor(const std::string& text, const std::string& where) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    throw Fault{where + " must be #RRGGBB or #RRGGBBAA"};
+    throw Failure{where + " must be #RRGGBB or #RRGGBBAA"};
   };
-  if (text.size() != 7 && text.size() != 9) throw Fault{where + " must be #RRGGBB or #RRGGBBAA"};
-  if (text[0] != '#') throw Fault{where + " must be #RRGGBB or #RRGGBBAA"};
+  if (text.size() != 7 && text.size() != 9) throw Failure{where + " must be #RRGGBB or #RRGGBBAA"};
+  if (text[0] != '#') throw Failure{where + " must be #RRGGBB or #RRGGBBAA"};
   std::uint8_t channels[4] = {255, 255, 255, 255};
   for (std::size_t i = 1; i < text.size(); i += 2) {
     channels[i / 2] = static_cast<std::uint8_t>(digit(text[i]) * 16 + digit(text[i + 1]));
@@ -102,14 +99,14 @@ Placement ReadRect(const Json& entry, const std::string& where) {
 
 LayoutEntry ReadEntry(const std::string& path, const Json& entry) {
   const std::string where = path;
-  if (!entry.is_object()) throw Fault{where + " must be an object of settings"};
+  if (!entry.is_object()) throw Failure{where + " must be an object of settings"};
   static const char* const kKnown[] = {"rect", "fill", "anchor", "pivot", "pos", "size", "font", "align", "valign",
                                        "wrap", "lang", "bind", "image", "tint", "hit", "motion", "dim", "list",
                                        "order", "color", "span", "optional", "pulse"};
   for (const auto& [key, value] : entry.items()) {
     bool known = false;
     for (const char* name : kKnown) known = known || key == name;
-    if (!known) throw Fault{where + ": unknown setting \"" + key + "\""};
+    if (!known) throw Failure{where + ": unknown setting \"" + key + "\""};
   }
   LayoutEntry result;
   result.path = path;
@@ -123,17 +120,17 @@ LayoutEntry ReadEntry(const std::string& path, const Json& entry) {
     if (align == "left") result.horizontal = HorizontalAlign::Left;
     else if (align == "center") result.horizontal = HorizontalAlign::Center;
     else if (align == "right") result.horizontal = HorizontalAlign::Right;
-    else throw Fault{where + " align must be left, center or right"};
+    else throw Failure{where + " align must be left, center or right"};
   }
   if (entry.contains("valign")) {
     const std::string align = Text(entry["valign"], where + " valign");
     if (align == "top") result.vertical = VerticalAlign::Top;
     else if (align == "middle") result.vertical = VerticalAlign::Middle;
     else if (align == "bottom") result.vertical = VerticalAlign::Bottom;
-    else throw Fault{where + " valign must be top, middle or bottom"};
+    else throw Failure{where + " valign must be top, middle or bottom"};
   }
   if (entry.contains("wrap")) {
-    if (!entry["wrap"].is_boolean()) throw Fault{where + " wrap must be true or false"};
+    if (!entry["wrap"].is_boolean()) throw Failure{where + " wrap must be true or false"};
     result.wrap = entry["wrap"].get<bool>();
   }
   if (entry.contains("color")) {
@@ -142,12 +139,12 @@ LayoutEntry ReadEntry(const std::string& path, const Json& entry) {
   if (entry.contains("lang")) result.language = Text(entry["lang"], where + " lang");
   if (entry.contains("bind")) {
     result.bind = Text(entry["bind"], where + " bind");
-    if (result.bind->find('.') == std::string::npos) throw Fault{where + " bind must be TARGET.OPERATION"};
+    if (result.bind->find('.') == std::string::npos) throw Failure{where + " bind must be TARGET.OPERATION"};
   }
   if (entry.contains("image")) result.image = Text(entry["image"], where + " image");
   if (entry.contains("tint")) result.tint = HexColor(Text(entry["tint"], where + " tint"), where + " tint");
   if (entry.contains("hit")) {
-    if (!entry["hit"].is_boolean()) throw Fault{where + " hit must be true or false"};
+    if (!entry["hit"].is_boolean()) throw Failure{where + " hit must be true or false"};
     result.hit = entry["hit"].get<bool>();
   }
   if (entry.contains("motion")) {
@@ -156,37 +153,37 @@ LayoutEntry ReadEntry(const std::string& path, const Json& entry) {
     else if (motion == "slide-left") result.motion = PanelMotion::SlideLeft;
     else if (motion == "pop") result.motion = PanelMotion::Pop;
     else if (motion == "none") result.motion = PanelMotion::None;
-    else throw Fault{where + " motion must be slide, slide-left, pop or none"};
+    else throw Failure{where + " motion must be slide, slide-left, pop or none"};
   }
   if (entry.contains("dim")) {
-    if (!entry["dim"].is_boolean()) throw Fault{where + " dim must be true or false"};
+    if (!entry["dim"].is_boolean()) throw Failure{where + " dim must be true or false"};
     result.dim = entry["dim"].get<bool>();
   }
   if (entry.contains("list")) {
     const Json& list = entry["list"];
-    if (!list.is_object()) throw Fault{where + " list must be {\"row\": N, \"gap\": N, \"padding\": N}"};
+    if (!list.is_object()) throw Failure{where + " list must be {\"row\": N, \"gap\": N, \"padding\": N}"};
     ListSpec spec;
     if (list.contains("row")) spec.rowHeight = Number(list["row"], where + " list row");
     if (list.contains("gap")) spec.gap = Number(list["gap"], where + " list gap");
     if (list.contains("padding")) spec.padding = Number(list["padding"], where + " list padding");
-    if (spec.rowHeight <= 0) throw Fault{where + " list row must be above 0"};
+    if (spec.rowHeight <= 0) throw Failure{where + " list row must be above 0"};
     result.list = spec;
   }
   if (entry.contains("order")) {
-    if (!entry["order"].is_number_integer()) throw Fault{where + " order must be a whole number"};
+    if (!entry["order"].is_number_integer()) throw Failure{where + " order must be a whole number"};
     result.order = entry["order"].get<int>();
   }
   if (entry.contains("pulse")) {
-    if (!entry["pulse"].is_boolean()) throw Fault{where + " pulse must be true or false"};
+    if (!entry["pulse"].is_boolean()) throw Failure{where + " pulse must be true or false"};
     result.pulse = entry["pulse"].get<bool>();
   }
   if (entry.contains("optional")) {
-    if (!entry["optional"].is_boolean()) throw Fault{where + " optional must be true or false"};
+    if (!entry["optional"].is_boolean()) throw Failure{where + " optional must be true or false"};
     result.optional = entry["optional"].get<bool>();
   }
   if (entry.contains("span")) {
     if (!entry["span"].is_number_integer() || entry["span"].get<int>() < 1) {
-      throw Fault{where + " span must be a whole number of rows, at least 1"};
+      throw Failure{where + " span must be a whole number of rows, at least 1"};
     }
     result.span = entry["span"].get<int>();
   }
@@ -302,32 +299,22 @@ std::filesystem::path LayoutBook::DefaultFile(const std::filesystem::path& dataF
 }
 
 std::optional<LayoutBook> LayoutBook::Parse(const std::string& text, std::string& error) {
-  const Json json = Json::parse(text, nullptr, false, /*ignore_comments=*/true);
-  if (json.is_discarded()) {
-    error = "not valid JSON";
-    return std::nullopt;
-  }
-  try {
-    if (!json.is_object()) throw Fault{"the file is not a JSON object"};
+  return ReadJson<Json>(text, error, [](const Json& json) {
+    if (!json.is_object()) throw Failure{"the file is not a JSON object"};
     LayoutBook book;
     if (json.contains("textScale")) book.textScale_ = Number(json["textScale"], "textScale");
-    if (book.textScale_ <= 0) throw Fault{"textScale must be above 0"};
+    if (book.textScale_ <= 0) throw Failure{"textScale must be above 0"};
     if (json.contains("world")) {
-      if (!json["world"].is_object()) throw Fault{"world must map sprite names to sizes"};
+      if (!json["world"].is_object()) throw Failure{"world must map sprite names to sizes"};
       for (const auto& [prefix, size] : json["world"].items()) {
         const auto s = Numbers(size, 2, "world " + prefix);
         book.worldSizes_.emplace_back(prefix, Point2{s[0], s[1]});
       }
     }
-    if (!json.contains("objects") || !json["objects"].is_object()) throw Fault{"objects must map paths to settings"};
+    if (!json.contains("objects") || !json["objects"].is_object()) throw Failure{"objects must map paths to settings"};
     for (const auto& [path, entry] : json["objects"].items()) book.entries_.push_back(ReadEntry(path, entry));
     return book;
-  } catch (const Fault& fault) {
-    error = fault.message;
-  } catch (const Json::exception& fault) {
-    error = fault.what();
-  }
-  return std::nullopt;
+  });
 }
 
 std::optional<LayoutBook> LayoutBook::Load(const std::filesystem::path& file, std::string& error) {
