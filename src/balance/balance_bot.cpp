@@ -38,6 +38,9 @@ void BalanceBot::Plan() {
   offers_ = shop_.Offers(tapsPerSecond_);
   std::stable_sort(offers_.begin(), offers_.end(),
                    [](const Shop::Offer& a, const Shop::Offer& b) { return a.ratio() > b.ratio(); });
+  // Nothing can be bought below the cheapest offer; the patient player may wait longer still.
+  cheapest_ = std::numeric_limits<double>::infinity();
+  for (const Shop::Offer& offer : offers_) cheapest_ = std::min(cheapest_, offer.cost);
   planned_ = true;
 }
 
@@ -71,29 +74,32 @@ const Shop::Offer* BalanceBot::Choose(std::int64_t gold) const {
 }
 
 void BalanceBot::Act(double now) {
+  if (!planned_) Plan();
   // The skills and missions are looked at once a second of play, as often as they can change.
   if (strategy_ == Strategy::Active && now >= nextLook_) {
     nextLook_ = now + 1;
     ClaimMissions();
     UseSkills(now);
     WatchVideos(now);
-  }
-  for (;;) {
+    BuySkills(shop_.Gold());
     if (!planned_) Plan();
-    const std::int64_t gold = shop_.Gold();
-    if (strategy_ == Strategy::Active) BuySkills(gold);
-    const Shop::Offer* offer = Choose(shop_.Gold());
+  }
+  // The gold balance is read once a frame, and again only after a purchase.
+  for (std::int64_t gold = shop_.Gold();;) {
+    if (static_cast<double>(gold) < cheapest_) return;
+    const Shop::Offer* offer = Choose(gold);
     if (offer == nullptr) return;
-    const std::int64_t before = shop_.Gold();
     const bool bought = shop_.Buy(*offer);
-    planned_ = false;
     purchases_ += static_cast<std::int64_t>(offer->steps.size());
+    Plan();
     if (!bought) {
       // The plan and the game disagree; look again after the next frame.
       ++refused_;
       return;
     }
-    if (shop_.Gold() == before) return;  // nothing was paid: nothing more to look at now
+    const std::int64_t left = shop_.Gold();
+    if (left == gold) return;  // nothing was paid: nothing more to look at now
+    gold = left;
   }
 }
 

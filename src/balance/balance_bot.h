@@ -47,6 +47,7 @@ class BalanceBot {
   Strategy strategy_;
   double tapsPerSecond_;
   std::vector<Shop::Offer> offers_;  // best first
+  double cheapest_ = 0;  // the cheapest offer's price
   bool planned_ = false;
   double burstUntil_ = 0;
   double nextLook_ = 0;

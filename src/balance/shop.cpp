@@ -144,9 +144,13 @@ Shop::Shop(Scene& scene) : scene_(scene) {
 }
 
 const Inspector::Member& Shop::Find(const std::string& path) const {
-  const Inspector::Member* member = scene_.inspector().Find(path);
-  if (member == nullptr) throw std::logic_error("the scene has no " + path);
-  return *member;
+  auto cached = found_.find(path);
+  if (cached == found_.end()) {
+    const Inspector::Member* member = scene_.inspector().Find(path);
+    if (member == nullptr) throw std::logic_error("the scene has no " + path);
+    cached = found_.emplace(path, member).first;
+  }
+  return *cached->second;
 }
 
 template <typename T>

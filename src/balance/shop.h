@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/inspector.h"
@@ -92,6 +93,8 @@ class Shop {
   const T* Plain(const std::string& path) const;
 
   Scene& scene_;
+  // Members looked up by name once: the scene's components live as long as the shop.
+  mutable std::unordered_map<std::string, const Inspector::Member*> found_;
   const Inspector::Property* gold_;
   std::int64_t goldLimit_ = 0;  // the gold ceiling, at which prices too large to count stand
   const Inspector::Property* goldPerClick_;
