@@ -170,6 +170,12 @@ void AddPlayerControls(Scene& scene, LocalManage& texts) {
     Control(*settings, "Intro", "button_video");
     LanguageButtons(*settings);
   }
+  if (GameObject* manual = child(canvas, "Manual")) {
+    // Beside each line of the manual, the picture of what it explains.
+    constexpr const char* kPictures[] = {"icon_gold",   "button_settings", "icon_lock",  "button_right",
+                                         "button_build", "button_shop",     "button_daily", "button_hide"};
+    for (int i = 0; i < 8; ++i) manual->AddChild("Icon" + std::to_string(i + 1)).Add<Image>(kPictures[i]);
+  }
   if (GameObject* languages = child(canvas, "LoadingLang")) {
     // The game's name over the first choice.
     auto& title = languages->AddChild("Title").Add<Label>("<b>cavetap</b>");
