@@ -76,6 +76,11 @@ void SceneView::PointerDown(float x, float y, double time) {
   gesture_.startY = gesture_.lastY = y;
   gesture_.lastTime = time;
   const HitTarget* top = TopAt(x, y);
+  // The black bars beside the picture are not the game's: a press there does nothing.
+  if (top == nullptr && !renderer_.picture().Contains({x, y})) {
+    gesture_.mode = Mode::Blocked;
+    return;
+  }
   if (top == nullptr) {
     gesture_.mode = Mode::Field;
     const Vec3 at = ToScreen(x, y);

@@ -143,5 +143,24 @@ TEST_F(SceneViewTest, AnUnchangedFrameDrawsNothingAndAChangedLabelIsMadeAgain) {
   EXPECT_FALSE(console->view().Prepare(0));
 }
 
+TEST(SceneViewBars, APressOnTheBarsBesideThePictureIsNobodys) {
+  ConsoleOptions options = testing::GameAt("2026-12-22T18:00:00");
+  options.screen = {720, 960};  // 3:4, the 540-wide picture between two bars
+  ConsoleDriver game(options, testing::Data());
+  Script(game, "set FirstlangsChecks 2\nreload\ncall InstateManager.GroundUnlock1\nwait 1\ncall UnlockAnim.BottonFc\n"
+               "wait 1");
+  std::string error;
+  auto console = ConsoleView::Open(game.engine(), LayoutBook::DefaultFile(GameData::DefaultFolder()), error);
+  ASSERT_TRUE(console) << error;
+  ASSERT_EQ(console->Update(), std::nullopt);
+  SceneView& view = console->view();
+  for (const float x : {20.0f, 700.0f, 360.0f}) {  // the left bar, the right bar, the middle of the field
+    view.PointerDown(x, 600, 0);
+    view.PointerUp(x, 600, 0);
+    Script(game, "frames 1");
+  }
+  EXPECT_EQ(Ask(game, "get ClickCounter"), "1") << "only the tap on the field counts";
+}
+
 }  // namespace
 }  // namespace cavetap
