@@ -1,5 +1,7 @@
 #include "art/png.h"
 
+#include <unistd.h>
+
 #include <zlib.h>
 
 #include <cstring>
@@ -170,8 +172,10 @@ std::optional<Picture> DecodePng(const std::vector<std::uint8_t>& bytes, std::st
 
 bool WritePng(const std::filesystem::path& file, const Picture& picture, std::string& error) {
   const std::vector<std::uint8_t> bytes = EncodePng(picture);
+  // A name of this process's own, so that two games filling one cache never
+  // write into the same file; the rename makes the picture appear whole.
   std::filesystem::path temporary = file;
-  temporary += ".part";
+  temporary += "." + std::to_string(::getpid()) + ".part";
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
