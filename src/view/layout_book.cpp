@@ -162,12 +162,12 @@ LayoutEntry ReadEntry(const std::string& path, const Json& entry) {
   if (entry.contains("list")) {
     const Json& list = entry["list"];
     if (!list.is_object()) throw Failure{where + " list must be {\"row\": N, \"gap\": N, \"padding\": N}"};
-    ListSpec spec;
-    if (list.contains("row")) spec.rowHeight = Number(list["row"], where + " list row");
-    if (list.contains("gap")) spec.gap = Number(list["gap"], where + " list gap");
-    if (list.contains("padding")) spec.padding = Number(list["padding"], where + " list padding");
-    if (spec.rowHeight <= 0) throw Failure{where + " list row must be above 0"};
-    result.list = spec;
+    RowList rows;
+    if (list.contains("row")) rows.rowHeight = Number(list["row"], where + " list row");
+    if (list.contains("gap")) rows.gap = Number(list["gap"], where + " list gap");
+    if (list.contains("padding")) rows.padding = Number(list["padding"], where + " list padding");
+    if (rows.rowHeight <= 0) throw Failure{where + " list row must be above 0"};
+    result.list = rows;
   }
   if (entry.contains("order")) {
     if (!entry["order"].is_number_integer()) throw Failure{where + " order must be a whole number"};
@@ -355,7 +355,7 @@ Point2 LayoutBook::WorldSize(std::string_view sprite) const {
 }
 
 std::optional<std::string> LayoutBook::ApplyUnder(GameObject& root, std::string_view first, bool check,
-                                                  const Inspector* operations, const Inspector* fallback) {
+                                                  const Inspector* operations, const Inspector* fallback) const {
   for (const LayoutEntry& entry : entries_) {
     const auto parts = SplitPath(entry.path);
     std::string number;
@@ -391,7 +391,7 @@ std::optional<std::string> LayoutBook::ApplyUnder(GameObject& root, std::string_
   return unbound;
 }
 
-std::optional<std::string> LayoutBook::Apply(Scene& scene) {
+std::optional<std::string> LayoutBook::Apply(Scene& scene) const {
   // Every entry must name a scene root or a template.
   for (const LayoutEntry& entry : entries_) {
     const std::string first(SplitPath(entry.path).front());
@@ -423,6 +423,6 @@ std::optional<std::string> LayoutBook::Apply(Scene& scene) {
   return problem;
 }
 
-void LayoutBook::ApplyToPlaced(GameObject& root) { ApplyUnder(root, root.name(), false, nullptr, nullptr); }
+void LayoutBook::ApplyToPlaced(GameObject& root) const { ApplyUnder(root, root.name(), false, nullptr, nullptr); }
 
 }  // namespace cavetap

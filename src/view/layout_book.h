@@ -29,7 +29,7 @@ class Scene;
 // How a panel that opens by its animator's "open" comes and goes.
 enum class PanelMotion { None, SlideUp, SlideLeft, Pop };
 
-struct ListSpec {
+struct RowList {
   float rowHeight = 180;
   float gap = 10;
   float padding = 10;  // above the first row and below the last
@@ -52,7 +52,7 @@ struct LayoutEntry {
   bool dim = false;                  // a dialog: the screen behind it darkens
   bool optional = false;             // the game may have removed it (and what lies under it)
   bool pulse = false;                // it grows and shrinks to catch the eye
-  std::optional<ListSpec> list;
+  std::optional<RowList> list;
   std::optional<int> order;          // drawn among its siblings by this, then by their order in the scene
   std::optional<int> span;           // a row of a list that is this many rows tall
 };
@@ -62,7 +62,7 @@ class LayoutLook : public Component {
  public:
   PanelMotion motion = PanelMotion::None;
   bool dim = false;
-  std::optional<ListSpec> list;
+  std::optional<RowList> list;
   int order = 0;
   int span = 1;
   bool pulse = false;
@@ -85,9 +85,9 @@ class LayoutBook {
   // button must end up bound, and every binding must name an operation that
   // the scene's inspector (or, inside a template, the template's own
   // components) offers. The first problem, naming the file and the entry.
-  std::optional<std::string> Apply(Scene& scene);
+  std::optional<std::string> Apply(Scene& scene) const;
   // Lays out a copy of a template just placed (its root keeps the template's name).
-  void ApplyToPlaced(GameObject& root);
+  void ApplyToPlaced(GameObject& root) const;
 
   // Reference pixels per size unit of a label.
   float textScale() const { return textScale_; }
@@ -100,7 +100,7 @@ class LayoutBook {
   // Applies the entries that start with `first` to the tree under `root`;
   // with `check`, also reports entries that name nothing and buttons without bindings.
   std::optional<std::string> ApplyUnder(GameObject& root, std::string_view first, bool check,
-                                        const class Inspector* operations, const class Inspector* fallback);
+                                        const class Inspector* operations, const class Inspector* fallback) const;
 
   // Whether an optional entry covers the path: the object may be gone.
   bool MayBeGone(std::string_view path) const;

@@ -378,7 +378,7 @@ void SceneRenderer::WalkInterface(GameObject& node, const Rect& parent, float al
   if (look != nullptr && look->list) {
     // A scrolling page: its active children stacked as rows, only those in view walked.
     // A list inside a page only stacks its rows; the page around it scrolls them.
-    const ListSpec& list = *look->list;
+    const RowList& list = *look->list;
     const bool nested = walk.page != nullptr;
     auto rowsOf = [](const GameObject& child) {
       const auto* childLook = child.Get<LayoutLook>();

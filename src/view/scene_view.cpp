@@ -35,7 +35,7 @@ std::optional<std::string> SceneView::Sync() {
   laidOut_ = &scene;
   gesture_ = {};
   if (canvas != nullptr) canvas->Add<LayoutLook>();
-  auto& book = const_cast<LayoutBook&>(layout_);
+  const LayoutBook& book = layout_;
   if (auto problem = book.Apply(scene)) return problem;
   // Every copy a template places from now on.
   scene.OnPlaced([&book](GameObject& root) { book.ApplyToPlaced(root); });
