@@ -139,7 +139,11 @@ void Loop::CatchUp() {
 
 void Loop::Handle(const SDL_Event& event) {
   dirty_ = true;
-  if (event.type == SDL_MOUSEBUTTONDOWN || (event.type == SDL_KEYDOWN && event.key.repeat == 0)) CatchUp();
+  if (event.type == SDL_MOUSEBUTTONDOWN || (event.type == SDL_KEYDOWN && event.key.repeat == 0)) {
+    CatchUp();
+    // The press meets the controls as they are now, even when several events came in one frame.
+    if (!view_.Sync()) view_.Prepare(0);
+  }
   switch (event.type) {
     case SDL_QUIT: quit_ = true; break;
     case SDL_WINDOWEVENT:
@@ -156,8 +160,6 @@ void Loop::Handle(const SDL_Event& event) {
     case SDL_APP_WILLENTERBACKGROUND: engine_.store().Commit(); break;
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.button == SDL_BUTTON_LEFT) {
-        // The press meets the controls as they are now, even when several events came in one frame.
-        if (!view_.Sync()) view_.Prepare(0);
         const auto [x, y] = ToOutput(event.button.x, event.button.y);
         view_.PointerDown(x, y, Seconds());
       }

@@ -329,6 +329,8 @@ void SceneRenderer::WalkInterface(GameObject& node, const Rect& parent, float al
     const auto* animator = node.Get<Animator>();
     const float target = animator != nullptr && animator->GetBool("open") ? 1.0f : 0.0f;
     if (look->shown < 0) look->shown = target;
+    // A panel on its way out is only a picture: the player's next press goes to what it uncovers.
+    if (target == 0) blocks = false;
     if (look->shown != target) {
       const float step = seconds_ / kPanelMotionSeconds;
       look->shown = target > look->shown ? std::min(target, look->shown + step) : std::max(target, look->shown - step);

@@ -31,6 +31,15 @@ TEST(ConsoleView, ButtonsListsWhatIsDrawnEnabledAndUncovered) {
   EXPECT_EQ(listed.find("Buildbutton[0]"), std::string::npos) << listed;
 }
 
+TEST(ConsoleView, APanelOnItsWayOutTakesNoPress) {
+  ConsoleDriver& game = NewGame();
+  Script(game, "set FirstlangsChecks 2\nset GroundLevel 1\nreload\nframes 2\ncall Interface.Createpn\nwait 1");
+  EXPECT_NE(Script(game, "press Canvas/Menu/Shop").find("is covered by Canvas/BuildPanel"), std::string::npos);
+  // Closed, it still slides away for a moment; the shop button it uncovers takes the press at once.
+  EXPECT_EQ(Script(game, "call Interface.Createpn\nframes 1\npress Canvas/Menu/Shop\nanim Interface.shoppn open"),
+            "true\n");
+}
+
 TEST(ConsoleView, PressCallsTheBoundOperationAndNeverReachesTheField) {
   ConsoleDriver& game = NewGame();
   // Past the first start, on an open first cave.
