@@ -174,10 +174,13 @@ TEST_F(GameWindow, AFirstStartPlayedWithTheMouseIsKeptWhenTheWindowCloses) {
     return found.status == 0 && !window.empty();
   })) << "no window called cavetap";
 
-  // English: the game saves the choice and reloads.
+  // English: the game saves the choice and reloads. A click may come before
+  // the window takes clicks, so it is repeated until the choice is saved; one
+  // too many may already page the intro, so any state past the choice will do.
   ASSERT_TRUE(WaitFor([&] {
     Click(window, *english);
-    return Saved(store, "firstlangscheck") == 3;
+    const auto state = Saved(store, "firstlangscheck");
+    return state == 3 || state == 2;
   }));
   // The intro comes, and is paged through to its end.
   ASSERT_TRUE(WaitFor([&] {
