@@ -181,7 +181,9 @@ EffectTemplates DefineEffectTemplates(TemplateLibrary& templates, DataController
     panel.shines = &root.AddChild("Shine").Add<Image>("unlock_shine");
     panel.lines = &root.AddChild("Rays").Add<Image>("unlock_rays");
     panel.mains = &root.AddChild("Stage").Add<Image>("map1");
-    root.AddChild("Close").Add<Button>();
+    GameObject& close = root.AddChild("Close");
+    close.Add<Button>();
+    close.AddChild("Label").Add<Label>("OK");
   });
   // The intro: three pages, paged forth and back, faded out at the end.
   effects.intro = &templates.Define("Intro", [&data, &game](GameObject& root) {
@@ -192,6 +194,7 @@ EffectTemplates DefineEffectTemplates(TemplateLibrary& templates, DataController
     pages.btBack = &root.AddChild("Back");
     pages.startbt = &root.AddChild("Start");
     for (GameObject* button : {pages.btNext, pages.btBack, pages.startbt}) button->Add<Button>();
+    pages.startbt->AddChild("Label").Add<Label>("OK");
     pages.bong = &root.AddChild("Click").Add<AudioSource>("bong");
   });
   return effects;
