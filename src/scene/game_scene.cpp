@@ -145,7 +145,8 @@ FieldTemplates DefineFieldTemplates(TemplateLibrary& templates) {
       field.scenery[stage][part] = &templates.Define(
           "Scenery[" + std::to_string(stage) + "][" + std::to_string(part) + "]", [part, sprite](GameObject& root) {
             root.localPosition = {0, part == 0 ? 0.0f : -8.5f, 1};
-            root.Add<Image>(sprite);
+            // Behind everything else on the field, whatever order a rebuild places things in.
+            root.Add<Image>(sprite).sortingOrder = part == 0 ? -2 : -1;
           });
     }
   }
