@@ -439,6 +439,18 @@ void SceneRenderer::WalkInterface(GameObject& node, const Rect& parent, float al
   for (const auto& [order, child] : ordered) WalkInterface(*child, rect, alpha, interactable, blocks, walk);
 }
 
+std::vector<const GameObject*> SceneRenderer::Overflowing() const {
+  std::vector<const GameObject*> found;
+  for (const auto& [key, picture] : labels_) {
+    if (picture->lastUsed != walks_ || picture->texture == nullptr) continue;
+    // A pixel of rounding is not an overflow.
+    if (picture->textureWidth > picture->width + 1 || picture->textureHeight > picture->height + 1) {
+      found.push_back(&static_cast<const Label*>(key)->object());
+    }
+  }
+  return found;
+}
+
 void SceneRenderer::AddLabel(GameObject& object, const Rect& rect, float alpha, Walk&) {
   const auto& label = *object.Get<Label>();
   if (label.text.empty() || alpha <= 0.002f) return;

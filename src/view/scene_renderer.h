@@ -67,6 +67,8 @@ class SceneRenderer {
   float scale() const { return scale_; }
   bool animating() const { return animating_; }
   std::size_t labelTextures() const { return labels_.size(); }
+  // The labels drawn by the last walk whose text does not fit their box even at the smallest size.
+  std::vector<const GameObject*> Overflowing() const;
 
   // Step kinds of the drawing list.
   struct Step {
