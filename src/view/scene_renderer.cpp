@@ -330,7 +330,8 @@ void SceneRenderer::WalkInterface(GameObject& node, const Rect& parent, float al
     const float target = animator != nullptr && animator->GetBool("open") ? 1.0f : 0.0f;
     if (look->shown < 0) look->shown = target;
     // A panel on its way out is only a picture: the player's next press goes to what it uncovers.
-    if (target == 0) blocks = false;
+    // One that slides out to the left keeps its tab, which sticks out of it, pressable.
+    if (target == 0 && look->motion != PanelMotion::SlideLeft) blocks = false;
     if (look->shown != target) {
       const float step = seconds_ / kPanelMotionSeconds;
       look->shown = target > look->shown ? std::min(target, look->shown + step) : std::max(target, look->shown - step);

@@ -1,0 +1,75 @@
+// The controls a player presses on the drawn screen: the hide-all switch that
+// brings the interface back, the statistics tab that peeks out while closed,
+// and the stage arrows, all through `press` as a player's finger.
+#include "scene/player_controls.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "test_support.h"
+
+namespace cavetap {
+namespace {
+
+constexpr const char* kPlayed =
+    "set FirstlangsChecks 2\nreload\ncall InstateManager.GroundUnlock1\nwait 1\ncall UnlockAnim.BottonFc\nwait 1\n";
+
+bool Lists(const std::string& buttons, const std::string& path) {
+  return buttons.find(path + " ") != std::string::npos;
+}
+
+TEST(PlayerControls, TheHideSwitchHidesEverythingButItselfAndBringsItBack) {
+  ConsoleDriver game(testing::GameAt("2026-12-22T18:00:00"), testing::Data());
+  ASSERT_EQ(testing::Script(game, kPlayed), "");
+  ASSERT_EQ(testing::Script(game, "press Overlay/Hide\nframes 1"), "");
+  EXPECT_EQ(testing::Ask(game, "group Interface.interfacehide"), "0 false false");
+  const std::string hidden = testing::Script(game, "buttons");
+  EXPECT_EQ(hidden, "Overlay/Hide Interface.Menuepn 870 1820\nend\n");
+  ASSERT_EQ(testing::Script(game, "press Overlay/Hide\nframes 1"), "");
+  EXPECT_EQ(testing::Ask(game, "group Interface.interfacehide"), "1 true true");
+  EXPECT_TRUE(Lists(testing::Script(game, "buttons"), "Canvas/Menu/Build"));
+}
+
+TEST(PlayerControls, TheHideSwitchStaysAwayFromDialogs) {
+  ConsoleDriver game(testing::GameAt("2026-12-22T18:00:00"), testing::Data());
+  EXPECT_FALSE(Lists(testing::Script(game, "frames 2\nbuttons"), "Overlay/Hide")) << "the language choice";
+  ASSERT_EQ(testing::Script(game, kPlayed), "");
+  EXPECT_TRUE(Lists(testing::Script(game, "buttons"), "Overlay/Hide"));
+  for (const char* dialog : {"press Canvas/StatusPanel/Settings", "back", "call Interface.Gamereset"}) {
+    ConsoleDriver again(testing::GameAt("2026-12-22T18:00:00"), testing::Data());
+    ASSERT_EQ(testing::Script(again, std::string(kPlayed) + dialog + "\nframes 2"), "");
+    EXPECT_FALSE(Lists(testing::Script(again, "buttons"), "Overlay/Hide")) << dialog;
+  }
+}
+
+TEST(PlayerControls, TheStatisticsTabPeeksOutAndSlidesThePanelIn) {
+  ConsoleDriver game(testing::GameAt("2026-12-22T18:00:00"), testing::Data());
+  ASSERT_EQ(testing::Script(game, kPlayed), "");
+  const std::string closed = testing::Script(game, "buttons");
+  ASSERT_TRUE(Lists(closed, "Canvas/Statistics/Tab"));
+  ASSERT_EQ(testing::Script(game, "press Canvas/Statistics/Tab\nwait 1"), "");
+  EXPECT_EQ(testing::Ask(game, "anim Interface.countpn open"), "true");
+  // Open, the tab sits at the panel's right edge, further right than when closed.
+  const std::string open = testing::Script(game, "buttons");
+  const auto x = [](const std::string& list) {
+    const std::size_t at = list.find("Canvas/Statistics/Tab Interface.Countpn ");
+    return at == std::string::npos ? -1 : std::stoi(list.substr(at + 40));
+  };
+  EXPECT_GT(x(open), x(closed) + 500);
+  ASSERT_EQ(testing::Script(game, "press Canvas/Statistics/Tab\nwait 1"), "");
+  EXPECT_EQ(testing::Ask(game, "anim Interface.countpn open"), "false");
+}
+
+TEST(PlayerControls, TheStageArrowsSwitchCaves) {
+  ConsoleDriver game(testing::GameAt("2026-12-22T18:00:00"), testing::Data());
+  ASSERT_EQ(testing::Script(game, kPlayed), "");
+  ASSERT_EQ(testing::Script(game, "press Canvas/StageArrows/Right\nframes 2"), "");
+  EXPECT_NE(testing::Ask(game, "text InstateManager.stageInfo").find("Lv.2"), std::string::npos);
+  EXPECT_EQ(testing::Ask(game, "shown InstateManager.stagepanel"), "true") << "the second cave is locked";
+  ASSERT_EQ(testing::Script(game, "press Canvas/StageArrows/Left\nframes 2"), "");
+  EXPECT_NE(testing::Ask(game, "text InstateManager.stageInfo").find("Lv.1"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace cavetap
