@@ -36,6 +36,9 @@ namespace {
 
 // The longest stretch one command may run, so that a typo cannot hang a script.
 constexpr double kMostSecondsPerCommand = 30.0 * 24 * 3600;
+// A drag moves the pointer over this many frames (a sixth of a second); one turn of the wheel is at most this many notches.
+constexpr int kDragFrames = 10;
+constexpr int kMostWheelNotches = 100;
 
 // What follows the first `words` words of the line, with its own spacing kept.
 std::string_view RestAfter(std::string_view line, std::size_t words) {
@@ -339,6 +342,12 @@ const std::vector<ConsoleDriver::Command>& ConsoleDriver::Commands() {
       {"tap", "X Y", 2, 2, "one frame in which the pointer goes down and up at X,Y", &ConsoleDriver::Tap},
       {"swipe", "X1 Y1 X2 Y2", 4, 4, "a frame with the press at X1,Y1, then one with the release at X2,Y2",
        &ConsoleDriver::Swipe},
+      {"drag", "X1 Y1 X2 Y2", 4, 4,
+       "a player's drag in the picture: pressed at X1,Y1, moved to X2,Y2 over a few frames and released there "
+       "(a drag on a list scrolls it and presses nothing)",
+       &ConsoleDriver::Drag},
+      {"wheel", "X Y NOTCHES", 3, 3, "one frame after the mouse wheel turned NOTCHES (up positive) over X,Y",
+       &ConsoleDriver::WheelAt},
       {"back", "", 0, 0, "one frame in which the back key (Escape on the desktop) goes down", &ConsoleDriver::Back},
       {"press", "PATH", 1, 1,
        "a tap at the centre of the button (or slider) at PATH (from `buttons`), as a player's press; an error if it is hidden, "
@@ -527,6 +536,37 @@ void ConsoleDriver::Buttons(const Call& call) {
              << FormatFloat(std::round(height - button.y)) << '\n';
   }
   call.out << "end\n";
+}
+
+// A drag goes through the picture as the window's pointer does: the view's hit test
+// decides whether it scrolls a list, moves a slider, presses a button or reaches the field.
+void ConsoleDriver::Drag(const Call& call) {
+  const float x1 = Coordinate(call.args[0]), y1 = Coordinate(call.args[1]);
+  const float x2 = Coordinate(call.args[2]), y2 = Coordinate(call.args[3]);
+  Playable(kDragFrames + 1);
+  const float height = static_cast<float>(View().height());
+  View().view().PointerDown(x1, height - y1, engine_.time().Now());
+  RunFrames(1);
+  for (int step = 1; step <= kDragFrames; ++step) {
+    const float t = static_cast<float>(step) / kDragFrames;
+    SceneView& view = View().view();
+    view.PointerMove(x1 + (x2 - x1) * t, height - (y1 + (y2 - y1) * t), engine_.time().Now());
+    if (step == kDragFrames) view.PointerUp(x2, height - y2, engine_.time().Now());
+    RunFrames(1);
+  }
+}
+
+void ConsoleDriver::WheelAt(const Call& call) {
+  const float x = Coordinate(call.args[0]), y = Coordinate(call.args[1]);
+  const auto notches = ParseFloat(call.args[2]);
+  if (!notches || std::fabs(*notches) > kMostWheelNotches) {
+    Fail("not a number of wheel notches (at most " + std::to_string(kMostWheelNotches) + "): " +
+         Excerpt(call.args[2]));
+  }
+  Playable(1);
+  ConsoleView& view = View();
+  view.view().Wheel(x, static_cast<float>(view.height()) - y, *notches);
+  RunFrames(1);
 }
 
 void ConsoleDriver::Press(const Call& call) {

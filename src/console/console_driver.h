@@ -160,6 +160,8 @@ class ConsoleDriver {
   void Screenshot(const Call& call);
   void Buttons(const Call& call);
   void Press(const Call& call);
+  void Drag(const Call& call);
+  void WheelAt(const Call& call);
 
   SimulatedAdService* ads_ = nullptr;     // owned by the engine
   ScriptedCloudSaves* cloud_ = nullptr;   // owned by the engine; none with a folder slot

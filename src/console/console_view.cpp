@@ -57,9 +57,16 @@ ConsoleView::~ConsoleView() {
 std::optional<std::string> ConsoleView::Update() {
   if (auto problem = view_->Sync()) return problem;
   const double now = engine_.time().Now();
-  const float passed = walkedAt_ < 0 ? 0.0f : static_cast<float>(now - walkedAt_);
+  double passed = walkedAt_ < 0 ? 0.0 : now - walkedAt_;
   walkedAt_ = now;
-  view_->Prepare(passed);
+  // A flung page coasts frame by frame, as in the window, however long the console ran
+  // without a picture; it stops within a few seconds, and the rest is walked at once.
+  const double frame = engine_.options().frameSeconds;
+  while (passed > frame && view_->coasting()) {
+    view_->Prepare(static_cast<float>(frame));
+    passed -= frame;
+  }
+  view_->Prepare(static_cast<float>(passed));
   return std::nullopt;
 }
 

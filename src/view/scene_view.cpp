@@ -49,8 +49,13 @@ int SceneView::Language() const {
 }
 
 bool SceneView::Prepare(float seconds) {
+  coasting_ = false;
   if (!engine_.running()) return false;
-  return renderer_.Prepare(engine_.scene(), Language(), seconds);
+  const bool changed = renderer_.Prepare(engine_.scene(), Language(), seconds);
+  // The targets were made by this walk, so their pages are alive.
+  coasting_ = std::any_of(renderer_.targets().begin(), renderer_.targets().end(),
+                          [](const HitTarget& target) { return target.page != nullptr && target.page->scrollSpeed != 0; });
+  return changed;
 }
 
 const HitTarget* SceneView::TopAt(float x, float y) const {
@@ -151,7 +156,10 @@ void SceneView::PointerUp(float x, float y, double time) {
       [[fallthrough]];
     case Mode::Page:
     case Mode::Blocked:
-      if (gesture.dragging && gesture.page != nullptr) gesture.page->scrollSpeed = gesture.velocity;
+      if (gesture.dragging && gesture.page != nullptr) {
+        gesture.page->scrollSpeed = gesture.velocity;
+        coasting_ = gesture.velocity != 0;
+      }
       break;
     default: break;
   }

@@ -40,6 +40,8 @@ class SceneView {
   void PointerUp(float x, float y, double time);
   void Wheel(float x, float y, float notches);
   bool holding() const { return gesture_.mode != Mode::None; }
+  // Whether a page was still coasting after a fling at the last walk.
+  bool coasting() const { return coasting_; }
 
   struct ShownButton {
     std::string path;
@@ -77,6 +79,7 @@ class SceneView {
   SceneRenderer renderer_;
   Gesture gesture_;
   const Scene* laidOut_ = nullptr;
+  bool coasting_ = false;
 };
 
 }  // namespace cavetap

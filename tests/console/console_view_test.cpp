@@ -1,4 +1,4 @@
-// The console's picture commands: screenshot, buttons and press.
+// The console's picture commands: screenshot, buttons, press, drag and wheel.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <unistd.h>
@@ -82,6 +82,51 @@ TEST(ConsoleView, PressRefusesWhatAPlayerCouldNotPress) {
     const std::string answer = Script(game, std::string("press ") + c.path);
     EXPECT_TRUE(answer.starts_with("error: ")) << c.path << ": " << answer;
     EXPECT_NE(answer.find(c.reason), std::string::npos) << c.path << ": " << answer;
+  }
+}
+
+// Past the first start, rich, with the build panel open on its character list.
+constexpr const char* kCharacterList =
+    "set FirstlangsChecks 2\nset GroundLevel 1\nset Gold 1000000\nreload\nframes 2\ncall Interface.Createpn\nwait 1\n"
+    "press Canvas/BuildPanel/CavePage/Building0/Buy\npress Canvas/BuildPanel/Tabs/Characters\nwait 1";
+
+TEST(ConsoleView, ADragOrTheWheelScrollsTheListToRowsBelowTheFirstFew) {
+  const char* const gestures[] = {"drag 540 300 540 1100", "wheel 540 600 -15"};
+  for (const char* gesture : gestures) {
+    ConsoleDriver& game = NewGame();
+    Script(game, kCharacterList);
+    const std::string row = "Canvas/BuildPanel/CharacterPage/Character10/Buy";
+    EXPECT_NE(Script(game, "press " + row).find("scrolled away"), std::string::npos) << gesture;
+    // A flung list coasts on and settles; then the row is there to press.
+    Script(game, std::string(gesture) + "\nwait 2");
+    const std::string listed = Script(game, "buttons");
+    EXPECT_NE(listed.find(row + " Unitbutton[10].PurchaseCha "), std::string::npos) << gesture << "\n" << listed;
+    EXPECT_EQ(listed.find("Character0/Buy"), std::string::npos) << gesture << "\n" << listed;
+    EXPECT_EQ(Script(game, "press " + row), "") << gesture;
+    EXPECT_EQ(Ask(game, "get ClickCounter"), "0") << gesture;  // the field took none of it
+  }
+}
+
+TEST(ConsoleView, ADragThatStartsOnAButtonScrollsAndPressesNothing) {
+  ConsoleDriver& game = NewGame();
+  Script(game, kCharacterList);
+  const std::string listed = Script(game, "buttons");
+  EXPECT_NE(listed.find("Canvas/BuildPanel/CharacterPage/Character0/Buy Unitbutton[0].PurchaseCha 921 890"),
+            std::string::npos)
+      << listed;
+  EXPECT_EQ(Script(game, "drag 921 890 921 1000\nwait 1\nfield Unitbutton[0].isPurchased\nget ClickCounter"),
+            "false\n0\n");
+  // Back at the top, the same button takes a press and hires.
+  EXPECT_EQ(Script(game, "wheel 540 600 5\npress Canvas/BuildPanel/CharacterPage/Character0/Buy\n"
+                         "field Unitbutton[0].isPurchased"),
+            "true\n");
+}
+
+TEST(ConsoleView, DragAndWheelRefuseBadNumbers) {
+  ConsoleDriver& game = NewGame();
+  Script(game, "call LocalManage.LanguageEn\nframes 2");
+  for (const char* line : {"drag 1 2 3", "drag 1 2 3 x", "wheel 1 2", "wheel 1 2 many", "wheel 1 2 1e9", "wheel 1 2 nan"}) {
+    EXPECT_TRUE(Script(game, line).starts_with("error: ")) << line;
   }
 }
 
