@@ -200,7 +200,12 @@ void DrawButton(const Recipe& r, Canvas& canvas) {
     face.fill = Lighter(colour, 0.18f);
     k.Fill(RoundBox({50, h / 2 - 0.5f}, w - 3.5f, h / 2 - 4.5f, rad - 1.5f), face);
     k.Fill(RoundBox({50, h * 0.3f}, w - 9, h * 0.08f, h * 0.08f), k.Plain(kWhite, 0.2f));
-    if (!icon.empty()) PaintIcon(canvas, r.palette, icon, {16, h / 2}, h * 0.55f);
+    // The icon sits at the left beside a caption, or alone in the middle of a button that has none.
+    if (!icon.empty() && r.Text("place", "left") == "centre") {
+      PaintIcon(canvas, r.palette, icon, {50, h / 2 - 0.5f}, h * 0.72f);
+    } else if (!icon.empty()) {
+      PaintIcon(canvas, r.palette, icon, {16, h / 2}, h * 0.55f);
+    }
   }
 }
 

@@ -62,7 +62,8 @@ std::vector<Kind> MakeKinds() {
   kinds.push_back({"floor", 1080, 300, {choice("theme", Themes())}, DrawFloor});
   kinds.push_back({"map", 720, 720, {choice("theme", Themes())}, DrawMap});
   kinds.push_back({"icon", 128, 128, {choice("icon", IconNames())}, DrawIcon});
-  kinds.push_back({"button", 192, 192, {choice("shape", {"round", "wide"}), choice("icon", IconNames()), c("colour")}, DrawButton});
+  kinds.push_back({"button", 192, 192, {choice("shape", {"round", "wide"}), choice("icon", IconNames()), choice("place", {"left", "centre"}), c("colour")},
+                   DrawButton});
   kinds.push_back({"panel", 192, 192,
                    {choice("style", PanelStyles()), c("colour"), {"radius", T::Number, {}, 0, 40}, choice("icon", IconNames())},
                    DrawPanel});

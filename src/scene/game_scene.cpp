@@ -429,7 +429,7 @@ RewardOffers BuildRewardPanel(Interface& shell, const Canvas& canvas) {
   offers.found = &AddButton(rewardPanel, "WatchForGem", "button_video");
   shell.findBt = offers.found;
   shell.findAd = AddLabel(*offers.found, "Label", 22);
-  shell.okBt = &AddButton(rewardPanel, "Ok", "button_ok");
+  shell.okBt = &AddButton(rewardPanel, "Ok", "button_check");
   shell.startcloseBt = &AddButton(rewardPanel, "Close", "button_close");
   return offers;
 }

@@ -180,7 +180,7 @@ void AddServiceStandIns(Scene& scene, bool answersLoads) {
     signIn.AddChild("Cloud").Add<Image>("icon_cloud");
     standIns.signInTitle = &Text(signIn, "Question", 28);
     standIns.noCaption = &Text(Control(signIn, "No", "button_cancel"), "Label", 22);
-    Control(signIn, "Yes", "button_ok");
+    Control(signIn, "Yes", "button_check");
     standIns.signIn = &signIn;
   }
 }

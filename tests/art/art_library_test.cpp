@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
 
 #include "art/art_test_support.h"
@@ -84,6 +85,23 @@ TEST(ArtLibrary, LoadMakesThePictureOnceThenReadsTheCache) {
   EXPECT_EQ(remade->rgba, made->rgba);
   EXPECT_FALSE(library.Load("character_999", error));
   EXPECT_EQ(error, "no picture is called \"character_999\"");
+}
+
+TEST(ArtLibrary, AConfirmButtonWithNoCaptionCarriesItsCheckMarkInTheMiddle) {
+  TempFolder cache;
+  ArtLibrary library = OpenGameArt(cache.path() / "art");
+  std::string error;
+  const auto middle = [&](const char* sprite) {
+    const auto picture = library.Load(sprite, error);
+    EXPECT_TRUE(picture) << error;
+    if (!picture) return std::array<int, 3>{};
+    const std::size_t at = (static_cast<std::size_t>(picture->height / 2) * picture->width + picture->width / 2) * 4;
+    return std::array<int, 3>{picture->rgba[at], picture->rgba[at + 1], picture->rgba[at + 2]};
+  };
+  const auto check = middle("button_check");
+  for (int channel : check) EXPECT_GT(channel, 220) << "the check mark is white";
+  const auto plain = middle("button_ok");  // a captioned button keeps its middle clear for the caption
+  EXPECT_GT(plain[1], plain[0] + 40);
 }
 
 TEST(ArtLibrary, ChangingARecipeChangesItsCacheFile) {

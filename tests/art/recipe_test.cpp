@@ -60,6 +60,7 @@ TEST(ArtRecipes, ABadEntryIsNamedAndNothingOpens) {
       {R"("hero": {"kind": "creature", "frame": "yes"})", "\"frame\" must be true or false"},
       {R"("hero": {"kind": "icon", "size": [4, 4]})", "\"size\" must be"},
       {R"("hero": {"kind": "panel", "size": [64, 64], "slice": [40, 10, 40, 10]})", "nine-slice borders do not fit"},
+      {R"("hero": {"kind": "button", "place": "middle"})", "\"place\" must be one of"},
       {R"("hero": 5)", "an entry must be an object"},
   };
   for (const Case& c : cases) {
