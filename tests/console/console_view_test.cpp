@@ -122,6 +122,15 @@ TEST(ConsoleView, ADragThatStartsOnAButtonScrollsAndPressesNothing) {
             "true\n");
 }
 
+TEST(ConsoleView, ADragOnASliderMovesItAndTheMixerFollows) {
+  ConsoleDriver& game = NewGame();
+  Script(game, "set FirstlangsChecks 2\nset GroundLevel 1\nreload\nframes 2\npress Canvas/StatusPanel/Settings\nwait 1");
+  EXPECT_EQ(Script(game, "slider Interface.soundvalue1\nmixer musicvolume"), "0\n0\n");
+  // Held on the music slider and pulled past its left end: the knob stops at the end.
+  EXPECT_EQ(Script(game, "drag 850 1670 0 1670\nslider Interface.soundvalue1\nmixer musicvolume"), "-80\n-80\n");
+  EXPECT_EQ(Ask(game, "get ClickCounter"), "0");
+}
+
 TEST(ConsoleView, DragAndWheelRefuseBadNumbers) {
   ConsoleDriver& game = NewGame();
   Script(game, "call LocalManage.LanguageEn\nframes 2");
