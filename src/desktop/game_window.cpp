@@ -27,6 +27,9 @@ constexpr int kDefaultHeight = 960;
 constexpr int kIdleWakeMilliseconds = 100;
 // Without vsync, a moving picture is drawn at most this often.
 constexpr double kShortestFrameSeconds = 1.0 / 60.0;
+// A picture that only breathes (a pulsing arrow) is drawn this often: smooth
+// enough for a slow pulse, and a game left open on it does not keep a core busy.
+constexpr int kBreathingFrameMilliseconds = 66;
 
 struct Geometry {
   int x = SDL_WINDOWPOS_CENTERED;
@@ -203,10 +206,13 @@ void Loop::Run() {
   FitScreen();
   last_ = Seconds();
   bool moving = true;
+  bool breathing = false;
   while (!quit_ && engine_.running()) {
     SDL_Event event;
-    // While nothing moves, sleep until something happens or the game's next tick is due.
-    if (!moving && !view_.holding() && SDL_WaitEventTimeout(&event, kIdleWakeMilliseconds) != 0) Handle(event);
+    // While nothing moves, sleep until something happens or the game's next tick
+    // is due; while the picture only breathes, until its next breath.
+    const int sleep = breathing ? kBreathingFrameMilliseconds : kIdleWakeMilliseconds;
+    if (!moving && !view_.holding() && SDL_WaitEventTimeout(&event, sleep) != 0) Handle(event);
     while (SDL_PollEvent(&event) != 0) Handle(event);
     if (quit_) break;
 
@@ -221,7 +227,8 @@ void Loop::Run() {
       view_.Draw();
       SDL_RenderPresent(renderer_);
     }
-    moving = changed || view_.renderer().animating() || dirty_;
+    moving = view_.renderer().animating() || view_.renderer().changedBeyondBreath() || dirty_;
+    breathing = view_.renderer().pulsing();
     dirty_ = false;
     // Without vsync (the software renderer), a moving picture must not spin the processor.
     const double spent = Seconds() - now;

@@ -214,6 +214,7 @@ bool SceneRenderer::Prepare(Scene& scene, int language, float seconds) {
   // The pulse's phase, kept small so that it never loses precision over a long session.
   pulseClock_ = std::fmod(pulseClock_ + seconds_, kPulseSeconds);
   animating_ = false;
+  pulsing_ = false;
   steps_.clear();
   targets_.clear();
 
@@ -250,6 +251,9 @@ bool SceneRenderer::Prepare(Scene& scene, int language, float seconds) {
       ++it;
     }
   }
+  changedBeyondBreath_ =
+      !drewOnce_ || !std::equal(steps_.begin(), steps_.end(), drawn_.begin(), drawn_.end(),
+                                [](const Step& a, const Step& b) { return a.breathing ? SameButPlace(a, b) : a == b; });
   return !drewOnce_ || steps_ != drawn_;
 }
 
@@ -316,6 +320,17 @@ void SceneRenderer::WalkInterface(GameObject& node, const Rect& parent, float al
   }
 
   LayoutLook* look = node.Get<LayoutLook>();
+  // Everything drawn for a pulsing node and its children only breathes.
+  struct Breath {
+    std::vector<Step>& steps;
+    std::size_t first;
+    bool on;
+    ~Breath() {
+      if (on) {
+        for (std::size_t i = first; i < steps.size(); ++i) steps[i].breathing = true;
+      }
+    }
+  } breath{steps_, steps_.size(), look != nullptr && look->pulse};
   if (look != nullptr && look->pulse) {
     // Grows and shrinks around its centre, to catch the eye (a tutorial's arrow).
     const float phase = 2 * 3.14159265f * pulseClock_ / kPulseSeconds;
@@ -323,7 +338,7 @@ void SceneRenderer::WalkInterface(GameObject& node, const Rect& parent, float al
     const Point2 centre = rect.Center();
     rect = {centre.x - rect.width * grow / 2, centre.y - rect.height * grow / 2, rect.width * grow,
             rect.height * grow};
-    animating_ = true;
+    pulsing_ = true;
   }
   if (look != nullptr && look->motion != PanelMotion::None) {
     const auto* animator = node.Get<Animator>();

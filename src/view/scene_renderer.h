@@ -65,7 +65,12 @@ class SceneRenderer {
   const Rect& picture() const { return picture_; }
   const Rect& output() const { return output_; }
   float scale() const { return scale_; }
+  // Something moves that wants every frame: a panel sliding, a list coasting.
   bool animating() const { return animating_; }
+  // Something only breathes (a pulsing tutorial arrow): a few frames a second show it.
+  bool pulsing() const { return pulsing_; }
+  // Whether the last Prepare found more changed than the places of what pulses.
+  bool changedBeyondBreath() const { return changedBeyondBreath_; }
   std::size_t labelTextures() const { return labels_.size(); }
   // The labels drawn by the last walk whose text does not fit their box even at the smallest size.
   std::vector<const GameObject*> Overflowing() const;
@@ -78,9 +83,13 @@ class SceneRenderer {
     Color color{};
     const void* key = nullptr;  // the picture: a label's or a sprite's entry
     std::uint64_t version = 0;
+    bool breathing = false;      // drawn inside something that pulses: only its place moves
+    friend bool SameButPlace(const Step& a, const Step& b) {
+      return a.kind == b.kind && a.color == b.color && a.key == b.key && a.version == b.version;
+    }
     friend bool operator==(const Step& a, const Step& b) {
-      return a.kind == b.kind && a.rect.x == b.rect.x && a.rect.y == b.rect.y && a.rect.w == b.rect.w &&
-             a.rect.h == b.rect.h && a.color == b.color && a.key == b.key && a.version == b.version;
+      return SameButPlace(a, b) && a.rect.x == b.rect.x && a.rect.y == b.rect.y && a.rect.w == b.rect.w &&
+             a.rect.h == b.rect.h;
     }
   };
 
@@ -120,6 +129,8 @@ class SceneRenderer {
   int language_ = 0;
   std::uint64_t walks_ = 0;
   bool animating_ = false;
+  bool pulsing_ = false;
+  bool changedBeyondBreath_ = true;
   bool drewOnce_ = false;
 };
 

@@ -139,7 +139,7 @@ class GameWindow : public ::testing::Test {
     if (!folder_.empty()) fs::remove_all(folder_);
   }
   testing::ProgramRun Xdotool(const std::string& arguments) {
-    return testing::RunCommand("DISPLAY=" + display_ + " xdotool " + arguments);
+    return testing::RunCommand("DISPLAY=" + display_ + " timeout 60 xdotool " + arguments);  // never waits forever
   }
   void Click(const std::string& window, std::pair<int, int> at) {
     Xdotool("mousemove --window " + window + " " + std::to_string(at.first) + " " + std::to_string(at.second) +

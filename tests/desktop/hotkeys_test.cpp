@@ -102,7 +102,7 @@ class HotkeysInAWindow : public ::testing::Test {
   }
   // xdotool on the test's display.
   int Xdotool(const std::string& arguments) const {
-    return Shell("DISPLAY=" + display + " xdotool " + arguments + " >/dev/null 2>&1");
+    return Shell("DISPLAY=" + display + " timeout 60 xdotool " + arguments + " >/dev/null 2>&1");  // never waits forever
   }
 
   fs::path folder;

@@ -143,6 +143,28 @@ TEST_F(SceneViewTest, AnUnchangedFrameDrawsNothingAndAChangedLabelIsMadeAgain) {
   EXPECT_FALSE(console->view().Prepare(0));
 }
 
+TEST(SceneViewBreath, APulsingArrowOnlyBreathesWhileNothingElseChanges) {
+  ConsoleDriver game{testing::GameAt("2026-03-01T12:00:00"), testing::Data()};
+  // A first start, just past the intro: the manual is up and an arrow pulses.
+  Script(game, "call LocalManage.LanguageEn\nwait 2\ncall IntroScript.Nexts\ncall IntroScript.Nexts\n"
+               "call IntroScript.Nexts\nwait 2");
+  std::string error;
+  auto console = ConsoleView::Open(game.engine(), LayoutBook::DefaultFile(GameData::DefaultFolder()), error);
+  ASSERT_TRUE(console) << error;
+  SceneView& view = console->view();
+  ASSERT_EQ(view.Sync(), std::nullopt);
+  view.Prepare(0.1f);
+  view.Draw();
+  view.Prepare(0.1f);
+  ASSERT_TRUE(view.renderer().pulsing()) << "an arrow pulses";
+  EXPECT_FALSE(view.renderer().animating());
+  EXPECT_FALSE(view.renderer().changedBeyondBreath()) << "only the arrow's place moved";
+  view.Draw();
+  Script(game, "set Gold 123456\nwait 1.1");  // the income tick writes the status panel again
+  view.Prepare(0.1f);
+  EXPECT_TRUE(view.renderer().changedBeyondBreath());
+}
+
 TEST(SceneViewBars, APressOnTheBarsBesideThePictureIsNobodys) {
   ConsoleOptions options = testing::GameAt("2026-12-22T18:00:00");
   options.screen = {720, 960};  // 3:4, the 540-wide picture between two bars
