@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 // Generous bounds for a loaded machine; the test waits for what it needs, never a fixed time.
-constexpr auto kPatience = std::chrono::seconds(60);
+constexpr auto kPatience = std::chrono::seconds(180);
 constexpr auto kPoll = std::chrono::milliseconds(50);
 
 bool Installed(const char* program) {
@@ -139,7 +139,7 @@ class GameWindow : public ::testing::Test {
     if (!folder_.empty()) fs::remove_all(folder_);
   }
   testing::ProgramRun Xdotool(const std::string& arguments) {
-    return testing::RunCommand("DISPLAY=" + display_ + " timeout 60 xdotool " + arguments);  // never waits forever
+    return testing::RunCommand("DISPLAY=" + display_ + " timeout 180 xdotool " + arguments);  // never waits forever
   }
   void Click(const std::string& window, std::pair<int, int> at) {
     Xdotool("mousemove --window " + window + " " + std::to_string(at.first) + " " + std::to_string(at.second) +

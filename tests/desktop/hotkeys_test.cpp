@@ -102,7 +102,7 @@ class HotkeysInAWindow : public ::testing::Test {
   }
   // xdotool on the test's display.
   int Xdotool(const std::string& arguments) const {
-    return Shell("DISPLAY=" + display + " timeout 60 xdotool " + arguments + " >/dev/null 2>&1");  // never waits forever
+    return Shell("DISPLAY=" + display + " timeout 180 xdotool " + arguments + " >/dev/null 2>&1");  // never waits forever
   }
 
   fs::path folder;
@@ -157,13 +157,13 @@ TEST_F(HotkeysInAWindow, KeysPlayTheGameAndAHeldKeyIsOnePress) {
   key("Right");                   // the next cave, the last key
   // The game commits every frame: once the last key's effect is saved, every key before it has been taken.
   const fs::path store = folder / "store.db";
-  for (int i = 0; i < 600 && Committed(store, "stagemode") != "1"; ++i) {
+  for (int i = 0; i < 3600 && Committed(store, "stagemode") != "1"; ++i) {  // up to 3 minutes on a loaded machine
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   ASSERT_EQ(Committed(store, "stagemode"), "1") << "the game never took the keys";
   kill(game, SIGTERM);  // the game quits as it does when its window closes
   int status = 0;
-  for (int i = 0; i < 100 && waitpid(game, &status, WNOHANG) == 0; ++i) {
+  for (int i = 0; i < 1200 && waitpid(game, &status, WNOHANG) == 0; ++i) {  // up to a minute
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   if (waitpid(game, &status, WNOHANG) == 0) {
