@@ -70,8 +70,8 @@ void SkillManager::Start() {
   SikillUi();
   SkillLocal();
   // Each cool-down resumes where it stands, or shows itself idle.
-  for (Cooldown (SkillManager::*spec)() : kCooldowns) {
-    Cooldown cooldown = (this->*spec)();
+  for (Cooldown (SkillManager::*describe)() : kCooldowns) {
+    Cooldown cooldown = (this->*describe)();
     if (data_.*cooldown.timer != 0) {
       StartSequence(RunCooldown(std::move(cooldown)));
     } else {
