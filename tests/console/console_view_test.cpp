@@ -111,10 +111,10 @@ TEST(ConsoleView, ADragThatStartsOnAButtonScrollsAndPressesNothing) {
   ConsoleDriver& game = NewGame();
   Script(game, kCharacterList);
   const std::string listed = Script(game, "buttons");
-  EXPECT_NE(listed.find("Canvas/BuildPanel/CharacterPage/Character0/Buy Unitbutton[0].PurchaseCha 921 890"),
+  EXPECT_NE(listed.find("Canvas/BuildPanel/CharacterPage/Character0/Buy Unitbutton[0].PurchaseCha 921 875"),
             std::string::npos)
       << listed;
-  EXPECT_EQ(Script(game, "drag 921 890 921 1000\nwait 1\nfield Unitbutton[0].isPurchased\nget ClickCounter"),
+  EXPECT_EQ(Script(game, "drag 921 875 921 985\nwait 1\nfield Unitbutton[0].isPurchased\nget ClickCounter"),
             "false\n0\n");
   // Back at the top, the same button takes a press and hires.
   EXPECT_EQ(Script(game, "wheel 540 600 5\npress Canvas/BuildPanel/CharacterPage/Character0/Buy\n"
