@@ -102,7 +102,7 @@ LayoutEntry ReadEntry(const std::string& path, const Json& entry) {
   if (!entry.is_object()) throw Failure{where + " must be an object of settings"};
   static const char* const kKnown[] = {"rect", "fill", "anchor", "pivot", "pos", "size", "font", "align", "valign",
                                        "wrap", "lang", "bind", "image", "tint", "hit", "motion", "dim", "list",
-                                       "order", "color", "span", "optional", "pulse"};
+                                       "order", "color", "span", "optional", "pulse", "inset"};
   for (const auto& [key, value] : entry.items()) {
     bool known = false;
     for (const char* name : kKnown) known = known || key == name;
@@ -172,6 +172,13 @@ LayoutEntry ReadEntry(const std::string& path, const Json& entry) {
   if (entry.contains("order")) {
     if (!entry["order"].is_number_integer()) throw Failure{where + " order must be a whole number"};
     result.order = entry["order"].get<int>();
+  }
+  if (entry.contains("inset")) {
+    const auto m = Numbers(entry["inset"], 4, where + " inset");
+    for (const float side : m) {
+      if (!(side >= 0)) throw Failure{where + " inset must be four numbers of 0 or more"};
+    }
+    result.inset = std::array<float, 4>{m[0], m[1], m[2], m[3]};
   }
   if (entry.contains("pulse")) {
     if (!entry["pulse"].is_boolean()) throw Failure{where + " pulse must be true or false"};
@@ -254,7 +261,7 @@ void ApplyEntry(const LayoutEntry& entry, GameObject& object, const std::string&
   if (entry.hit) {
     if (auto* image = object.Get<Image>()) image->raycastTarget = *entry.hit;
   }
-  if (entry.motion || entry.dim || entry.list || entry.order || entry.span || entry.pulse) {
+  if (entry.motion || entry.dim || entry.list || entry.order || entry.span || entry.pulse || entry.inset) {
     auto* look = object.Get<LayoutLook>();
     if (look == nullptr) look = &object.Add<LayoutLook>();
     if (entry.motion) look->motion = *entry.motion;
@@ -263,6 +270,7 @@ void ApplyEntry(const LayoutEntry& entry, GameObject& object, const std::string&
     if (entry.order) look->order = *entry.order;
     if (entry.span) look->span = *entry.span;
     look->pulse = look->pulse || entry.pulse;
+    if (entry.inset) look->inset = *entry.inset;
   }
 }
 

@@ -10,6 +10,7 @@
 // same object wins. The whole book is checked against the scene at start.
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -55,6 +56,7 @@ struct LayoutEntry {
   std::optional<RowList> list;
   std::optional<int> order;          // drawn among its siblings by this, then by their order in the scene
   std::optional<int> span;           // a row of a list that is this many rows tall
+  std::optional<std::array<float, 4>> inset;  // the label's text kept this far inside: left, top, right, bottom
 };
 
 // What the view keeps on an object beyond its widgets; it goes with the object.
@@ -66,6 +68,7 @@ class LayoutLook : public Component {
   int order = 0;
   int span = 1;
   bool pulse = false;
+  std::array<float, 4> inset{};  // the label's margin inside the object: left, top, right, bottom
   // The view's own state: how far the panel is shown (0 gone, 1 in place),
   // and how far a scrolling page is scrolled, in reference pixels.
   float shown = -1;  // not yet seen

@@ -391,7 +391,15 @@ void SceneRenderer::WalkInterface(GameObject& node, const Rect& parent, float al
     AddSlider(*slider, rect, alpha);
     target(HitTarget::Kind::Slider, true);
   }
-  if (node.Get<Label>() != nullptr) AddLabel(node, rect, alpha, walk);
+  if (node.Get<Label>() != nullptr) {
+    Rect text = rect;
+    if (look != nullptr) {
+      const auto& [left, top, right, bottom] = look->inset;
+      text = {rect.x + left, rect.y + top, std::max(1.0f, rect.width - left - right),
+              std::max(1.0f, rect.height - top - bottom)};
+    }
+    AddLabel(node, text, alpha, walk);
+  }
 
   if (look != nullptr && look->list) {
     // A scrolling page: its active children stacked as rows, only those in view walked.

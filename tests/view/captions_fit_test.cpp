@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <set>
 
 #include <unistd.h>
 
@@ -64,6 +65,47 @@ TEST(CaptionsFit, EveryButtonsCaptionFitsInEveryLanguage) {
       testing::Script(game, screen.close);
     }
   }
+}
+
+// A mission's text stays within its inset, left of its claim button, in every language.
+TEST(CaptionsFit, DailyMissionTextsFitBesideTheirClaimButtons) {
+  for (int language = 0; language < 10; ++language) {
+    ConsoleDriver game(testing::GameAt("2026-12-22T18:00:00"), testing::Data());
+    testing::Script(game, "set Unusystems " + std::to_string(language) + "\nset FirstlangsChecks 2\nreload\nwait 1\n" +
+                              kScreens[5].open);
+    std::string error;
+    auto console = ConsoleView::Open(game.engine(), LayoutBook::DefaultFile(GameData::DefaultFolder()), error);
+    ASSERT_TRUE(console) << error;
+    ASSERT_EQ(console->view().Sync(), std::nullopt);
+    console->view().Prepare(0);
+    for (const GameObject* label : console->view().renderer().Overflowing()) {
+      if (label->parent() == nullptr || label->parent()->name() != "DailyPanel") continue;
+      ADD_FAILURE() << "language " << language << ": " << label->name() << " does not fit: \""
+                    << label->Get<Label>()->text << "\"";
+    }
+  }
+}
+
+TEST(CaptionsFit, AnInsetNarrowsTheLabelsBox) {
+  auto text = ReadTextFile(LayoutBook::DefaultFile(GameData::DefaultFolder()));
+  ASSERT_TRUE(text);
+  text->insert(text->rfind('}', text->rfind('}') - 1), R"(, "Canvas/DailyPanel/Row{n}": {"inset": [30, 0, 980, 0]})");
+  const auto file = std::filesystem::temp_directory_path() / ("cavetap_inset_" + std::to_string(::getpid()) + ".jsonc");
+  std::ofstream(file) << *text;
+  ConsoleDriver game(testing::GameAt("2026-12-22T18:00:00"), testing::Data());
+  testing::Script(game, std::string("set FirstlangsChecks 2\nreload\nwait 1\n") + kScreens[5].open);
+  std::string error;
+  auto console = ConsoleView::Open(game.engine(), file, error);
+  std::filesystem::remove(file);
+  ASSERT_TRUE(console) << error;
+  ASSERT_EQ(console->view().Sync(), std::nullopt);
+  console->view().Prepare(0);
+  // Squeezed into a sliver, every mission's text overflows.
+  std::set<std::string> overflowing;
+  for (const GameObject* label : console->view().renderer().Overflowing()) {
+    if (label->parent() != nullptr && label->parent()->name() == "DailyPanel") overflowing.insert(label->name());
+  }
+  for (const char* row : {"Row0", "Row1", "Row2", "Row3", "Row4", "Row5"}) EXPECT_TRUE(overflowing.contains(row)) << row;
 }
 
 TEST(CaptionsFit, ACaptionTooLongForItsButtonIsFound) {
