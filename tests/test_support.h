@@ -23,6 +23,7 @@ inline std::unique_ptr<Engine> MakeEngine(std::function<void(Scene&)> build, Eng
 
 }  // namespace cavetap::testing
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -108,6 +109,50 @@ inline bool ReadProgress(int pipe, std::int32_t& n) {
     got += static_cast<std::size_t>(read);
   }
   return true;
+}
+
+// A child process that works until it is killed, reporting each step it
+// completes as one number through a pipe, for the tests that kill a game at
+// varied moments.
+struct ReportingChild {
+  pid_t pid = -1;
+  int progress = -1;  // the pipe's read end
+};
+
+// Forks a child that runs `work(pipe's write end)`, which must never return.
+template <typename Work>
+ReportingChild StartReporting(Work work) {
+  int ends[2];
+  if (::pipe(ends) != 0) return {};
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(ends[0]);
+    work(ends[1]);
+    ::_exit(127);
+  }
+  ::close(ends[1]);
+  if (pid == -1) {
+    ::close(ends[0]);
+    return {};
+  }
+  return {pid, ends[0]};
+}
+
+// Kills the child, then reads what it reported just before, keeping the last
+// number in `last`. Fails if the child had stopped by itself.
+inline ::testing::AssertionResult KillAndDrain(ReportingChild& child, std::int32_t& last) {
+  ::kill(child.pid, SIGKILL);
+  int status = 0;
+  const bool reaped = ::waitpid(child.pid, &status, 0) == child.pid;
+  std::int32_t n = 0;
+  while (ReadProgress(child.progress, n)) last = n;
+  ::close(child.progress);
+  child = {};
+  if (!reaped) return ::testing::AssertionFailure() << "the child could not be waited for";
+  if (!WIFSIGNALED(status)) {
+    return ::testing::AssertionFailure() << "the game stopped by itself with status " << WEXITSTATUS(status);
+  }
+  return ::testing::AssertionSuccess();
 }
 
 // Sets TZ for the life of the object, then puts it back.

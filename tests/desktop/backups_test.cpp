@@ -189,28 +189,15 @@ TEST_F(BackupsTest, AKillDuringACopyLeavesItWholeOrAbsent) {
   std::mt19937 random(20261224);
   for (int round = 0; round < 12; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    int progress[2];
-    ASSERT_EQ(pipe(progress), 0);
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-      close(progress[0]);
-      BackUpUntilKilled(path, progress[1]);
-    }
-    close(progress[1]);
+    testing::ReportingChild child = testing::StartReporting([&](int progress) { BackUpUntilKilled(path, progress); });
+    ASSERT_NE(child.pid, -1);
     // A few whole copies first, then the kill lands anywhere in the next ones.
     std::int32_t n = 0;
     for (int i = 0, copies = 1 + static_cast<int>(random() % 4); i < copies; ++i) {
-      ASSERT_TRUE(testing::ReadProgress(progress[0], n));
+      ASSERT_TRUE(testing::ReadProgress(child.progress, n));
     }
     std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the game stopped by itself with status " << WEXITSTATUS(status);
-    while (testing::ReadProgress(progress[0], n)) {
-    }
-    close(progress[0]);
+    ASSERT_TRUE(testing::KillAndDrain(child, n));  // and what it reported just before
 
     // Every copy in place reads whole, with one round's state throughout.
     std::size_t inPlace = 0;

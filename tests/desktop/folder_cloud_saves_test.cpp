@@ -336,15 +336,8 @@ TEST_F(FolderCloudSavesTest, AKilledSaveLeavesTheOldRecordOrTheNewNeverATornOne)
   std::int32_t seen = 0;  // the last save known to be complete
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    int progress[2];
-    ASSERT_EQ(pipe(progress), 0);
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-      close(progress[0]);
-      SaveUntilKilled(folder, progress[1]);
-    }
-    close(progress[1]);
+    testing::ReportingChild child = testing::StartReporting([&](int progress) { SaveUntilKilled(folder, progress); });
+    ASSERT_NE(child.pid, -1);
 
     // Kill moments: at once (even before the sign-in), or after a few saves;
     // then a pause of up to 3 ms that lands anywhere in a commit. A kill
@@ -352,14 +345,9 @@ TEST_F(FolderCloudSavesTest, AKilledSaveLeavesTheOldRecordOrTheNewNeverATornOne)
     const int saves = round % 10 == 0 ? 0 : static_cast<int>(random() % 6);
     const auto pause = std::chrono::microseconds(round % 3 == 0 ? 0 : random() % 3000);
     std::int32_t n = 0;
-    for (int i = 0; i < saves && testing::ReadProgress(progress[0], n); ++i) seen = n;
+    for (int i = 0; i < saves && testing::ReadProgress(child.progress, n); ++i) seen = n;
     if (pause.count() > 0) std::this_thread::sleep_for(pause);
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the game stopped by itself with status " << WEXITSTATUS(status);
-    while (testing::ReadProgress(progress[0], n)) seen = n;  // saves reported just before the kill
-    close(progress[0]);
+    ASSERT_TRUE(testing::KillAndDrain(child, seen));  // and what it reported just before
 
     std::int32_t kept = 0;
     if (fs::exists(folder / kGame)) {

@@ -204,15 +204,8 @@ TEST_F(SqliteStoreTest, AKilledGameKeepsEveryCompletedFrameAndNeverHalfOfOne) {
   std::int32_t seen = 0;  // the last frame known to be complete
   for (int round = 0; round < 20; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    int progress[2];
-    ASSERT_EQ(pipe(progress), 0);
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-      close(progress[0]);
-      PlayUntilKilled(path, progress[1]);
-    }
-    close(progress[1]);
+    testing::ReportingChild child = testing::StartReporting([&](int progress) { PlayUntilKilled(path, progress); });
+    ASSERT_NE(child.pid, -1);
 
     // Kill moments: at once (even before the store is open), after a few
     // frames, or after enough frames for the log to be checkpointed into the
@@ -221,14 +214,9 @@ TEST_F(SqliteStoreTest, AKilledGameKeepsEveryCompletedFrameAndNeverHalfOfOne) {
                                                            : static_cast<int>(random() % 50);
     const auto pause = std::chrono::microseconds(round % 3 == 0 ? 0 : random() % 2000);
     std::int32_t n = 0;
-    for (int i = 0; i < frames && testing::ReadProgress(progress[0], n); ++i) seen = n;
+    for (int i = 0; i < frames && testing::ReadProgress(child.progress, n); ++i) seen = n;
     if (pause.count() > 0) std::this_thread::sleep_for(pause);
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the game stopped by itself with status " << WEXITSTATUS(status);
-    while (testing::ReadProgress(progress[0], n)) seen = n;  // frames reported just before the kill
-    close(progress[0]);
+    ASSERT_TRUE(testing::KillAndDrain(child, seen));  // and what it reported just before
 
     std::error_code ignored;
     const bool emptyFile = fs::exists(path) && fs::file_size(path, ignored) == 0;
