@@ -33,7 +33,7 @@ struct EngineOptions {
   double fixedSeconds = kDefaultFixedSeconds;
   std::uint32_t seed = 1;
   ScreenSize screen{};
-  ProductCatalog products;  // what the store sells
+  ProductCatalog products{};  // what the store sells
 };
 
 // The outside services an engine runs with, each made once the engine's log
@@ -44,7 +44,7 @@ struct EngineServices {
   std::function<std::unique_ptr<AdService>(Log&)> ads;
   std::function<std::unique_ptr<CloudSaves>(Log&)> cloud;
   // What makes the sounds heard; none (or a factory that returns nothing): silence.
-  std::function<std::unique_ptr<AudioPlayback>(Log&)> audio;
+  std::function<std::unique_ptr<AudioPlayback>(Log&)> audio{};
 };
 
 class Engine {

@@ -56,7 +56,9 @@ TEST_F(ButtonTest, APressGetsThroughOnlyWhileTheButtonAndEveryGroupAboveItTakeIn
     EXPECT_EQ(pressed, takes ? 1 : 0) << "the player's press";
     const auto refused = operation(std::nullopt);
     EXPECT_EQ(refused.has_value(), !takes) << "a tool's call, as the control would";
-    if (refused) EXPECT_EQ(*refused, "its control is disabled");
+    if (refused) {
+      EXPECT_EQ(*refused, "its control is disabled");
+    }
     EXPECT_EQ(pressed, takes ? 2 : 0);
   }
 }
