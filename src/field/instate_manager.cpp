@@ -8,6 +8,7 @@
 #include "engine/decimal.h"
 #include "engine/engine.h"
 #include "engine/inspector.h"
+#include "field/feedback.h"
 #include "lang/local_manage.h"
 #include "state/data_controller.h"
 #include "state/gold.h"
@@ -76,24 +77,31 @@ void InstateManager::ChangeStage(std::int32_t stage) {
 
 void InstateManager::Tap() {
   PlayIfSet(chainsd);
-  ClickDate();
+  const TapPay pay = PayTap();
+  if (pay.critical) PlayIfSet(criticalsd);
   data_.ClickCounter = SaturatingAdd(data_.ClickCounter, 1);
   data_.CountTowards(DailyMission::Taps);
 
+  const Vec3 screenPoint = engine().input().pointerPosition();
   if (gemprefab != nullptr && camerapos != nullptr) {
-    const Vec3 screenPoint = engine().input().pointerPosition();
     Vec3 world = camerapos->ScreenToWorld({screenPoint.x, screenPoint.y, 0}, engine().screen());
     world.z = 0;
-    scene().InstantiateAt(*gemprefab, world);
+    GameObject& spark = scene().InstantiateAt(*gemprefab, world);
+    if (auto* squash = spark.Get<Squash>(); squash != nullptr && pay.critical) squash->strength = kCriticalSpark;
   }
+  if (feedback != nullptr) feedback->TapPaid(screenPoint, pay.gold, pay.critical);
 }
 
-void InstateManager::ClickDate() {
-  if (data_.Gold >= goldLimit) return;
+void InstateManager::ClickDate() { PayTap(); }
+
+InstateManager::TapPay InstateManager::PayTap() {
+  if (data_.Gold >= goldLimit) return {};
   const std::int32_t roll = engine().random().Range(1, 100);
   const std::int64_t perTap = data_.GoldPerClick;
-  const std::int64_t paid = roll > data_.Criticalclick ? perTap : SaturatingMul(2, perTap);
+  const bool critical = roll <= data_.Criticalclick;
+  const std::int64_t paid = critical ? SaturatingMul(2, perTap) : perTap;
   data_.Gold = SaturatingAdd(data_.Gold, paid);
+  return {paid, critical};
 }
 
 void InstateManager::ParticleManager() {
@@ -185,6 +193,7 @@ void InstateManager::GroundUnlock(int cave) {
   data_.Gold = SaturatingSub(data_.Gold, cost);
   data_.GroundLevel = cave;
   GroundSimpleData();
+  if (feedback != nullptr) feedback->CoinsFromPointer();
   if (cave == 1 && data_.TutoArrow == 0) {
     ShowIfSet(startbutton0, true);
     ShowIfSet(startbutton1, false);
@@ -222,6 +231,7 @@ void InstateManager::ClaimMission(bool& claimed, DailyMission mission, std::int3
   claimed = true;
   data_.SaveDailyButton(*this);
   ShowIfSet(bt[static_cast<std::size_t>(mission)], false);
+  if (feedback != nullptr) feedback->CoinsFromPointer();
 }
 
 void InstateManager::Click() { ClaimMission(isClick, DailyMission::Taps, data_.Click24hour); }
@@ -241,6 +251,7 @@ void InstateManager::DailyClear() {
   isDailyClear = true;
   data_.SaveDailyButton(*this);
   ShowIfSet(bt[5], false);
+  if (feedback != nullptr) feedback->CoinsFromPointer(Feedback::Counter::Gems);
 }
 
 void InstateManager::ResetDailly() {
@@ -287,9 +298,19 @@ Task InstateManager::PersecUi() {
 
 void InstateManager::WriteStatusPanel() {
   if (totalTx == nullptr || loacalmanage == nullptr) return;
-  totalTx->text = "<size=24>       " + loacalmanage->Gold(data_.Gold) + "\n       " + loacalmanage->N0(data_.Gem) +
-                  "</size>\n<size=20>" + loacalmanage->Gold(data_.GoldPerClick) + loacalmanage->perclickFN + "\n" +
-                  loacalmanage->Gold(data_.GetGoldPerSec2) + loacalmanage->persecFN + "</size>";
+  const std::int64_t gold = data_.Gold;
+  totalTx->text = StatusPanelText(gold);
+  // The panel says the new balance; the player sees it count up there.
+  if (feedback != nullptr) {
+    feedback->CounterWritten(gold, data_.GetGoldPerSec2, [this](std::int64_t shown) { return StatusPanelText(shown); });
+  }
+}
+
+std::string InstateManager::StatusPanelText(std::int64_t gold) const {
+  if (loacalmanage == nullptr) return {};
+  return "<size=24>       " + loacalmanage->Gold(gold) + "\n       " + loacalmanage->N0(data_.Gem) +
+         "</size>\n<size=20>" + loacalmanage->Gold(data_.GoldPerClick) + loacalmanage->perclickFN + "\n" +
+         loacalmanage->Gold(data_.GetGoldPerSec2) + loacalmanage->persecFN + "</size>";
 }
 
 void InstateManager::WriteMissionRows() {
@@ -348,6 +369,8 @@ void InstateManager::Expose(Inspector& inspector) {
       .Field("isDailyClear", isDailyClear)
       .Field("isWatchAd", isWatchAd)
       .Widget("chainsd", chainsd)
+      .Widget("criticalsd", criticalsd)
+      .Link("feedback", feedback)
       .Widget("stagesd", stagesd)
       .Widget("newcoinsd", newcoinsd)
       .Widget("popsd", popsd)

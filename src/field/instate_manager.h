@@ -23,6 +23,7 @@ namespace cavetap {
 class AudioSource;
 class Camera;
 class DataController;
+class Feedback;
 class GameObject;
 class Label;
 class LocalManage;
@@ -39,6 +40,8 @@ class InstateManager : public Component, public DailyClaims {
   Camera* camerapos = nullptr;
   const Template* gemprefab = nullptr;     // the tap effect
   AudioSource* chainsd = nullptr;          // the tap sound
+  AudioSource* criticalsd = nullptr;       // played with it when a tap pays double
+  Feedback* feedback = nullptr;            // the numbers, coins and rolling counter that show a payment
   AudioSource* stagesd = nullptr;          // the stage-change sound
   AudioSource* newcoinsd = nullptr;        // a paid unlock or claim
   AudioSource* popsd = nullptr;            // an unlock
@@ -83,8 +86,13 @@ class InstateManager : public Component, public DailyClaims {
   const std::int64_t goldLimit;
 
 
-  // Taps.
+  // Taps. ClickDate pays one tap; PayTap does the same and says what it paid.
+  struct TapPay {
+    std::int64_t gold = 0;
+    bool critical = false;
+  };
   void ClickDate();
+  TapPay PayTap();
   void ParticleManager();
 
   // Stages and caves.
@@ -116,6 +124,8 @@ class InstateManager : public Component, public DailyClaims {
 
   // A horizontal movement longer than this many screen pixels is a swipe.
   static constexpr float kSwipePixels = 500;
+  // A critical tap's spark is this much larger.
+  static constexpr float kCriticalSpark = 1.5f;
   static constexpr std::int32_t kLastStage = kStageCount - 1;
 
  private:
@@ -125,6 +135,7 @@ class InstateManager : public Component, public DailyClaims {
   void ClaimMission(bool& claimed, DailyMission mission, std::int32_t count);
   void ResetDaillyInfo();
   void WriteStatusPanel();
+  std::string StatusPanelText(std::int64_t gold) const;
   void WriteMissionRows();
 
   DataController& data_;

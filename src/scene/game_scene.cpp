@@ -12,6 +12,7 @@
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/scene.h"
+#include "field/feedback.h"
 #include "field/instate_manager.h"
 #include "field/stages.h"
 #include "engine/camera_resolution.h"
@@ -59,6 +60,7 @@ Vec3 BuildingPlace(int indexOnStage) { return {-4.0f + 2.0f * static_cast<float>
 // so that what was heard tells who played it.
 struct Sounds {
   AudioSource* tap;
+  AudioSource* critical;
   AudioSource* stage;
   AudioSource* click;
   AudioSource* newCoin;
@@ -85,7 +87,7 @@ struct Sounds {
 Sounds AddSounds(Scene& scene) {
   GameObject& parent = scene.CreateObject("Sounds");
   auto sound = [&](const char* name, const char* clip) { return &parent.AddChild(name).Add<AudioSource>(clip); };
-  return {sound("Tap", "chain"),          sound("StageChange", "stage"),     sound("Click", "bong"),
+  return {sound("Tap", "chain"),          sound("TapCritical", "critical"), sound("StageChange", "stage"),     sound("Click", "bong"),
           sound("NewCoin", "newcoin"),    sound("Pop", "pop"),               sound("Nope", "nope"),
           sound("BuildBuy", "buy"),       sound("BuildFirstBuy", "firstbuy"), sound("BuildNope", "nope"),
           sound("UnitBuy", "buy"),        sound("UnitFirstBuy", "firstbuy"),  sound("UnitNope", "nope"),
@@ -167,6 +169,7 @@ EffectTemplates DefineEffectTemplates(TemplateLibrary& templates, DataController
   EffectTemplates effects{};
   effects.tapEffect = &templates.Define("TapEffect", [](GameObject& root) {
     root.Add<Image>("tap_effect");
+    root.Add<Squash>();
     root.Add<Destro>(kTapEffectSeconds);
   });
   effects.celebration = &templates.Define("Celebration", [](GameObject& root) {
@@ -586,6 +589,43 @@ FieldParents BuildFieldParents(Scene& scene) {
   return parents;
 }
 
+// The numbers rising from taps, a pool of hidden objects over the field and
+// below the panels, and the coins flying to the status panel over everything.
+Feedback& BuildFeedback(GameObject& canvasRoot, Label& counter, LocalManage& texts, Camera& camera) {
+  GameObject& root = canvasRoot.AddChild("Feedback");
+  GameObject& flyingCoins = canvasRoot.AddChild("FlyingCoins");
+  auto& feedback = root.Add<Feedback>();
+  feedback.counter = &counter;
+  feedback.camera = &camera;
+  feedback.texts = &texts;
+  auto place = [](GameObject& object, Point2 size) {
+    auto& rect = object.Add<RectTransform>();
+    rect.pivot = {0.5f, 0.5f};
+    rect.size = size;
+  };
+  for (int i = 0; i < Feedback::kNumbers; ++i) {
+    GameObject& number = AddPanel(root, ("Number" + std::to_string(i)).c_str(), false);
+    place(number, {480, 100});
+    number.Add<CanvasGroup>();
+    // The shadow first, so that the number is drawn over it.
+    GameObject& shadow = number.AddChild("Shadow");
+    auto& offset = shadow.Add<RectTransform>();
+    offset.anchorMax = {1, 1};
+    offset.size = {0, 0};
+    offset.position = {3, 4};
+    shadow.Add<Label>();
+    feedback.numberTexts[static_cast<std::size_t>(i)] = &number.AddChild("Text").Add<Label>();
+    feedback.numbers[static_cast<std::size_t>(i)] = &number;
+  }
+  for (int i = 0; i < Feedback::kCoins; ++i) {
+    GameObject& coin = AddPanel(flyingCoins, ("Coin" + std::to_string(i)).c_str(), false);
+    place(coin, {64, 64});
+    coin.Add<Image>("icon_gold").raycastTarget = false;
+    feedback.coins[static_cast<std::size_t>(i)] = &coin;
+  }
+  return feedback;
+}
+
 // The field controller: taps, the status panel, the daily missions and the found gem.
 InstateManager& BuildFieldController(Scene& scene, const Sounds& sounds, const Canvas& canvas,
                                      const EffectTemplates& effects, const FieldParents& parents,
@@ -596,6 +636,8 @@ InstateManager& BuildFieldController(Scene& scene, const Sounds& sounds, const C
   instate.camerapos = &camera;
   instate.gemprefab = effects.tapEffect;
   instate.chainsd = sounds.tap;
+  instate.criticalsd = sounds.critical;
+  instate.feedback = shell.feedback = &BuildFeedback(*canvas.root, *canvas.statusText, texts, camera);
   instate.stagesd = sounds.stage;
   instate.newcoinsd = sounds.newCoin;
   instate.popsd = sounds.pop;

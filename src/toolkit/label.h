@@ -19,6 +19,9 @@ class Label : public Component {
   explicit Label(std::string initial) : text(std::move(initial)) {}
 
   std::string text;
+  // While not empty, drawn in place of `text`: the same text on its way to it,
+  // such as a counter rolling up to its new value. The text itself stays as set.
+  std::string shown;
   float fontSize = 30;
   Color color{};
   HorizontalAlign horizontal = HorizontalAlign::Center;

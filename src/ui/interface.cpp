@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/inspector.h"
+#include "field/feedback.h"
 #include "engine/scene.h"
 #include "lang/local_manage.h"
 #include "lang/text_tables.h"
@@ -429,11 +430,13 @@ void Interface::ChooseNumberStyle(std::int32_t style) {
 void Interface::Getgem() {
   data_.Gold = SaturatingAdd(data_.Gold, AwayIncome() / 4);
   ShowIfSet(getGempanel, false);
+  if (feedback != nullptr) feedback->CoinsFromPointer();
 }
 
 void Interface::AdStartGem() {
   data_.Gold = SaturatingAdd(data_.Gold, AwayIncome() / 2);
   ShowIfSet(getGempanel, false);
+  if (feedback != nullptr) feedback->CoinsFromPointer();
   CountVideo();
   if (skillManger != nullptr) skillManger->cennectCoolAll();
 }
@@ -447,12 +450,14 @@ void Interface::Skillgem() {
     data_.Gem = SaturatingAdd32(data_.Gem, redGemRandomRate);
     SetText(startpanelInfo, "+" + FormatN0(redGemRandomRate, localManage));
     ShowIcon(true);
+    if (feedback != nullptr) feedback->CoinsFromPointer(Feedback::Counter::Gems);
   } else {
     greenGemRandomRate = random.Range(400, 651);
     const std::int64_t gold = SaturatingMul(data_.GoldPerClick, greenGemRandomRate);
     data_.Gold = SaturatingAdd(data_.Gold, gold);
     SetText(startpanelInfo, "+" + FormatGold(gold, localManage));
     ShowIcon(false);
+    if (feedback != nullptr) feedback->CoinsFromPointer();
   }
   SetText(startpanelTitle, "");
   SetText(startpanelAway, "");
@@ -481,6 +486,7 @@ void Interface::FindGetgem() {
 void Interface::AdFindGema() {
   data_.Gold = SaturatingAdd(data_.Gold, SaturatingMul(data_.GoldPerClick, ranNumb0));
   ShowIfSet(getGempanel, false);
+  if (feedback != nullptr) feedback->CoinsFromPointer();
   CountVideo();
   if (skillManger != nullptr) skillManger->cennectCoolAll();
 }
@@ -493,6 +499,7 @@ void Interface::ExchangeGems(std::int32_t gems, std::int64_t taps) {
   data_.Gem = SaturatingSub32(data_.Gem, gems);
   data_.Gold = SaturatingAdd(data_.Gold, SaturatingMul(data_.GoldPerClick, taps));
   PlayIfSet(newcoinsd);
+  if (feedback != nullptr) feedback->CoinsFromPointer();
 }
 
 void Interface::Clickx200() { ExchangeGems(100, 200); }
@@ -503,6 +510,7 @@ void Interface::Clickx3500() { ExchangeGems(1500, 3500); }
 void Interface::Expose(Inspector& inspector) {
   auto target = inspector.Expose("Interface", *this);
   target.Link("admobbanner", admobbanner)
+      .Link("feedback", feedback)
       .Link("audiomixer", audiomixer)
       .Link("skillManger", skillManger)
       .Link("localManage", localManage);

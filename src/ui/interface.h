@@ -27,6 +27,7 @@ class AudioMixer;
 class AudioSource;
 class CanvasGroup;
 class DataController;
+class Feedback;
 class GameObject;
 class Image;
 class Label;
@@ -136,6 +137,7 @@ class Interface : public Component,
   Label* findAd = nullptr;
   AudioSource* nopesd = nullptr;
   AudioSource* newcoinsd = nullptr;
+  Feedback* feedback = nullptr;  // coins that fly to the counter when a reward pays
   SkillManager* skillManger = nullptr;
   LocalManage* localManage = nullptr;
 

@@ -477,7 +477,8 @@ std::vector<const GameObject*> SceneRenderer::Overflowing() const {
 
 void SceneRenderer::AddLabel(GameObject& object, const Rect& rect, float alpha, Walk&) {
   const auto& label = *object.Get<Label>();
-  if (label.text.empty() || alpha <= 0.002f) return;
+  const std::string& drawn = label.shown.empty() ? label.text : label.shown;
+  if (drawn.empty() || alpha <= 0.002f) return;
   const SDL_FRect out = Output(rect);
   auto& slot = labels_[&label];
   if (!slot) slot = std::make_unique<LabelPicture>();
@@ -488,14 +489,14 @@ void SceneRenderer::AddLabel(GameObject& object, const Rect& rect, float alpha, 
   const int height = std::max(1, static_cast<int>(std::lround(out.h)));
   FontFace face = FaceForLanguage(language_);
   if (!label.language.empty()) face = FaceForCode(label.language).value_or(face);
-  const bool same = picture.version != 0 && picture.text == label.text && picture.size == size &&
+  const bool same = picture.version != 0 && picture.text == drawn && picture.size == size &&
                     picture.color == label.color && picture.width == width && picture.height == height &&
                     picture.face == face && picture.horizontal == label.horizontal &&
                     picture.vertical == label.vertical && picture.wrap == label.wrap;
   if (!same) {
     if (picture.texture != nullptr) SDL_DestroyTexture(picture.texture);
     picture.texture = nullptr;
-    picture.text = label.text;
+    picture.text = drawn;
     picture.size = size;
     picture.color = label.color;
     picture.width = width;
@@ -505,7 +506,7 @@ void SceneRenderer::AddLabel(GameObject& object, const Rect& rect, float alpha, 
     picture.vertical = label.vertical;
     picture.wrap = label.wrap;
     ++picture.version;
-    const auto runs = ParseRichText(label.text, size, label.color);
+    const auto runs = ParseRichText(drawn, size, label.color);
     // Sizes in tags are the label's own units too.
     std::vector<TextRun> scaled = runs;
     for (std::size_t i = 0; i < scaled.size(); ++i) {
