@@ -37,6 +37,7 @@ namespace {
 
 void PrintUsage(std::ostream& out) {
   out << "usage: cavetap [--store PATH] [--cloud FOLDER] [--window WxH] [--fullscreen]\n"
+         "               [--renderer software|accelerated]\n"
          "       cavetap console [--store PATH] [--seed N] [--clock YYYY-MM-DDTHH:MM:SS] "
          "[--screen WxH] [--cloud FOLDER] [--audio]\n"
          "       cavetap check-texts\n"
@@ -98,12 +99,21 @@ int WriteAssets(const std::string& dir) {
 
 }  // namespace
 
-// Takes the window's own options (--window WxH, --fullscreen) out of the arguments.
+// Takes the window's own options (--window WxH, --fullscreen, --renderer) out of the arguments.
 bool TakeWindowOptions(std::vector<std::string>& arguments, cavetap::WindowOptions& window, std::string& error) {
   for (std::size_t i = 0; i < arguments.size();) {
     if (arguments[i] == "--fullscreen") {
       window.fullscreen = true;
       arguments.erase(arguments.begin() + static_cast<std::ptrdiff_t>(i));
+    } else if (arguments[i] == "--renderer") {
+      const auto choice = i + 1 < arguments.size() ? cavetap::ParseRendererChoice(arguments[i + 1]) : std::nullopt;
+      if (!choice) {
+        error = "--renderer takes software or accelerated";
+        return false;
+      }
+      window.renderer = *choice;
+      arguments.erase(arguments.begin() + static_cast<std::ptrdiff_t>(i),
+                      arguments.begin() + static_cast<std::ptrdiff_t>(i + 2));
     } else if (arguments[i] == "--window") {
       int width = 0, height = 0;
       char x = 0, rest = 0;
@@ -210,6 +220,12 @@ int main(int argc, char** argv) {
   if (playing && !TakeWindowOptions(arguments, window, error)) {
     std::cerr << "cavetap: " << error << '\n';
     return Usage();
+  }
+  // Which renderer suits this display is found out while the game loads.
+  cavetap::RendererProbe probe;
+  if (playing && window.renderer == cavetap::RendererChoice::Automatic && !cavetap::MissingDisplay()) {
+    probe = cavetap::RendererProbe::Start();
+    window.probe = &probe;
   }
   auto options = cavetap::ConsoleOptions::Parse(arguments, error);
   if (!options) {

@@ -6,12 +6,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 
 #include "desktop/hotkeys.h"
 #include "engine/constants.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/inspector.h"
+#include "engine/log.h"
 #include "engine/scene.h"
 #include "view/fonts.h"
 #include "view/layout_book.h"
@@ -256,6 +258,12 @@ int RunGameWindow(Engine& engine, const LayoutBook& layout, const WindowOptions&
     error = *missing;
     return 1;
   }
+  // What the game says while it plays goes to standard error as it comes.
+  struct Echo {
+    Log& log;
+    explicit Echo(Log& to) : log(to) { log.EchoTo(&std::cerr); }
+    ~Echo() { log.EchoTo(nullptr); }
+  } echo(engine.log());
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("the window cannot open (") + SDL_GetError() + "); play in a terminal with `cavetap console`";
     return 1;
@@ -279,14 +287,15 @@ int RunGameWindow(Engine& engine, const LayoutBook& layout, const WindowOptions&
     return 1;
   }
   SDL_SetWindowMinimumSize(window, 180, 320);
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  const ChosenRenderer chosen = CreateWindowRenderer(window, options.renderer, options.probe);
+  SDL_Renderer* renderer = chosen.renderer;
   if (renderer == nullptr) {
     error = std::string("nothing can draw in the window: ") + SDL_GetError();
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return 1;
   }
+  engine.log().Info(chosen.said);
   {
     SceneView view(engine, layout, *fonts, renderer, sprites);
     if (auto problem = view.Sync()) {

@@ -6,13 +6,16 @@
 // only when it changed, and while nothing moves the loop sleeps until the next
 // event or the game's next tick. The store is committed when the window loses
 // focus or is hidden; closing it, SIGINT and SIGTERM quit the game the way it
-// always quits (its quit steps run and the store is synced).
+// always quits (its quit steps run and the store is synced). The renderer is
+// chosen as desktop/renderer_choice.h says, and the choice is said in the log,
+// which the window echoes to standard error.
 #pragma once
 
 #include <filesystem>
 #include <optional>
 #include <string>
 
+#include "desktop/renderer_choice.h"
 #include "engine/camera.h"
 
 namespace cavetap {
@@ -24,6 +27,8 @@ class SpriteBank;
 struct WindowOptions {
   std::optional<ScreenSize> size;         // --window WxH; empty: the remembered size, else 540x960
   bool fullscreen = false;                // --fullscreen
+  RendererChoice renderer = RendererChoice::Automatic;  // --renderer software|accelerated
+  RendererProbe* probe = nullptr;         // what the automatic choice goes by, started early
   std::filesystem::path geometryFile;     // where the window's size and place are kept
 };
 

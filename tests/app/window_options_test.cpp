@@ -26,5 +26,18 @@ TEST(WindowOptions, ASizeIsWidthByHeightAndFullscreenTakesNoValue) {
   }
 }
 
+TEST(WindowOptions, TheRendererIsSoftwareOrAccelerated) {
+  for (const char* good : {"--renderer software", "--renderer accelerated", "--window 540x960 --renderer software"}) {
+    const auto run = Play(good);
+    EXPECT_EQ(run.status, 1) << good;
+    EXPECT_NE(run.output.find("cavetap console"), std::string::npos) << good << ": " << run.output;
+  }
+  for (const char* bad : {"--renderer", "--renderer opengl", "--renderer Software", "--renderer ''"}) {
+    const auto run = Play(bad);
+    EXPECT_EQ(run.status, 2) << bad;
+    EXPECT_NE(run.output.find("--renderer takes software or accelerated"), std::string::npos) << bad << ": " << run.output;
+  }
+}
+
 }  // namespace
 }  // namespace cavetap

@@ -14,6 +14,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -197,6 +199,56 @@ TEST_F(GameWindow, AFirstStartPlayedWithTheMouseIsKeptWhenTheWindowCloses) {
                                          std::string(CAVETAP_BINARY) + " console --store " + store.string());
   EXPECT_EQ(saved.output, "0\n2\n");
   EXPECT_TRUE(fs::exists(folder_ / "window.txt")) << "the window's size and place are kept beside the store";
+}
+
+// The line the window's log says its renderer with, once it has one.
+std::string RendererLine(const fs::path& log) {
+  std::ifstream in(log);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.find("the window draws with") != std::string::npos) return line;
+  }
+  return {};
+}
+
+TEST_F(GameWindow, ChoosesTheSoftwareRendererWhereOpenGlRasterisesOnTheProcessor) {
+  const fs::path store = folder_ / "store.db";
+  // The renderer each run says it draws with, and how many times it says so.
+  const auto run = [&](const std::vector<std::string>& extra) {
+    std::vector<std::string> command{CAVETAP_BINARY, "--store", store.string(), "--cloud", (folder_ / "cloud").string(),
+                                     "--window", "540x960"};
+    command.insert(command.end(), extra.begin(), extra.end());
+    const fs::path log = folder_ / ("renderer" + std::to_string(extra.size()) + extra.back() + ".log");
+    game_ = Spawn(command, {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy", WithoutLeakCheck()}, log);
+    std::string line;
+    EXPECT_TRUE(WaitFor([&] { return !(line = RendererLine(log)).empty(); })) << "the log never says the renderer";
+    ::kill(game_, SIGTERM);
+    const int status = Finish(game_);
+    game_ = -1;
+    std::ifstream in(log);
+    const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(status, 0) << all;
+    std::size_t said = 0;
+    for (std::size_t at = all.find("the window draws with"); at != std::string::npos;
+         at = all.find("the window draws with", at + 1)) {
+      ++said;
+    }
+    EXPECT_EQ(said, 1u) << all;
+    return line;
+  };
+  // What OpenGL is here: under Xvfb, Mesa's software rasteriser when Mesa is installed.
+  const std::string accelerated = run({"--renderer", "accelerated"});
+  EXPECT_NE(accelerated.find("as --renderer asks"), std::string::npos) << accelerated;
+  const bool softwareGl =
+      accelerated.find("llvmpipe") != std::string::npos || accelerated.find("softpipe") != std::string::npos;
+  const std::string automatic = run({"--window", "540x960"});
+  if (softwareGl) {
+    EXPECT_NE(automatic.find("software renderer: OpenGL here is"), std::string::npos) << automatic;
+  } else {
+    EXPECT_EQ(automatic.find("as --renderer asks"), std::string::npos) << automatic;
+  }
+  const std::string software = run({"--renderer", "software"});
+  EXPECT_NE(software.find("software renderer, as --renderer asks"), std::string::npos) << software;
 }
 
 TEST(GameWindowWithoutDisplay, SaysToUseTheConsole) {
