@@ -77,7 +77,7 @@ void InstateManager::ChangeStage(std::int32_t stage) {
 
 void InstateManager::Tap() {
   PlayIfSet(chainsd);
-  const TapPay pay = PayTap();
+  const GoldPaid pay = PayTap();
   if (pay.critical) PlayIfSet(criticalsd);
   data_.ClickCounter = SaturatingAdd(data_.ClickCounter, 1);
   data_.CountTowards(DailyMission::Taps);
@@ -94,14 +94,9 @@ void InstateManager::Tap() {
 
 void InstateManager::ClickDate() { PayTap(); }
 
-InstateManager::TapPay InstateManager::PayTap() {
-  if (data_.Gold >= goldLimit) return {};
-  const std::int32_t roll = engine().random().Range(1, 100);
+GoldPaid InstateManager::PayTap() {
   const std::int64_t perTap = data_.GoldPerClick;
-  const bool critical = roll <= data_.Criticalclick;
-  const std::int64_t paid = critical ? SaturatingMul(2, perTap) : perTap;
-  data_.Gold = SaturatingAdd(data_.Gold, paid);
-  return {paid, critical};
+  return PayGold(data_, engine().random(), perTap, SaturatingMul(2, perTap));
 }
 
 void InstateManager::ParticleManager() {
@@ -288,7 +283,7 @@ void InstateManager::BTCheck() {
 Task InstateManager::PersecUi() {
   for (;;) {
     co_await WaitSeconds(1);
-    if (data_.Gold < goldLimit) data_.Gold = SaturatingAdd(data_.Gold, data_.GetGoldPerSec2);
+    PayGold(data_, data_.GetGoldPerSec2);
     data_.CountTowards(DailyMission::PlaySeconds);
     WriteStatusPanel();
     WriteMissionRows();

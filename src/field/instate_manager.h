@@ -17,6 +17,7 @@
 #include "field/field_shell.h"
 #include "field/stages.h"
 #include "state/data_controller.h"
+#include "state/pay_gold.h"
 
 namespace cavetap {
 
@@ -82,17 +83,13 @@ class InstateManager : public Component, public DailyClaims {
   float x1 = 0;
   float x2 = 0;
 
-  // The gold ceiling: taps and the income tick pay only below it.
+  // The gold ceiling (PayGold holds it): taps and the income tick pay only below it.
   const std::int64_t goldLimit;
 
 
   // Taps. ClickDate pays one tap; PayTap does the same and says what it paid.
-  struct TapPay {
-    std::int64_t gold = 0;
-    bool critical = false;
-  };
   void ClickDate();
-  TapPay PayTap();
+  GoldPaid PayTap();
   void ParticleManager();
 
   // Stages and caves.

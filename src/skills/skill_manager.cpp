@@ -10,6 +10,7 @@
 #include "lang/local_manage.h"
 #include "state/data_controller.h"
 #include "state/gold.h"
+#include "state/pay_gold.h"
 #include "toolkit/button.h"
 #include "toolkit/canvas_group.h"
 #include "toolkit/if_set.h"
@@ -195,17 +196,11 @@ Task SkillManager::Click1000() {
   Random& random = engine().random();
   for (int tap = 0; tap < 100; ++tap) {
     co_await WaitSeconds(0.03);
-    if (data_.Gold <= goldLimit) {
-      const bool critical = random.Range(1, 100) <= data_.Criticalclick;
-      data_.Gold = SaturatingAdd(data_.Gold, critical ? high1 : low1);
-    }
+    PayGold(data_, random, low1, high1);
   }
   for (int tap = 0; tap < 15; ++tap) {
     co_await WaitSeconds(0.05);
-    if (data_.Gold <= goldLimit) {
-      const bool critical = random.Range(1, 100) <= data_.Criticalclick;
-      data_.Gold = SaturatingAdd(data_.Gold, SaturatingMul(critical ? high2 : low2, rate));
-    }
+    PayGold(data_, random, SaturatingMul(low2, rate), SaturatingMul(high2, rate));
   }
 }
 

@@ -97,7 +97,7 @@ class SkillManager : public Component {
   std::int32_t upgradeCost2 = 0;
   std::int32_t upgradeCost3 = 0;
 
-  // Gold above which the tap skill pays nothing: the game's gold ceiling.
+  // The gold ceiling (PayGold holds it): the tap skill pays only below it, like a tap.
   std::int64_t goldLimit;
 
   void SkillPurchaseTime();
