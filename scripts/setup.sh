@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building and testing cavetap needs on Debian, then configures
 # and builds it. Usage: scripts/setup.sh [BUILD_DIR] [extra cmake arguments...]
+# CAVETAP_BUILD_TARGETS names the targets to build (default: everything).
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config libsqlite3-dev libgtest-dev libgmock-dev
@@ -27,4 +28,5 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"
 shift || true
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-ninja -C "$build"
+read -r -a targets <<<"${CAVETAP_BUILD_TARGETS:-}"
+ninja -C "$build" "${targets[@]}"

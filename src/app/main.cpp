@@ -46,7 +46,8 @@ void PrintUsage(std::ostream& out) {
          "       cavetap simulate --hours H --strategy greedy|idle|active|patient [--taps-per-second T]\n"
          "                        [--videos] [--csv FILE] [--svg FILE] [--seed N]\n"
       << cavetap::SaveCommandsUsage() << "       cavetap --help | --version\n"
-         "The game's data is read from $CAVETAP_DATA_DIR, else from "
+         "The game's data is read from $CAVETAP_DATA_DIR, else from data/ beside the program, else from\n"
+         "share/games/cavetap/ beside the program's folder, else from the folder it was built for; now from\n"
       << cavetap::GameData::DefaultFolder().string() << ".\n";
 }
 

@@ -12,9 +12,26 @@ std::optional<GameData> GameData::Load(const std::filesystem::path& folder, std:
   return GameData{TextTables::Load(folder / "lang"), std::move(*tuning), std::move(*services)};
 }
 
+std::filesystem::path GameData::FindFolder(const Places& places) {
+  if (!places.environment.empty()) return places.environment;
+  if (!places.program.empty()) {
+    const std::filesystem::path folder = places.program.parent_path();
+    for (const std::filesystem::path& beside : {folder / "data", folder.parent_path() / "share" / "games" / "cavetap"}) {
+      std::error_code ignored;
+      if (std::filesystem::is_regular_file(beside / "tuning.jsonc", ignored)) return beside;
+    }
+  }
+  return places.built;
+}
+
 std::filesystem::path GameData::DefaultFolder() {
-  if (const char* folder = std::getenv("CAVETAP_DATA_DIR"); folder != nullptr && *folder != '\0') return folder;
-  return CAVETAP_DATA_DIR;
+  Places places;
+  if (const char* folder = std::getenv("CAVETAP_DATA_DIR")) places.environment = folder;
+  std::error_code unknown;
+  places.program = std::filesystem::read_symlink("/proc/self/exe", unknown);
+  if (unknown) places.program.clear();
+  places.built = CAVETAP_DATA_DIR;
+  return FindFolder(places);
 }
 
 }  // namespace cavetap
