@@ -4,6 +4,7 @@
 //   cavetap check-texts     list every text missing in some language
 //   cavetap assets DIR      write every picture and every sound of the game into DIR
 //   cavetap art-sheet FILE  every picture of the game on one sheet, for review
+//   cavetap icon SIZE FILE  the game's icon, SIZE pixels square, as a PNG
 //   cavetap export | import | backups | restore   the save commands (commands/save_commands.h)
 //   cavetap simulate [...]  the balance simulator
 //   cavetap --help | --version
@@ -43,6 +44,7 @@ void PrintUsage(std::ostream& out) {
          "       cavetap check-texts\n"
          "       cavetap assets DIR\n"
          "       cavetap art-sheet FILE.png\n"
+         "       cavetap icon SIZE FILE.png\n"
          "       cavetap simulate --hours H --strategy greedy|idle|active|patient [--taps-per-second T]\n"
          "                        [--videos] [--csv FILE] [--svg FILE] [--seed N]\n"
       << cavetap::SaveCommandsUsage() << "       cavetap --help | --version\n"
@@ -81,6 +83,27 @@ int ArtSheet(const std::string& file) {
   }
   const auto sheet = data ? cavetap::MakeArtSheet(*art, names, error) : std::nullopt;
   if (!sheet || !cavetap::art::WritePng(file, *sheet, error)) {
+    std::cerr << "cavetap: " << error << '\n';
+    return 1;
+  }
+  return 0;
+}
+
+// The game's icon (the sprite game_icon), drawn afresh at SIZE x SIZE pixels.
+int WriteIcon(const std::string& size, const std::string& file) {
+  constexpr int kSmallest = 16, kLargest = 1024;
+  int pixels = 0;
+  const bool digits = !size.empty() && size.size() <= 4 && size.find_first_not_of("0123456789") == std::string::npos;
+  if (digits) pixels = std::stoi(size);
+  if (!digits || pixels < kSmallest || pixels > kLargest) {
+    std::cerr << "cavetap: the icon's size is a whole number of pixels from " << kSmallest << " to " << kLargest << ", not \""
+              << size << "\"\n";
+    return 2;
+  }
+  std::string error;
+  auto art = OpenArt(error);
+  const auto icon = art ? art->Render("game_icon", pixels, pixels, error) : std::nullopt;
+  if (!icon || !cavetap::art::WritePng(file, *icon, error)) {
     std::cerr << "cavetap: " << error << '\n';
     return 1;
   }
@@ -193,6 +216,7 @@ int main(int argc, char** argv) {
   }
   if (!arguments.empty() && arguments.front() == "check-texts") return arguments.size() == 1 ? CheckTexts() : Usage();
   if (!arguments.empty() && arguments.front() == "assets") return arguments.size() == 2 ? WriteAssets(arguments[1]) : Usage();
+  if (!arguments.empty() && arguments.front() == "icon") return arguments.size() == 3 ? WriteIcon(arguments[1], arguments[2]) : Usage();
   if (!arguments.empty() && arguments.front() == "art-sheet") return arguments.size() == 2 ? ArtSheet(arguments[1]) : Usage();
   if (const auto status = cavetap::RunSaveCommand(arguments, std::cin, std::cout, std::cerr)) return *status;
   if (!arguments.empty() && arguments.front() == "simulate") {

@@ -1,6 +1,7 @@
 #include "art/kinds.h"
 
 #include "art/creatures.h"
+#include "art/emblem.h"
 #include "art/interface_art.h"
 #include "art/scenery.h"
 
@@ -68,6 +69,10 @@ std::vector<Kind> MakeKinds() {
                    {choice("style", PanelStyles()), c("colour"), {"radius", T::Number, {}, 0, 40}, choice("icon", IconNames())},
                    DrawPanel});
   kinds.push_back({"effect", 256, 256, {choice("effect", EffectNames()), c("colour")}, DrawEffect});
+  // The game's own icon: a character's knobs and the tile's colour.
+  std::vector<Knob> emblem = kinds.front().knobs;
+  emblem.push_back(c("tile"));
+  kinds.push_back({"emblem", 512, 512, std::move(emblem), DrawEmblem});
   (void)none;
   (void)With;
   return kinds;

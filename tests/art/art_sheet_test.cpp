@@ -102,5 +102,17 @@ TEST(ArtSheet, EveryCharacterIsOnTheSheetWithItsNumberAndName) {
   EXPECT_EQ(sections[1].top - sections[0].top, 44 + 3 * (48 + 16 + 8));
 }
 
+// The game's icon, on the desktop's menus at the small sizes and the large.
+TEST(ArtSheet, GoldenGameIcon) {
+  std::string error;
+  const auto library = ArtLibrary::Open(GameData::DefaultFolder(), {}, error);
+  ASSERT_TRUE(library) << error;
+  for (int size : {32, 256}) {
+    const auto icon = library->Render("game_icon", size, size, error);
+    ASSERT_TRUE(icon) << error;
+    ExpectGolden(*icon, "game_icon_" + std::to_string(size));
+  }
+}
+
 }  // namespace
 }  // namespace cavetap
