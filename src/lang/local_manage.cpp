@@ -115,6 +115,16 @@ std::vector<std::string> LocalManage::NeededCountWordNames() {
   return names;
 }
 
+// Texts that show the rules around their own texts: a free price, a claimed
+// mission, the time to the next day's missions and its clock, the gems of the daily clear.
+const std::array<const char*, 5> LocalManage::kLookedUpTexts = {"priceFree", "missionClaimed", "missionClock",
+                                                                 "clockNow", "gemsWord"};
+
+std::string LocalManage::Text(std::string_view table) const {
+  if (!tables_.Has(table)) return {};
+  return tables_[table][static_cast<std::size_t>(language_)];
+}
+
 std::vector<std::string> LocalManage::NeededTextNames() {
   std::vector<std::string> names;
   for (const TableField& table : kTables) names.emplace_back(table.table);
@@ -123,6 +133,7 @@ std::vector<std::string> LocalManage::NeededTextNames() {
   for (const char* other : {"explain0", "explain1", "explain2", "failtx", "red3", "red8", "red38", "red71"}) {
     names.emplace_back(other);
   }
+  for (const char* other : kLookedUpTexts) names.emplace_back(other);
   return names;
 }
 

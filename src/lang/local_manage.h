@@ -63,6 +63,11 @@ class LocalManage : public Component {
   std::array<std::string, kCharacterCount> monF;
   std::array<std::string, kCharacterCount> minfoF;
 
+  // The current language's entry of a table that no field copies (one of
+  // kLookedUpTexts), or empty for a table there is not.
+  std::string Text(std::string_view table) const;
+  static const std::array<const char*, 5> kLookedUpTexts;
+
   // The stage name of stage index 0..8 (huLgFN ... abLgFN), or nullptr for any other.
   const std::string* StageName(int stageIndex) const;
 

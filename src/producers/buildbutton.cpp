@@ -40,12 +40,16 @@ void Buildbutton::PurchaseBuild() {
     if (startbutton1 != nullptr) startbutton1->SetActive(true);
     data_.TutoArrow = 4;
   }
-  if (data_.GroundLevel < countMap + 1 || data_.BuildLevelData < buildNumb || data_.Gold < buildCost ||
-      level >= levelLimit) {
+  const Offer offer = NextOffer();
+  if (!offer.open || data_.Gold < offer.price || offer.atTop) {
     PlayIfSet(nopeSd);
     return;
   }
   Buy();
+}
+
+ProducerRow::Offer Buildbutton::NextOffer() const {
+  return {buildCost, data_.GroundLevel >= countMap + 1 && data_.BuildLevelData >= buildNumb, level >= levelLimit};
 }
 
 ProducerRow::Terms Buildbutton::PurchaseTerms() { return {data_.GoldPerClick, buildCost, buildPerClick, buildName}; }

@@ -30,6 +30,7 @@ class Buildbutton : public ProducerRow {
   // Buys the building, or levels it up.
   void PurchaseBuild();
   void UpdateCost() override;
+  Offer NextOffer() const override;
   void Uiupdate() override;
 
   void Start() override;

@@ -42,6 +42,15 @@ class ProducerRow : public Component {
   std::int32_t levelLimit;
   std::string needCave;  // the name of its cave, as its texts show it
 
+  // The next purchase: its price, whether every requirement but the gold is
+  // met, and whether no level is left to buy. The purchase asks the same.
+  struct Offer {
+    std::int64_t price = 0;
+    bool open = true;
+    bool atTop = false;
+  };
+  virtual Offer NextOffer() const = 0;
+
   // Works out the price and the yield from the level.
   virtual void UpdateCost() = 0;
   // Writes the picture tint, the button label and the description.

@@ -50,8 +50,8 @@ void Unitbutton::UpdateCost() {
 
 void Unitbutton::PurchaseCha() {
   backChalv = precharacter != nullptr ? precharacter->level : 0;
-  const bool allowed = data_.BuildLevelData >= buildLimitNumb && data_.GroundLevel >= countMap + 1 &&
-                       data_.Gold >= unitCost && level < levelLimit && backChalv >= needlevel;
+  const Offer offer = NextOffer();
+  const bool allowed = offer.open && data_.Gold >= offer.price && !offer.atTop;
   if (allowed) {
     Buy();
   } else {
@@ -61,6 +61,13 @@ void Unitbutton::PurchaseCha() {
     if (startbutton != nullptr) startbutton->SetActive(false);
     data_.TutoArrow = 6;
   }
+}
+
+ProducerRow::Offer Unitbutton::NextOffer() const {
+  const std::int32_t previous = precharacter != nullptr ? precharacter->level : 0;
+  return {unitCost,
+          data_.BuildLevelData >= buildLimitNumb && data_.GroundLevel >= countMap + 1 && previous >= needlevel,
+          level >= levelLimit};
 }
 
 ProducerRow::Terms Unitbutton::PurchaseTerms() { return {data_.GetGoldPerSec2, unitCost, unitPersec, mostername}; }

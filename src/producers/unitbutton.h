@@ -52,6 +52,7 @@ class Unitbutton : public ProducerRow {
   // Fills the detail panel with this character and opens or closes it.
   void Expanel();
   void UpdateCost() override;
+  Offer NextOffer() const override;
   void Uiupdate() override;
 
   void Start() override;

@@ -25,6 +25,7 @@
 #include "producers/unitbutton.h"
 #include "scene/game_data.h"
 #include "scene/player_controls.h"
+#include "scene/price_wiring.h"
 #include "services/purchase_service.h"
 #include "skills/skill_manager.h"
 #include "state/auto_backup.h"
@@ -853,6 +854,7 @@ void BuildGameScene(Scene& scene, const GameData& game) {
   BuildShopRows({sounds, canvas, effects, field, parents, game.tuning, data, texts, instate});
   BuildSaveNotice(canvas, texts);
   AddPlayerControls(scene, texts);
+  AddPriceTags(scene, data, texts, instate, skills);
   RequireWired(scene);
 }
 

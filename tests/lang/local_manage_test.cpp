@@ -191,8 +191,9 @@ TEST_F(LocalManageTest, EveryTableFillsItsOwnCurrentText) {
   EXPECT_EQ(std::set<std::string>(needed.begin(), needed.end()).size(), needed.size());
   // The specified texts and the notice of unsaved progress, those of the
   // welcome-back summary, the number style, the save file and the window's keys,
-  // the names and descriptions, and the rest.
-  EXPECT_EQ(needed.size() + LocalManage::NeededCountWordNames().size(), 81u + 15u + 2 * 188u + 8u);
+  // the names and descriptions, the rest, and the texts looked up by name.
+  EXPECT_EQ(needed.size() + LocalManage::NeededCountWordNames().size(),
+            81u + 15u + 2 * 188u + 8u + LocalManage::kLookedUpTexts.size());
 }
 
 TEST_F(LocalManageTest, StageNamesFollowTheStageIndex) {

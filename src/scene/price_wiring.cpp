@@ -1,0 +1,136 @@
+#include "scene/price_wiring.h"
+
+#include <string>
+
+#include "engine/game_object.h"
+#include "engine/scene.h"
+#include "field/instate_manager.h"
+#include "producers/buildbutton.h"
+#include "producers/unitbutton.h"
+#include "skills/skill_manager.h"
+#include "state/data_controller.h"
+#include "toolkit/image.h"
+#include "toolkit/label.h"
+#include "ui/price_tags.h"
+
+namespace cavetap {
+namespace {
+
+using Quote = PriceTags::Quote;
+using Currency = PriceTags::Currency;
+
+GameObject* Find(GameObject* parent, std::string_view name) { return parent != nullptr ? parent->FindChild(name) : nullptr; }
+
+GameObject* Root(Scene& scene, std::string_view name) {
+  for (const auto& root : scene.roots()) {
+    if (root->name() == name) return root.get();
+  }
+  return nullptr;
+}
+
+// A tag: a dark pill with a coin (or a gem) and the price.
+PriceTags::Tag MakeTag(GameObject& parent, std::string name) {
+  GameObject& tag = parent.AddChild("Price");
+  tag.Add<Image>("price_tag").raycastTarget = false;
+  auto& icon = tag.AddChild("Icon").Add<Image>("icon_gold");
+  icon.raycastTarget = false;
+  auto& label = tag.AddChild("Label").Add<Label>();
+  label.fontSize = 17;
+  label.wrap = false;
+  return {std::move(name), &tag, &label, &icon};
+}
+
+// The lock on a button whose requirement is not met yet.
+GameObject& AddLock(GameObject& button) {
+  GameObject& lock = button.AddChild("Lock");
+  lock.Add<Image>("icon_lock").raycastTarget = false;
+  lock.SetActive(false);
+  return lock;
+}
+
+Quote RowQuote(const ProducerRow& row) {
+  const ProducerRow::Offer offer = row.NextOffer();
+  return {offer.price, Currency::Gold, offer.open, offer.atTop};
+}
+
+void AddRowTags(PriceTags& prices, GameObject* page, const char* prefix) {
+  if (page == nullptr) return;
+  for (const auto& child : page->children()) {
+    auto* row = child->Get<ProducerRow>();
+    if (row == nullptr || row->button == nullptr) continue;
+    const std::string number = child->name().substr(std::string_view(prefix).size());
+    PriceTags::Tag tag = MakeTag(*child, prefix + number);
+    tag.lock = &AddLock(*row->button);
+    tag.quote = [row] { return RowQuote(*row); };
+    prices.Add(std::move(tag));
+  }
+}
+
+void AddCaveTags(PriceTags& prices, DataController& data, InstateManager& field) {
+  if (field.stagepanel == nullptr) return;
+  const auto quote = [&data, &field](bool tagOnly) {
+    const std::int32_t stage = data.Stagemode;
+    if (stage < 0 || stage >= kStageCount) return Quote{0, Currency::Gold, true, true};
+    const bool open = data.GroundLevel >= stage + 1;
+    // The first cave's cost line is empty: its tag says the price instead.
+    const bool saidElsewhere = tagOnly && field.stageCostTx != nullptr && !field.stageCostTx->text.empty();
+    return Quote{field.caveCost[static_cast<std::size_t>(stage)], Currency::Gold, data.GroundLevel == stage,
+                 open || saidElsewhere};
+  };
+  PriceTags::Tag tag = MakeTag(*field.stagepanel, "Cave");
+  tag.quote = [quote] { return quote(true); };
+  prices.Add(std::move(tag));
+  if (field.stageCostTx != nullptr) {
+    prices.Add({"CaveCost", nullptr, field.stageCostTx, nullptr, nullptr, true, false, [quote] { return quote(false); }});
+  }
+}
+
+void AddSkillTags(PriceTags& prices, DataController& data, SkillManager& skills, GameObject* page) {
+  struct Upgrade {
+    const char* row;
+    std::int32_t SkillManager::*cost;
+  };
+  for (const Upgrade& upgrade : {Upgrade{"TimeSkill", &SkillManager::upgradeCost1},
+                                 Upgrade{"TapSkill", &SkillManager::upgradeCost2},
+                                 Upgrade{"CriticalSkill", &SkillManager::upgradeCost3}}) {
+    GameObject* row = Find(page, upgrade.row);
+    if (row == nullptr) continue;
+    PriceTags::Tag tag = MakeTag(*row, std::string(upgrade.row) + "Upgrade");
+    const bool critical = std::string_view(upgrade.row) == "CriticalSkill";
+    tag.quote = [&data, &skills, cost = upgrade.cost, critical] {
+      const bool atTop = critical && data.Criticalclick == kMostCriticalChance;
+      return Quote{skills.*cost, Currency::Gems, true, atTop};
+    };
+    prices.Add(std::move(tag));
+  }
+}
+
+void AddExchangeTags(PriceTags& prices, GameObject* exchange) {
+  struct Offer {
+    const char* button;
+    std::int64_t gems;
+  };
+  for (const Offer& offer : {Offer{"Exchange1", 100}, Offer{"Exchange2", 1500}}) {
+    GameObject* button = Find(exchange, offer.button);
+    if (button == nullptr) continue;
+    PriceTags::Tag tag = MakeTag(*button, offer.button);
+    tag.quote = [gems = offer.gems] { return Quote{gems, Currency::Gems}; };
+    prices.Add(std::move(tag));
+  }
+}
+
+}  // namespace
+
+void AddPriceTags(Scene& scene, DataController& data, LocalManage& texts, InstateManager& field, SkillManager& skills) {
+  auto& prices = scene.CreateObject("PriceTags").Add<PriceTags>(data);
+  prices.texts = &texts;
+  GameObject* canvas = Root(scene, "Canvas");
+  GameObject* build = Find(canvas, "BuildPanel");
+  AddRowTags(prices, Find(build, "CavePage"), "Building");
+  AddRowTags(prices, Find(build, "CharacterPage"), "Character");
+  AddCaveTags(prices, data, field);
+  AddSkillTags(prices, data, skills, Find(build, "SkillPage"));
+  AddExchangeTags(prices, Find(Find(canvas, "ShopPanel"), "Exchange"));
+}
+
+}  // namespace cavetap

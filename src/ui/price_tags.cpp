@@ -1,0 +1,77 @@
+#include "ui/price_tags.h"
+
+#include "engine/game_object.h"
+#include "engine/inspector.h"
+#include "lang/local_manage.h"
+#include "state/data_controller.h"
+#include "toolkit/image.h"
+#include "toolkit/label.h"
+
+namespace cavetap {
+
+Color PriceTags::Colour(State state, bool onLight) {
+  // On the dark rows: a warm gold, a soft red and a lavender grey; on the
+  // light buttons: a dark brown, a deep red and a dark grey. Each reads at
+  // 4.5:1 or better against what it stands on.
+  switch (state) {
+    case State::Affordable: return onLight ? Color{0x4A, 0x2C, 0x10, 255} : Color{0xFF, 0xD7, 0x5E, 255};
+    case State::Short: return onLight ? Color{0x9A, 0x16, 0x0B, 255} : Color{0xFF, 0x9A, 0x90, 255};
+    case State::Locked:
+    case State::Hidden: return onLight ? Color{0x4E, 0x48, 0x58, 255} : Color{0xC4, 0xBD, 0xD0, 255};
+  }
+  return {};
+}
+
+PriceTags::State PriceTags::StateOf(const Quote& quote) const {
+  if (quote.hidden) return State::Hidden;
+  if (!quote.open) return State::Locked;
+  const std::int64_t balance = quote.currency == Currency::Gold ? static_cast<std::int64_t>(data_.Gold)
+                                                                : static_cast<std::int64_t>(data_.Gem);
+  return balance >= quote.price ? State::Affordable : State::Short;
+}
+
+void PriceTags::Show(const Tag& tag) {
+  if (!tag.quote) return;
+  const Quote quote = tag.quote();
+  const State state = StateOf(quote);
+  if (tag.tag != nullptr && tag.tag->activeSelf() != (state != State::Hidden)) tag.tag->SetActive(state != State::Hidden);
+  if (tag.lock != nullptr && tag.lock->activeSelf() != (state == State::Locked)) tag.lock->SetActive(state == State::Locked);
+  if (tag.icon != nullptr) tag.icon->sprite = quote.currency == Currency::Gold ? "icon_gold" : "icon_gem_red";
+  if (tag.label == nullptr) return;
+  tag.label->color = Colour(state, tag.onLight);
+  if (!tag.writesText || state == State::Hidden) return;
+  std::string text;
+  if (quote.price == 0) {
+    text = texts != nullptr ? texts->Text("priceFree") : std::string();
+  } else if (quote.currency == Currency::Gold) {
+    text = FormatGold(quote.price, texts);
+  } else {
+    text = FormatN0(quote.price, texts);
+  }
+  if (tag.label->text != text) tag.label->text = std::move(text);
+}
+
+void PriceTags::Refresh() {
+  for (const Tag& tag : tags) Show(tag);
+}
+
+void PriceTags::Start() { StartSequence(Follow()); }
+
+Task PriceTags::Follow() {
+  for (;;) {
+    Refresh();
+    co_await WaitSeconds(kRefreshSeconds);
+  }
+}
+
+void PriceTags::Expose(Inspector& inspector) {
+  auto target = inspector.Expose("PriceTags", *this);
+  target.Link("texts", texts).Call("Refresh", [this] { Refresh(); });
+  for (const Tag& tag : tags) {
+    target.Widget(tag.name, tag.label);
+    if (tag.tag != nullptr) target.Widget(tag.name + "Tag", tag.tag);
+    if (tag.lock != nullptr) target.Widget(tag.name + "Lock", tag.lock);
+  }
+}
+
+}  // namespace cavetap

@@ -1,0 +1,71 @@
+// PriceTags: every button that spends shows what it spends beside its own
+// caption, in a colour that says before the press whether it can be paid: gold
+// when it can, red while the balance is short, grey with a lock on the button
+// while a requirement is not met yet. A tag hides when nothing is left to buy.
+// The tags follow the balances a few times a second; the refusal of a press
+// stays as it was (its sound), the tag only shows its reason beforehand.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/color.h"
+#include "engine/component.h"
+
+namespace cavetap {
+
+class DataController;
+class GameObject;
+class Image;
+class Label;
+class LocalManage;
+
+class PriceTags : public Component {
+ public:
+  enum class Currency { Gold, Gems };
+  enum class State { Affordable, Short, Locked, Hidden };
+  // What a button asks for now.
+  struct Quote {
+    std::int64_t price = 0;
+    Currency currency = Currency::Gold;
+    bool open = true;     // every requirement but the price is met
+    bool hidden = false;  // nothing to buy (at the top level, already bought, not on show)
+  };
+  struct Tag {
+    std::string name;             // its name to the console
+    GameObject* tag = nullptr;    // shown while there is a price; nullptr: the label's own object stays
+    Label* label = nullptr;       // the price; its colour tells the state
+    Image* icon = nullptr;        // the coin or the gem before the price
+    GameObject* lock = nullptr;   // shown while a requirement is not met
+    bool onLight = false;         // drawn on a light picture (dark text) rather than a dark one
+    bool writesText = true;       // false: the label's text is someone else's; only its colour is the tag's
+    std::function<Quote()> quote;
+  };
+
+  static constexpr double kRefreshSeconds = 0.25;
+
+  explicit PriceTags(DataController& data) : data_(data) {}
+
+  LocalManage* texts = nullptr;
+  std::vector<Tag> tags;
+
+  void Add(Tag tag) { tags.push_back(std::move(tag)); }
+  // Brings every tag up to date with the balances at once.
+  void Refresh();
+  State StateOf(const Quote& quote) const;
+  // The colour of a tag's text in a state.
+  static Color Colour(State state, bool onLight);
+
+  void Start() override;
+  void Expose(Inspector& inspector) override;
+
+ private:
+  void Show(const Tag& tag);
+  Task Follow();
+
+  DataController& data_;
+};
+
+}  // namespace cavetap
