@@ -19,12 +19,6 @@
 namespace cavetap {
 namespace {
 
-// The colour of the unlock panel over each locked stage.
-constexpr std::array<Color, kStageCount> kLockedPanel = {{
-    {115, 90, 50, 175}, {150, 130, 85, 175}, {45, 105, 40, 175}, {0, 80, 105, 175}, {105, 105, 105, 175},
-    {0, 120, 75, 175},  {120, 20, 0, 175},   {40, 150, 180, 175}, {50, 40, 100, 175},
-}};
-
 // A new game can be carried far past the ceiling only by a wrapped sum; such a
 // balance comes back as the ceiling.
 constexpr std::int64_t kWrappedBalance = -9'000'000'000'000'000'001;
@@ -121,7 +115,7 @@ void InstateManager::Stageinstate(int stage) {
   if (data_.GroundLevel < stage) {
     StageSimpleData();
     if (stagepanel != nullptr) {
-      if (auto* image = stagepanel->Get<Image>()) image->color = kLockedPanel[index];
+      if (auto* image = stagepanel->Get<Image>()) image->color = lockedPanelTints[index];
     }
     ShowIfSet(stagebt[index], true);
     SetText(caveTitle, "<size=55>" + level + caveWord + "</size>\n<size=40>+ " + name + " +</size>");

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/color.h"
 #include "engine/component.h"
 #include "field/field_shell.h"
 #include "field/stages.h"
@@ -70,6 +71,7 @@ class InstateManager : public Component, public DailyClaims {
   Label* caveReq = nullptr;
   Label* stageCostTx = nullptr;
   std::array<std::int64_t, kStageCount> caveCost{};  // Cave1Cost ... Cave9Cost
+  std::array<Color, kStageCount> lockedPanelTints{};  // the unlock panel's colour over each locked stage
   const Template* instateUnlockPn = nullptr;
   GameObject* instateUnlockParent = nullptr;
   GameObject* startbutton0 = nullptr;

@@ -666,6 +666,7 @@ void BuildStages(InstateManager& instate, const Canvas& canvas, const EffectTemp
   instate.caveReq = AddLabel(stagePanel, "CaveReq", 35);
   instate.stageCostTx = AddLabel(stagePanel, "StageCost", 40);
   instate.caveCost = tuning.caveCost;
+  instate.lockedPanelTints = tuning.caveColours.lockedPanel;
   instate.instateUnlockPn = effects.unlockCelebration;
   instate.instateUnlockParent = canvas.unlockParent;
   // The cave unlock moves the tutorial from its first arrow to its second.

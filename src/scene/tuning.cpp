@@ -8,6 +8,7 @@
 #include "engine/text_file.h"
 
 #include "lang/languages.h"
+#include "skills/skill_manager.h"
 
 namespace cavetap {
 namespace {
@@ -52,6 +53,56 @@ T WholeField(const Json& json, const char* name, const std::string& where) {
   return Whole<T>(*found, where + name);
 }
 
+SkillRules ReadSkills(const Json& json) {
+  SkillRules skills;
+  const Json& prices = Array(json, "purchaseGold", skills.purchaseGold.size());
+  for (std::size_t i = 0; i < skills.purchaseGold.size(); ++i) {
+    const std::string where = "skills.purchaseGold[" + std::to_string(i) + "]";
+    skills.purchaseGold[i] = Whole<std::int32_t>(prices[i], where);
+    if (skills.purchaseGold[i] < 0) throw Failure{where + " must not be below 0"};
+  }
+  skills.criticalChanceBought = WholeField<std::int32_t>(json, "criticalChanceBought", "skills.");
+  if (skills.criticalChanceBought < 0 || skills.criticalChanceBought > kMostCriticalChance) {
+    throw Failure{"skills.criticalChanceBought must be 0 to " + std::to_string(kMostCriticalChance)};
+  }
+  return skills;
+}
+
+// [least, most], both whole, 0 <= least <= most, and most + 1 still a 32-bit value.
+DrawRange ReadDraw(const Json& json, const char* name) {
+  const std::string where = std::string("rewards.") + name;
+  const auto found = json.find(name);
+  if (found == json.end() || !found->is_array() || found->size() != 2) throw Failure{where + " must be [least, most]"};
+  const DrawRange draw{Whole<std::int32_t>((*found)[0], where), Whole<std::int32_t>((*found)[1], where)};
+  if (draw.least < 0 || draw.least > draw.most || draw.most == std::numeric_limits<std::int32_t>::max()) {
+    throw Failure{where + " must have 0 <= least <= most < 2147483647"};
+  }
+  return draw;
+}
+
+RewardRules ReadRewards(const Json& json) {
+  RewardRules rewards;
+  rewards.boxGemsOneIn = WholeField<std::int32_t>(json, "boxGemsOneIn", "rewards.");
+  // The box's draw of 1 to boxGemsOneIn pays gems when it comes up 2.
+  if (rewards.boxGemsOneIn < 2 || rewards.boxGemsOneIn == std::numeric_limits<std::int32_t>::max()) {
+    throw Failure{"rewards.boxGemsOneIn must be 2 or more"};
+  }
+  rewards.boxGems = ReadDraw(json, "boxGems");
+  rewards.boxGoldTaps = ReadDraw(json, "boxGoldTaps");
+  rewards.foundGemTaps = ReadDraw(json, "foundGemTaps");
+  const Json& exchanges = Array(json, "exchanges", rewards.exchanges.size());
+  for (std::size_t i = 0; i < rewards.exchanges.size(); ++i) {
+    const std::string where = "rewards.exchanges[" + std::to_string(i) + "]";
+    if (!exchanges[i].is_array() || exchanges[i].size() != 2) throw Failure{where + " must be [gems, taps]"};
+    rewards.exchanges[i] = {Whole<std::int32_t>(exchanges[i][0], where + " gems"),
+                            Whole<std::int64_t>(exchanges[i][1], where + " taps")};
+    if (rewards.exchanges[i].gems <= 0 || rewards.exchanges[i].taps <= 0) {
+      throw Failure{where + " must give gems and taps above 0"};
+    }
+  }
+  return rewards;
+}
+
 GameRules ReadRules(const Json& json) {
   GameRules rules;
   rules.newGameGold = WholeField<std::int64_t>(json, "newGameGold", "");
@@ -73,6 +124,8 @@ GameRules ReadRules(const Json& json) {
   }
   rules.playSecondsCounted = WholeField<std::int32_t>(daily, "playSecondsCounted", "dailyMissions.");
   rules.clearGems = WholeField<std::int32_t>(daily, "clearGems", "dailyMissions.");
+  rules.skills = ReadSkills(Object(json, "skills"));
+  rules.rewards = ReadRewards(Object(json, "rewards"));
   return rules;
 }
 
@@ -145,7 +198,8 @@ Tuning Read(const Json& json) {
   }
   tuning.rules = ReadRules(json);
   const Json& colours = Object(json, "caveColours");
-  tuning.caveColours = {ReadColours(colours, "unlockTint"), ReadColours(colours, "detailShine")};
+  tuning.caveColours = {ReadColours(colours, "unlockTint"), ReadColours(colours, "detailShine"),
+                        ReadColours(colours, "lockedPanel")};
   return tuning;
 }
 

@@ -41,10 +41,12 @@ struct EventCharacterTuning {
   std::int32_t redGemLimit = 0;
 };
 
-// Per cave: the tint of its unlock celebration and the shine behind its characters' details.
+// Per cave: the tint of its unlock celebration, the shine behind its
+// characters' details and the panel over it while it is locked.
 struct CaveColours {
   std::array<Color, kStageCount> unlockTint{};
   std::array<Color, kStageCount> detailShine{};
+  std::array<Color, kStageCount> lockedPanel{};
 };
 
 struct Tuning {

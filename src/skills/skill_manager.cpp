@@ -51,6 +51,9 @@ SkillManager::SkillManager(DataController& data)
       coolCount1(data.rules().cooldowns.timeSkill),
       coolCount2(data.rules().cooldowns.tapSkill),
       coolCount4(data.rules().cooldowns.recharge),
+      purchasCost1(data.rules().skills.purchaseGold[0]),
+      purchasCost2(data.rules().skills.purchaseGold[1]),
+      purchasCost3(data.rules().skills.purchaseGold[2]),
       goldLimit(data.rules().goldLimit),
       data_(data) {}
 
@@ -93,7 +96,8 @@ void SkillManager::SkillLocal() {
   const LocalManage& t = *loacalmanage;
   SetText(purInfoTx1, t.skillsecFfn + " 1500" + t.timessFN.For(1500));
   SetText(purInfoTx2, t.skillclickFfn + " 1000" + t.timessFN.For(1000));
-  SetText(purInfoTx3, t.skillcriticalFfn + " 10" + t.skillcriticalBfn);
+  const SkillRules& skills = data_.rules().skills;
+  SetText(purInfoTx3, t.skillcriticalFfn + " " + std::to_string(skills.criticalChanceBought) + t.skillcriticalBfn);
   SetText(skillFreeInfo, t.raninfosFN);
   const std::int64_t timeTimes = std::int64_t{data_.SkillUp1} * 100, clickTimes = std::int64_t{data_.SkillUp2} + 1000;
   SetText(skilltimeInfo, t.skillsecFfn + " " + std::to_string(timeTimes) + t.timessFN.For(timeTimes));
@@ -101,7 +105,11 @@ void SkillManager::SkillLocal() {
   SetText(skillCriInfo, t.skillcriticalFfn + " " + std::to_string(data_.Criticalclick) + t.skillcriticalBfn);
   SetText(upTime, "+100\n" + t.timessFN.For(100));
   SetText(upClick, "+75\n" + t.btclickFN.For(75));
-  SetText(rateClickTx, "<color=#FFE000><size=23>80</size><size=16>%</size></color>\n400~650\nx " + t.clicktxssFN);
+  const RewardRules& rewards = data_.rules().rewards;
+  const std::int32_t goldPercent = 100 - 100 / rewards.boxGemsOneIn;
+  SetText(rateClickTx, "<color=#FFE000><size=23>" + std::to_string(goldPercent) + "</size><size=16>%</size></color>\n" +
+                           std::to_string(rewards.boxGoldTaps.least) + "~" + std::to_string(rewards.boxGoldTaps.most) +
+                           "\nx " + t.clicktxssFN);
   SetText(watchAdTx, t.watchsFN);
   SetText(freeWatchAd, t.watchsFN);
 }
@@ -129,7 +137,7 @@ void SkillManager::SkillPurchaseClick() {
 void SkillManager::SkillPurchaseCritical() {
   if (data_.Gold < purchasCost3) return PlayIfSet(nopesd);
   data_.PurchaseSkillcritical = 1;
-  data_.Criticalclick = 10;
+  data_.Criticalclick = data_.rules().skills.criticalChanceBought;
   data_.Gold = SaturatingSub(data_.Gold, purchasCost3);
   ShowIfSet(purchase3pn, false);
   PlayIfSet(newcoinsd);

@@ -90,9 +90,9 @@ class SkillManager : public Component {
   std::int32_t coolCount4;
 
   // Prices: gold for the skills, gems for one upgrade.
-  std::int32_t purchasCost1 = 15000;
-  std::int32_t purchasCost2 = 2500000;
-  std::int32_t purchasCost3 = 40000000;
+  std::int32_t purchasCost1;
+  std::int32_t purchasCost2;
+  std::int32_t purchasCost3;
   std::int32_t upgradeCost1 = 0;
   std::int32_t upgradeCost2 = 0;
   std::int32_t upgradeCost3 = 0;

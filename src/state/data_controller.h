@@ -13,6 +13,7 @@
 
 #include "engine/component.h"
 #include "engine/device_clock.h"
+#include "engine/random.h"
 #include "state/saved_property.h"
 
 namespace cavetap {
@@ -37,9 +38,36 @@ enum class AdPurpose : std::int32_t { Recharge = 0, RandomBox = 1, ShopBonus = 2
 enum class DailyMission { Taps, PlaySeconds, Recharges, Boxes, Videos };
 inline constexpr std::size_t kDailyMissionCount = 5;
 
+// A whole number drawn evenly from `least` to `most`, both included.
+struct DrawRange {
+  std::int32_t least = 0;
+  std::int32_t most = 0;
+};
+inline std::int32_t Draw(Random& random, const DrawRange& range) { return random.Range(range.least, range.most + 1); }
+
+// The skills' prices, in the order time, tap, critical, and what buying the
+// critical skill sets the critical chance to (in percent).
+struct SkillRules {
+  std::array<std::int32_t, 3> purchaseGold{};
+  std::int32_t criticalChanceBought = 0;
+};
+
+// What the random box, the found gem and the shop's gem exchange pay.
+struct RewardRules {
+  std::int32_t boxGemsOneIn = 0;  // one box in this many pays gems, the others gold
+  DrawRange boxGems;              // the gems of a gem box
+  DrawRange boxGoldTaps;          // the gold of a gold box, in taps' worth
+  DrawRange foundGemTaps;         // the found gem's gold, in taps' worth
+  struct Exchange {
+    std::int32_t gems = 0;
+    std::int64_t taps = 0;
+  };
+  std::array<Exchange, 2> exchanges{};  // gems for taps' worth of gold, as the shop offers them
+};
+
 // The rules of play that the game's tuning gives and the saved state carries
-// to every component: a new game's gold, the gold ceiling, the cool-downs and
-// the daily missions.
+// to every component: a new game's gold, the gold ceiling, the cool-downs, the
+// daily missions, the skills' prices and the rewards' draws.
 struct GameRules {
   std::int64_t newGameGold = 0;
   std::int64_t goldLimit = 0;
@@ -49,6 +77,8 @@ struct GameRules {
   std::array<std::int64_t, kDailyMissionCount> missionRewards{};
   std::int32_t playSecondsCounted = 0;  // the day's play time counts up to this
   std::int32_t clearGems = 0;           // for clearing the first four missions
+  SkillRules skills;
+  RewardRules rewards;
 
   std::int32_t target(DailyMission mission) const { return missionTargets[static_cast<std::size_t>(mission)]; }
   std::int64_t reward(DailyMission mission) const { return missionRewards[static_cast<std::size_t>(mission)]; }

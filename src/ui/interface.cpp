@@ -444,15 +444,16 @@ void Interface::AdStartGem() {
 void Interface::Skillgem() {
   ShowPanel(false, false, true);
   Random& random = engine().random();
-  greenOrRedRate = random.Range(1, 6);
+  const RewardRules& rewards = data_.rules().rewards;
+  greenOrRedRate = random.Range(1, rewards.boxGemsOneIn + 1);
   if (greenOrRedRate == 2) {
-    redGemRandomRate = random.Range(30, 61);
+    redGemRandomRate = Draw(random, rewards.boxGems);
     data_.Gem = SaturatingAdd32(data_.Gem, redGemRandomRate);
     SetText(startpanelInfo, "+" + FormatN0(redGemRandomRate, localManage));
     ShowIcon(true);
     if (feedback != nullptr) feedback->CoinsFromPointer(Feedback::Counter::Gems);
   } else {
-    greenGemRandomRate = random.Range(400, 651);
+    greenGemRandomRate = Draw(random, rewards.boxGoldTaps);
     const std::int64_t gold = SaturatingMul(data_.GoldPerClick, greenGemRandomRate);
     data_.Gold = SaturatingAdd(data_.Gold, gold);
     SetText(startpanelInfo, "+" + FormatGold(gold, localManage));
@@ -477,7 +478,7 @@ void Interface::FindGetgem() {
   SetText(startpanelAway, "");
   ShowIcon(false);
   if (localManage != nullptr) SetText(findAd, localManage->watchsFN);
-  ranNumb0 = engine().random().Range(500, 650);
+  ranNumb0 = Draw(engine().random(), data_.rules().rewards.foundGemTaps);
   if (localManage != nullptr) SetText(startpanelTitle, localManage->findgemaFN);
   SetText(startpanelInfo, "+" + FormatGold(SaturatingMul(data_.GoldPerClick, ranNumb0), localManage));
   SetAdPurpose(AdPurpose::FoundGem);
@@ -502,8 +503,8 @@ void Interface::ExchangeGems(std::int32_t gems, std::int64_t taps) {
   if (feedback != nullptr) feedback->CoinsFromPointer();
 }
 
-void Interface::Clickx200() { ExchangeGems(100, 200); }
-void Interface::Clickx3500() { ExchangeGems(1500, 3500); }
+void Interface::Clickx200() { ExchangeGems(data_.rules().rewards.exchanges[0].gems, data_.rules().rewards.exchanges[0].taps); }
+void Interface::Clickx3500() { ExchangeGems(data_.rules().rewards.exchanges[1].gems, data_.rules().rewards.exchanges[1].taps); }
 
 // ---- The console's view ----
 

@@ -34,11 +34,18 @@ Json SmallTuning() {
                          {"recharge", 1}};
   tuning["dailyMissions"] = {
       {"targets", {1, 1, 1, 1, 1}}, {"rewards", {1, 1, 1, 1, 1}}, {"playSecondsCounted", 1}, {"clearGems", 1}};
+  tuning["skills"] = {{"purchaseGold", {1, 1, 1}}, {"criticalChanceBought", 1}};
+  tuning["rewards"] = {{"boxGemsOneIn", 2},
+                       {"boxGems", {1, 1}},
+                       {"boxGoldTaps", {1, 1}},
+                       {"foundGemTaps", {1, 1}},
+                       {"exchanges", {{1, 1}, {1, 1}}}};
   const Json colour = {1, 1, 1, 1};
-  tuning["caveColours"] = {{"unlockTint", Json::array()}, {"detailShine", Json::array()}};
+  tuning["caveColours"] = {{"unlockTint", Json::array()}, {"detailShine", Json::array()}, {"lockedPanel", Json::array()}};
   for (int i = 0; i < kStageCount; ++i) {
     tuning["caveColours"]["unlockTint"].push_back(colour);
     tuning["caveColours"]["detailShine"].push_back(colour);
+    tuning["caveColours"]["lockedPanel"].push_back(colour);
   }
   return tuning;
 }
@@ -96,6 +103,31 @@ TEST(Tuning, ABadFileGivesNothingAndSaysWhere) {
       {"a colour past 255", [](Json& t) { t["caveColours"]["detailShine"][3][0] = 256; }, "detailShine[3] is too large"},
       {"a colour of three", [](Json& t) { t["caveColours"]["unlockTint"][8] = {1, 2, 3}; },
        "unlockTint[8] must be [R, G, B, A]"},
+      {"no locked panels", [](Json& t) { t["caveColours"].erase("lockedPanel"); }, "lockedPanel must be a list"},
+      {"no skills", [](Json& t) { t.erase("skills"); }, "skills must be an object"},
+      {"a skill price short", [](Json& t) { t["skills"]["purchaseGold"].erase(2); },
+       "purchaseGold must have 3 entries, not 2"},
+      {"a skill price below 0", [](Json& t) { t["skills"]["purchaseGold"][1] = -1; },
+       "skills.purchaseGold[1] must not be below 0"},
+      {"a skill price past int32", [](Json& t) { t["skills"]["purchaseGold"][0] = 2147483648LL; },
+       "skills.purchaseGold[0] is too large"},
+      {"a bought chance past 100", [](Json& t) { t["skills"]["criticalChanceBought"] = 101; },
+       "skills.criticalChanceBought must be 0 to 100"},
+      {"no rewards", [](Json& t) { t.erase("rewards"); }, "rewards must be an object"},
+      {"every box pays gems", [](Json& t) { t["rewards"]["boxGemsOneIn"] = 1; }, "rewards.boxGemsOneIn must be 2 or more"},
+      {"a box chance at the end of int32", [](Json& t) { t["rewards"]["boxGemsOneIn"] = 2147483647; },
+       "rewards.boxGemsOneIn must be 2 or more"},
+      {"a draw the wrong way round", [](Json& t) { t["rewards"]["boxGems"] = {61, 30}; },
+       "rewards.boxGems must have 0 <= least <= most < 2147483647"},
+      {"a draw below 0", [](Json& t) { t["rewards"]["foundGemTaps"] = {-1, 5}; },
+       "rewards.foundGemTaps must have 0 <= least <= most < 2147483647"},
+      {"a draw to the end of int32", [](Json& t) { t["rewards"]["boxGoldTaps"] = {1, 2147483647}; },
+       "rewards.boxGoldTaps must have 0 <= least <= most < 2147483647"},
+      {"a draw of one number", [](Json& t) { t["rewards"]["boxGems"] = {30}; }, "rewards.boxGems must be [least, most]"},
+      {"an exchange for nothing", [](Json& t) { t["rewards"]["exchanges"][1] = {100, 0}; },
+       "rewards.exchanges[1] must give gems and taps above 0"},
+      {"an exchange of three", [](Json& t) { t["rewards"]["exchanges"][0] = {1, 2, 3}; },
+       "rewards.exchanges[0] must be [gems, taps]"},
   };
   for (const Case& c : cases) {
     Json tuning = SmallTuning();
@@ -151,6 +183,13 @@ TEST(Tuning, ReadsTheRulesOfPlay) {
       {"targets", {2500, 1800, 5, 6, 15}}, {"rewards", {200, 201, 250, 251, 252}}, {"playSecondsCounted", 3600},
       {"clearGems", 150}};
   small["caveColours"]["detailShine"][8] = {255, 140, 240, 71};
+  small["caveColours"]["lockedPanel"][3] = {0, 80, 105, 175};
+  small["skills"] = {{"purchaseGold", {15000, 2500000, 40000000}}, {"criticalChanceBought", 10}};
+  small["rewards"] = {{"boxGemsOneIn", 5},
+                      {"boxGems", {30, 60}},
+                      {"boxGoldTaps", {400, 650}},
+                      {"foundGemTaps", {500, 649}},
+                      {"exchanges", {{100, 200}, {1500, 3500}}}};
   std::string error;
   const auto tuning = Tuning::Parse(small.dump(), error);
   ASSERT_TRUE(tuning) << error;
@@ -164,6 +203,15 @@ TEST(Tuning, ReadsTheRulesOfPlay) {
   EXPECT_EQ(rules.playSecondsCounted, 3600);
   EXPECT_EQ(rules.clearGems, 150);
   EXPECT_EQ(tuning->caveColours.detailShine[8], (Color{255, 140, 240, 71}));
+  EXPECT_EQ(tuning->caveColours.lockedPanel[3], (Color{0, 80, 105, 175}));
+  EXPECT_EQ(rules.skills.purchaseGold[2], 40000000);
+  EXPECT_EQ(rules.skills.criticalChanceBought, 10);
+  EXPECT_EQ(rules.rewards.boxGemsOneIn, 5);
+  EXPECT_EQ(rules.rewards.boxGems.most, 60);
+  EXPECT_EQ(rules.rewards.boxGoldTaps.least, 400);
+  EXPECT_EQ(rules.rewards.foundGemTaps.most, 649);
+  EXPECT_EQ(rules.rewards.exchanges[1].gems, 1500);
+  EXPECT_EQ(rules.rewards.exchanges[1].taps, 3500);
 }
 
 TEST(Tuning, LoadNamesTheFile) {
