@@ -79,6 +79,7 @@ double FullScreenCopySeconds() {
 double FullFrameSeconds(ConsoleView& view, int frames) {
   const auto start = Clock::now();
   for (int i = 0; i < frames; ++i) {
+    view.view().renderer().Invalidate();
     view.view().Prepare(0);
     view.view().Draw();
   }
@@ -93,6 +94,7 @@ void BM_FullFrame(benchmark::State& state) {
   std::int64_t frames = 0;
   for (auto _ : state) {
     const auto start = Clock::now();
+    view->view().renderer().Invalidate();
     view->view().Prepare(0);
     view->view().Draw();
     spent += std::chrono::duration<double>(Clock::now() - start).count();

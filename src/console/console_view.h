@@ -34,6 +34,8 @@ class ConsoleView {
   std::optional<std::string> Save(const std::filesystem::path& file);
   SceneView& view() { return *view_; }
   int height() const { return surface_->h; }
+  // The picture as drawn so far.
+  const SDL_Surface& picture() const { return *surface_; }
 
  private:
   ConsoleView(Engine& engine, LayoutBook layout, FontBook fonts, std::unique_ptr<ArtSprites> sprites,

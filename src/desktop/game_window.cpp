@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <string_view>
 
 #include "desktop/hotkeys.h"
 #include "engine/constants.h"
@@ -80,6 +81,8 @@ class Loop {
   // that came in together act in their order, as they would one frame apart.
   void RunFrame();
   void CatchUp();
+  // Shows what the view drew: on the software renderer only the rectangles it drew are sent to the screen.
+  void Present();
   // Window points to output pixels (they differ on a HiDPI screen).
   std::pair<float, float> ToOutput(int x, int y) const;
 
@@ -129,6 +132,18 @@ std::pair<float, float> Loop::ToOutput(int x, int y) const {
   return {static_cast<float>(x) * across, static_cast<float>(y) * down};
 }
 
+void Loop::Present() {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.name != nullptr && std::string_view(info.name) == "software") {
+    const auto& rects = view_.renderer().drawnRects();
+    SDL_RenderFlush(renderer_);
+    if (!rects.empty() && SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) == 0) {
+      return;
+    }
+  }
+  SDL_RenderPresent(renderer_);
+}
+
 void Loop::RunFrame() {
   const double now = Seconds();
   // A stalled frame (a dragged window, a sleeping laptop) runs as a short one,
@@ -159,10 +174,13 @@ void Loop::Handle(const SDL_Event& event) {
         case SDL_WINDOWEVENT_HIDDEN:
         case SDL_WINDOWEVENT_MINIMIZED: engine_.store().Commit(); break;
         case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+        case SDL_WINDOWEVENT_EXPOSED: view_.renderer().Invalidate(); break;  // drawn whole again
         default: break;
       }
       break;
     case SDL_APP_WILLENTERBACKGROUND: engine_.store().Commit(); break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET: view_.renderer().Invalidate(); break;  // the kept picture is gone
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.button == SDL_BUTTON_LEFT) {
         const auto [x, y] = ToOutput(event.button.x, event.button.y);
@@ -227,7 +245,7 @@ void Loop::Run() {
     const bool changed = view_.Prepare(static_cast<float>(engine_.time().DeltaTime()));
     if (changed) {
       view_.Draw();
-      SDL_RenderPresent(renderer_);
+      Present();
     }
     moving = view_.renderer().animating() || view_.renderer().changedBeyondBreath() || dirty_;
     breathing = view_.renderer().pulsing();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string_view>
 
 #include <SDL_ttf.h>
 
@@ -177,10 +178,20 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, FontBook& fonts, const Layo
     : renderer_(renderer), fonts_(fonts), layout_(layout), sprites_(sprites) {
   round_ = MakeRound(renderer_);
   shade_ = MakeShade(renderer_);
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+    // The software renderer's output keeps its pixels from one frame to the next; others may not.
+    if (info.name != nullptr && std::string_view(info.name) == "software") {
+      keeping_ = Keeping::Output;
+    } else if ((info.flags & SDL_RENDERER_TARGETTEXTURE) != 0) {
+      keeping_ = Keeping::Frame;
+    }
+  }
 }
 
 SceneRenderer::~SceneRenderer() {
   Forget();
+  if (frame_ != nullptr) SDL_DestroyTexture(frame_);
   if (round_ != nullptr) SDL_DestroyTexture(round_);
   if (shade_ != nullptr) SDL_DestroyTexture(shade_);
 }
@@ -505,7 +516,7 @@ void SceneRenderer::AddLabel(GameObject& object, const Rect& rect, float alpha, 
     picture.horizontal = label.horizontal;
     picture.vertical = label.vertical;
     picture.wrap = label.wrap;
-    ++picture.version;
+    picture.version = ++versions_;  // never the same as any other picture's, even one made at the same address
     const auto runs = ParseRichText(drawn, size, label.color);
     // Sizes in tags are the label's own units too.
     std::vector<TextRun> scaled = runs;
@@ -736,66 +747,196 @@ void SceneRenderer::DrawPicture(SpritePicture& sprite, const SDL_FRect& rect, Co
   SDL_RenderCopy(renderer_, texture, nullptr, &to);
 }
 
-void SceneRenderer::Draw() {
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  for (const Step& step : steps_) {
-    switch (step.kind) {
-      case Step::Kind::Clip: {
-        const SDL_Rect clip{static_cast<int>(std::floor(step.rect.x)), static_cast<int>(std::floor(step.rect.y)),
-                            static_cast<int>(std::ceil(step.rect.w)), static_cast<int>(std::ceil(step.rect.h))};
-        SDL_RenderSetClipRect(renderer_, &clip);
+void SceneRenderer::DrawStep(const Step& step) {
+  switch (step.kind) {
+    case Step::Kind::Clip:
+    case Step::Kind::Unclip: break;  // DrawArea keeps the clip
+    case Step::Kind::Fill:
+      SDL_SetRenderDrawColor(renderer_, step.color.r, step.color.g, step.color.b, step.color.a);
+      SDL_RenderFillRectF(renderer_, &step.rect);
+      break;
+    case Step::Kind::Card: {
+      // Outline in a deeper shade, the body, then the light from the top.
+      const float radius = kCardRadius * scale_;
+      const float edge = std::max(1.0f, kCardOutline * scale_);
+      const Color deep{static_cast<std::uint8_t>(step.color.r * 45 / 100),
+                       static_cast<std::uint8_t>(step.color.g * 45 / 100),
+                       static_cast<std::uint8_t>(step.color.b * 45 / 100), step.color.a};
+      DrawCard(step.rect, deep, radius);
+      const SDL_FRect body{step.rect.x + edge, step.rect.y + edge, step.rect.w - 2 * edge, step.rect.h - 2 * edge};
+      DrawCard(body, step.color, radius - edge);
+      if (shade_ != nullptr && body.h > 2 * radius) {
+        SDL_SetTextureAlphaMod(shade_, static_cast<std::uint8_t>(step.color.a * 40 / 255));
+        const SDL_FRect light{body.x + radius / 2, body.y + edge, body.w - radius, body.h * 0.45f};
+        SDL_RenderCopyF(renderer_, shade_, nullptr, &light);
+      }
+      break;
+    }
+    case Step::Kind::Picture: {
+      auto* sprite = static_cast<SpritePicture*>(const_cast<void*>(step.key));
+      if (step.version == 1) {
+        SDL_Texture* caption = NameTexture(*sprite);
+        if (caption == nullptr) break;
+        const float w = std::min(static_cast<float>(sprite->nameWidth), step.rect.w - 8);
+        const float h = static_cast<float>(sprite->nameHeight) * w / static_cast<float>(std::max(1, sprite->nameWidth));
+        const SDL_FRect to{step.rect.x + (step.rect.w - w) / 2, step.rect.y + step.rect.h - h - 6 * scale_, w, h};
+        SDL_SetTextureAlphaMod(caption, step.color.a);
+        SDL_RenderCopyF(renderer_, caption, nullptr, &to);
         break;
       }
-      case Step::Kind::Unclip: SDL_RenderSetClipRect(renderer_, nullptr); break;
-      case Step::Kind::Fill:
-        SDL_SetRenderDrawColor(renderer_, step.color.r, step.color.g, step.color.b, step.color.a);
-        SDL_RenderFillRectF(renderer_, &step.rect);
-        break;
-      case Step::Kind::Card: {
-        // Outline in a deeper shade, the body, then the light from the top.
-        const float radius = kCardRadius * scale_;
-        const float edge = std::max(1.0f, kCardOutline * scale_);
-        const Color deep{static_cast<std::uint8_t>(step.color.r * 45 / 100),
-                         static_cast<std::uint8_t>(step.color.g * 45 / 100),
-                         static_cast<std::uint8_t>(step.color.b * 45 / 100), step.color.a};
-        DrawCard(step.rect, deep, radius);
-        const SDL_FRect body{step.rect.x + edge, step.rect.y + edge, step.rect.w - 2 * edge, step.rect.h - 2 * edge};
-        DrawCard(body, step.color, radius - edge);
-        if (shade_ != nullptr && body.h > 2 * radius) {
-          SDL_SetTextureAlphaMod(shade_, static_cast<std::uint8_t>(step.color.a * 40 / 255));
-          const SDL_FRect light{body.x + radius / 2, body.y + edge, body.w - radius, body.h * 0.45f};
-          SDL_RenderCopyF(renderer_, shade_, nullptr, &light);
-        }
-        break;
-      }
-      case Step::Kind::Picture: {
-        auto* sprite = static_cast<SpritePicture*>(const_cast<void*>(step.key));
-        if (step.version == 1) {
-          SDL_Texture* caption = NameTexture(*sprite);
-          if (caption == nullptr) break;
-          const float w = std::min(static_cast<float>(sprite->nameWidth), step.rect.w - 8);
-          const float h = static_cast<float>(sprite->nameHeight) * w / static_cast<float>(std::max(1, sprite->nameWidth));
-          const SDL_FRect to{step.rect.x + (step.rect.w - w) / 2, step.rect.y + step.rect.h - h - 6 * scale_, w, h};
-          SDL_SetTextureAlphaMod(caption, step.color.a);
-          SDL_RenderCopyF(renderer_, caption, nullptr, &to);
-          break;
-        }
-        DrawPicture(*sprite, step.rect, step.color);
-        break;
-      }
-      case Step::Kind::Text: {
-        const auto* label = static_cast<const LabelPicture*>(step.key);
-        SDL_SetTextureAlphaMod(label->texture, step.color.a);
-        SDL_RenderCopyF(renderer_, label->texture, nullptr, &step.rect);
-        break;
-      }
+      DrawPicture(*sprite, step.rect, step.color);
+      break;
+    }
+    case Step::Kind::Text: {
+      const auto* label = static_cast<const LabelPicture*>(step.key);
+      SDL_SetTextureAlphaMod(label->texture, step.color.a);
+      SDL_RenderCopyF(renderer_, label->texture, nullptr, &step.rect);
+      break;
     }
   }
+}
+
+void SceneRenderer::PlaceSteps(std::vector<Placed>& placed) const {
+  placed.clear();
+  placed.reserve(steps_.size());
+  const SDL_Rect all{0, 0, static_cast<int>(output_.width), static_cast<int>(output_.height)};
+  SDL_Rect clip = all;
+  for (const Step& step : steps_) {
+    if (step.kind == Step::Kind::Clip) {
+      clip = Common(all, {static_cast<int>(std::floor(step.rect.x)), static_cast<int>(std::floor(step.rect.y)),
+                          static_cast<int>(std::ceil(step.rect.w)), static_cast<int>(std::ceil(step.rect.h))});
+    } else if (step.kind == Step::Kind::Unclip) {
+      clip = all;
+    }
+    const bool draws = step.kind != Step::Kind::Clip && step.kind != Step::Kind::Unclip;
+    placed.push_back({clip, draws ? Common(PixelBounds(step.rect), clip) : SDL_Rect{0, 0, 0, 0}});
+  }
+}
+
+bool SceneRenderer::DrawnOneToOne(const Step& step) const {
+  // Cards and captions are stretched: a clip through them would sample them differently.
+  if (step.kind == Step::Kind::Card || (step.kind == Step::Kind::Picture && step.version == 1)) return false;
+  if (step.kind == Step::Kind::Picture) {
+    const auto* sprite = static_cast<const SpritePicture*>(step.key);
+    return sprite->source != nullptr && step.rect.w <= 8192 && step.rect.h <= 8192;
+  }
+  return true;
+}
+
+void SceneRenderer::FindDamage() {
+  struct Hash {
+    std::size_t operator()(const std::pair<const Step*, const Placed*>& item) const {
+      const Step& s = *item.first;
+      std::size_t h = std::hash<const void*>()(s.key) ^ (s.version * 0x9E3779B97F4A7C15ull);
+      const auto mix = [&h](std::size_t v) { h = (h ^ v) * 1099511628211ull; };
+      mix(static_cast<std::size_t>(s.kind));
+      mix(std::hash<float>()(s.rect.x));
+      mix(std::hash<float>()(s.rect.y));
+      mix(std::hash<float>()(s.rect.w));
+      mix(std::hash<float>()(s.rect.h));
+      mix((std::size_t{s.color.r} << 24) | (std::size_t{s.color.g} << 16) | (std::size_t{s.color.b} << 8) | s.color.a);
+      return h;
+    }
+  };
+  struct Same {
+    bool operator()(const std::pair<const Step*, const Placed*>& a, const std::pair<const Step*, const Placed*>& b) const {
+      const SDL_Rect& p = a.second->clip;
+      const SDL_Rect& q = b.second->clip;
+      return *a.first == *b.first && p.x == q.x && p.y == q.y && p.w == q.w && p.h == q.h;
+    }
+  };
+  // The steps drawn last time, by what they draw and where; each is matched to at most one new step.
+  std::unordered_map<std::pair<const Step*, const Placed*>, std::vector<std::size_t>, Hash, Same> before;
+  for (std::size_t i = drawn_.size(); i-- > 0;) {
+    if (drawn_[i].kind == Step::Kind::Clip || drawn_[i].kind == Step::Kind::Unclip) continue;
+    before[{&drawn_[i], &drawnPlaced_[i]}].push_back(i);
+  }
+  std::vector<bool> kept(drawn_.size(), false);
+  // A step that is still there, in the same order among those kept, draws the same pixels.
+  std::size_t last = 0;
+  bool any = false;
+  for (std::size_t i = 0; i < steps_.size(); ++i) {
+    if (steps_[i].kind == Step::Kind::Clip || steps_[i].kind == Step::Kind::Unclip) continue;
+    auto found = before.find({&steps_[i], &placed_[i]});
+    if (found != before.end() && !found->second.empty()) {
+      const std::size_t old = found->second.back();
+      found->second.pop_back();
+      if (!any || old > last) {
+        kept[old] = true;
+        last = old;
+        any = true;
+        continue;
+      }
+    }
+    damage_.Add(placed_[i].bounds);
+  }
+  for (std::size_t i = 0; i < drawn_.size(); ++i) {
+    if (!kept[i]) damage_.Add(drawnPlaced_[i].bounds);
+  }
+  // A stretched step is drawn whole inside one rectangle, or not at all.
+  for (bool grown = true; grown && !damage_.empty();) {
+    grown = false;
+    for (std::size_t i = 0; i < steps_.size(); ++i) {
+      if (DrawnOneToOne(steps_[i]) || damage_.Cuts(placed_[i].bounds) == nullptr) continue;
+      damage_.Add(placed_[i].bounds);
+      grown = true;
+    }
+  }
+}
+
+void SceneRenderer::DrawArea(const SDL_Rect& area) {
+  SDL_RenderSetClipRect(renderer_, &area);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderFillRect(renderer_, &area);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_Rect clip = area;
+  for (std::size_t i = 0; i < steps_.size(); ++i) {
+    const Step& step = steps_[i];
+    if (step.kind == Step::Kind::Clip || step.kind == Step::Kind::Unclip) {
+      clip = Common(placed_[i].clip, area);
+      if (clip.w > 0 && clip.h > 0) SDL_RenderSetClipRect(renderer_, &clip);
+      continue;
+    }
+    if (!Meets(placed_[i].bounds, clip)) continue;
+    DrawStep(step);
+  }
+}
+
+void SceneRenderer::Draw() {
+  const int width = static_cast<int>(output_.width), height = static_cast<int>(output_.height);
+  damage_.Clear();
+  damage_.Bound({0, 0, width, height});
+  PlaceSteps(placed_);
+  if (keeping_ == Keeping::Frame && (frame_ == nullptr || frameWidth_ != width || frameHeight_ != height)) {
+    if (frame_ != nullptr) SDL_DestroyTexture(frame_);
+    frame_ = width > 0 && height > 0
+                 ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height)
+                 : nullptr;
+    frameWidth_ = width;
+    frameHeight_ = height;
+    drewOnce_ = false;
+  }
+  const bool keeps = keeping_ == Keeping::Output || (keeping_ == Keeping::Frame && frame_ != nullptr);
+  if (!keeps || !drewOnce_) {
+    damage_.AddAll();
+  } else {
+    FindDamage();
+    if (static_cast<double>(damage_.Area()) > kWholeFrameShare * width * height) {
+      damage_.Clear();
+      damage_.AddAll();
+    }
+  }
+  if (keeping_ == Keeping::Frame && frame_ != nullptr) SDL_SetRenderTarget(renderer_, frame_);
+  for (const SDL_Rect& area : damage_.rects()) DrawArea(area);
   SDL_RenderSetClipRect(renderer_, nullptr);
+  if (keeping_ == Keeping::Frame && frame_ != nullptr) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+  }
   drawn_ = steps_;
+  drawnPlaced_ = placed_;
   drewOnce_ = true;
 }
 

@@ -1,7 +1,12 @@
 // SceneRenderer: draws the live scene over an SDL renderer (accelerated in the
 // window, the software renderer in tests and screenshots). It is retained:
 // each frame it walks the scene into a list of drawing steps, and only when
-// that list differs from the last one does it draw anything; each label's
+// that list differs from the last one does it draw anything, and then only
+// the rectangles where the two lists differ (the old and new places of every
+// step that changed, see view/damage.h), over what it drew before: on the
+// software renderer straight over the output, which keeps its pixels, else
+// into a frame texture of its own that is then copied out. A frame drawn in
+// part is the same, pixel for pixel, as one drawn whole. Each label's
 // picture is made again only when its text, size, colour or box changes.
 // World sprites are drawn first, by sorting order, through the camera; then
 // the interface, children after parents in sibling order, with canvas-group
@@ -20,6 +25,7 @@
 
 #include "engine/color.h"
 #include "toolkit/rect_transform.h"
+#include "view/damage.h"
 #include "view/fonts.h"
 
 namespace cavetap {
@@ -59,6 +65,10 @@ class SceneRenderer {
   void Draw();
   // Drops every picture made so far (the next frame remakes what it needs).
   void Forget();
+  // The next Draw draws the whole picture (the output was lost or uncovered).
+  void Invalidate() { drewOnce_ = false; }
+  // The rectangles the last Draw drew, output pixels; empty when it drew nothing.
+  const std::vector<SDL_Rect>& drawnRects() const { return damage_.rects(); }
 
   const std::vector<HitTarget>& targets() const { return targets_; }
   // The 9:16 picture's place in the output and output pixels per reference pixel.
@@ -97,6 +107,11 @@ class SceneRenderer {
   struct LabelPicture;
   struct SpritePicture;
   struct Walk;
+  // Where a step lands: the clip it is drawn under and the pixels it can touch there.
+  struct Placed {
+    SDL_Rect clip{};
+    SDL_Rect bounds{};
+  };
 
   void WalkWorld(Scene& scene);
   void WalkInterface(GameObject& node, const Rect& parent, float alpha, bool interactable, bool blocks, Walk& walk);
@@ -109,6 +124,11 @@ class SceneRenderer {
   void DrawPicture(SpritePicture& sprite, const SDL_FRect& rect, Color color);
   SDL_Texture* SizedPicture(SpritePicture& sprite, int width, int height, Color tint);
   SDL_FRect Output(const Rect& reference) const;
+  void PlaceSteps(std::vector<Placed>& placed) const;
+  bool DrawnOneToOne(const Step& step) const;
+  void FindDamage();
+  void DrawArea(const SDL_Rect& area);
+  void DrawStep(const Step& step);
 
   SDL_Renderer* renderer_;
   FontBook& fonts_;
@@ -120,6 +140,15 @@ class SceneRenderer {
   std::unordered_map<std::string, std::unique_ptr<SpritePicture>> spriteCache_;
   std::vector<Step> steps_;
   std::vector<Step> drawn_;
+  std::vector<Placed> placed_;       // of steps_
+  std::vector<Placed> drawnPlaced_;  // of drawn_
+  Damage damage_;
+  // Where the picture is kept between frames.
+  enum class Keeping { Output, Frame, Nowhere };
+  Keeping keeping_ = Keeping::Nowhere;
+  SDL_Texture* frame_ = nullptr;
+  int frameWidth_ = 0, frameHeight_ = 0;
+  std::uint64_t versions_ = 0;  // every label picture made gets a new one
   std::vector<HitTarget> targets_;
   Rect picture_;
   Rect output_;

@@ -47,4 +47,11 @@ inline constexpr std::size_t kSizedPicturesKept = 4;
 // A label's picture is dropped after this many walks unseen.
 inline constexpr unsigned kLabelPictureKeepWalks = 600;
 
+// What changed is drawn again in at most this many rectangles (more become their
+// bounding box); rectangles closer than the gap (output pixels) are merged; and
+// past this share of the output a frame is drawn whole.
+inline constexpr std::size_t kMostDamageRects = 8;
+inline constexpr int kDamageMergeGap = 8;
+inline constexpr double kWholeFrameShare = 0.6;
+
 }  // namespace cavetap
