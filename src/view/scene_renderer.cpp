@@ -134,6 +134,25 @@ bool IsInterfaceRoot(const std::string& name) {
   return false;
 }
 
+// How tall a row of a list stands, in reference pixels: a list inside it as
+// tall as its own active rows, else its span of the list's rows.
+float RowHeight(const GameObject& row, const RowList& list) {
+  const auto* look = row.Get<LayoutLook>();
+  if (look != nullptr && look->list) {
+    const RowList& inner = *look->list;
+    float height = 2 * inner.padding;
+    bool first = true;
+    for (const auto& child : row.children()) {
+      if (!child->activeSelf()) continue;
+      height += RowHeight(*child, inner) + (first ? 0 : inner.gap);
+      first = false;
+    }
+    return std::max(height, 1.0f);
+  }
+  const float rows = static_cast<float>(look != nullptr ? std::max(1, look->span) : 1);
+  return rows * list.rowHeight + (rows - 1) * list.gap;
+}
+
 float EaseOut(float t) { return 1 - (1 - t) * (1 - t) * (1 - t); }
 
 // A white square with rounded corners (radius half its size), soft at the edge.
@@ -417,13 +436,9 @@ void SceneRenderer::WalkInterface(GameObject& node, const Rect& parent, float al
     // A list inside a page only stacks its rows; the page around it scrolls them.
     const RowList& list = *look->list;
     const bool nested = walk.page != nullptr;
-    auto rowsOf = [](const GameObject& child) {
-      const auto* childLook = child.Get<LayoutLook>();
-      return static_cast<float>(childLook != nullptr ? std::max(1, childLook->span) : 1);
-    };
     float content = 2 * list.padding - list.gap;
     for (const auto& child : node.children()) {
-      if (child->activeSelf()) content += rowsOf(*child) * (list.rowHeight + list.gap);
+      if (child->activeSelf()) content += RowHeight(*child, list) + list.gap;
     }
     const float most = nested ? 0.0f : std::max(0.0f, content - rect.height);
     if (look->scrollSpeed != 0) {
@@ -450,9 +465,8 @@ void SceneRenderer::WalkInterface(GameObject& node, const Rect& parent, float al
     float y = rect.y + list.padding - look->scroll;
     for (const auto& child : node.children()) {
       if (!child->activeSelf()) continue;
-      const float rows = rowsOf(*child);
-      const Rect row{rect.x, y, rect.width, rows * list.rowHeight + (rows - 1) * list.gap};
-      y += rows * (list.rowHeight + list.gap);
+      const Rect row{rect.x, y, rect.width, RowHeight(*child, list)};
+      y += row.height + list.gap;
       if (row.y + row.height < seenTop || row.y > seenBottom) continue;
       WalkInterface(*child, row, alpha, interactable, blocks, inner);
     }

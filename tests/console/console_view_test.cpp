@@ -107,6 +107,37 @@ TEST(ConsoleView, ADragOrTheWheelScrollsTheListToRowsBelowTheFirstFew) {
   }
 }
 
+// Every list, wheeled to its end, shows its last row whole enough to press, at both screen sizes.
+TEST(ConsoleView, TheLastRowOfEveryListCanBeScrolledToAndPressed) {
+  struct List {
+    const char* open;   // the tab that shows the list
+    const char* last;   // the last row's buttons, as `buttons` lists them
+  };
+  const List lists[] = {
+      {"press Canvas/BuildPanel/Tabs/Caves", "Canvas/BuildPanel/CavePage/Building44/Buy"},
+      {"press Canvas/BuildPanel/Tabs/Characters", "Canvas/BuildPanel/CharacterPage/EventCharacters/Judge/Cover/Price"},
+      {"press Canvas/BuildPanel/Tabs/Characters",
+       "Canvas/BuildPanel/CharacterPage/EventCharacters/Judge/Cover/Milestone"},
+  };
+  const ScreenSize sizes[] = {{540, 960}, {1080, 1920}};
+  for (const ScreenSize size : sizes) {
+    for (const List& list : lists) {
+      ConsoleOptions options = testing::GameAt("2026-12-22T18:00:00");
+      options.screen = size;
+      ConsoleDriver game(options, testing::Data());
+      const std::string where = std::to_string(size.width) + "x" + std::to_string(size.height) + " " + list.last;
+      Script(game, "set FirstlangsChecks 2\nset GroundLevel 1\nreload\nframes 2\npress Canvas/Menu/Build\nwait 1\n" +
+                       std::string(list.open) + "\nwait 1");
+      // Far more notches than the longest list needs: the list stops at its end.
+      const std::string x = std::to_string(size.width / 2), y = std::to_string(size.height / 4);
+      for (int turn = 0; turn < 12; ++turn) Script(game, "wheel " + x + " " + y + " -100");
+      Script(game, "wait 1");
+      EXPECT_EQ(Script(game, std::string("press ") + list.last), "") << where;
+      EXPECT_EQ(Ask(game, "get ClickCounter"), "0") << where;
+    }
+  }
+}
+
 TEST(ConsoleView, ADragThatStartsOnAButtonScrollsAndPressesNothing) {
   ConsoleDriver& game = NewGame();
   Script(game, kCharacterList);

@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "console/console_view.h"
 #include "engine/game_object.h"
 #include "engine/scene.h"
 #include "test_support.h"
 #include "view/layout_book.h"
+#include "view/view_constants.h"
 
 namespace cavetap {
 namespace {
@@ -69,6 +72,39 @@ TEST_F(SceneViewTest, ADragOnAListScrollsItAndPressesNothing) {
   for (int i = 0; i < 100; ++i) Walk(0.1f);
   EXPECT_EQ(page.scrollSpeed, 0) << "until it stops";
   EXPECT_FALSE(console->view().renderer().animating());
+}
+
+// What a list's row holds stays inside the row: a part that ran below it would
+// be covered by the next row (and cut a text in half).
+TEST_F(SceneViewTest, EveryRowsPartsStayInsideTheirRow) {
+  std::function<void(const GameObject&, const Rect&, const Rect&)> inside = [&](const GameObject& node,
+                                                                                const Rect& parent, const Rect& row) {
+    for (const auto& child : node.children()) {
+      if (!child->activeSelf()) continue;
+      const auto* placement = child->Get<RectTransform>();
+      const Rect rect = placement != nullptr ? placement->Place(parent) : parent;
+      EXPECT_GE(rect.y, row.y - 0.5f) << ObjectPath(*child);
+      EXPECT_LE(rect.y + rect.height, row.y + row.height + 0.5f) << ObjectPath(*child);
+      inside(*child, rect, row);
+    }
+  };
+  std::size_t rows = 0;
+  std::function<void(const GameObject&)> lists = [&](const GameObject& node) {
+    const auto* look = node.Get<LayoutLook>();
+    for (const auto& child : node.children()) {
+      const auto* childLook = child->Get<LayoutLook>();
+      if (look != nullptr && look->list && !(childLook != nullptr && childLook->list)) {
+        const float span = static_cast<float>(childLook != nullptr ? childLook->span : 1);
+        const Rect row{0, 0, kReferenceWidth, span * look->list->rowHeight + (span - 1) * look->list->gap};
+        const auto* placement = child->Get<RectTransform>();
+        inside(*child, placement != nullptr ? placement->Place(row) : row, row);
+        ++rows;
+      }
+      lists(*child);
+    }
+  };
+  for (const auto& root : game.engine().scene().roots()) lists(*root);
+  EXPECT_GT(rows, 45u + 188u) << "every building's and character's row, and the event characters'";
 }
 
 TEST_F(SceneViewTest, ASmallWobbleIsStillAPress) {
