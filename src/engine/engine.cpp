@@ -1,7 +1,6 @@
 #include "engine/engine.h"
 
 #include <algorithm>
-
 #include <stdexcept>
 
 namespace cavetap {
@@ -41,9 +40,19 @@ Engine::~Engine() {
 
 void Engine::BuildScene(int index) {
   scene_ = std::make_unique<Scene>(*this);
+  handedOver_ = std::move(handing_);
+  handing_.clear();
   if (index >= 0 && static_cast<std::size_t>(index) < scenes_.size()) scenes_[index](*scene_);
   scene_->WakePending();
   scene_->StartPending();
+  handedOver_.clear();
+}
+
+bool Engine::TakeHandedOver(std::string_view note) {
+  const auto found = std::find(handedOver_.begin(), handedOver_.end(), note);
+  if (found == handedOver_.end()) return false;
+  handedOver_.erase(found);
+  return true;
 }
 
 void Engine::Launch() {
@@ -108,6 +117,7 @@ void Engine::Quit() {
   audio_.StopAll();
   audio_.Commit(mixer_);
   pendingScene_ = -1;
+  handing_.clear();
   if (pendingWipe_) store_->DeleteAll();
   pendingWipe_ = false;
   input_.EndFrame();

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio_mixer.h"
@@ -96,6 +98,12 @@ class Engine {
 
   // Replaces the scene with a fresh copy of scene `index` at the end of this frame.
   void LoadScene(int index);
+  // A note the live scene leaves for the next one it loads (a panel the
+  // player had open that a reload should not close); the next scene's wake
+  // and start steps may take it, and what they leave is dropped.
+  void HandOver(std::string note) { handing_.push_back(std::move(note)); }
+  // Whether the note was handed over; it is taken.
+  bool TakeHandedOver(std::string_view note);
   // Wipes the store and reloads scene 0. Nothing the old scene writes in its
   // last frame survives the wipe.
   void WipeStoreAndReload();
@@ -122,6 +130,8 @@ class Engine {
   std::unique_ptr<CloudSaves> cloud_;  // likewise
   std::vector<SceneBuilder> scenes_;
   std::unique_ptr<Scene> scene_;
+  std::vector<std::string> handedOver_;  // for the scene being built
+  std::vector<std::string> handing_;     // for the next scene
   int pendingScene_ = -1;
   bool pendingWipe_ = false;
   bool quitRequested_ = false;

@@ -7,7 +7,7 @@
 
 namespace cavetap {
 
-const std::array<LocalManage::TableField, 94> LocalManage::kTables = {{
+const std::array<LocalManage::TableField, 95> LocalManage::kTables = {{
     {"persec", "persecFN", &LocalManage::persecFN},
     {"perclick", "perclickFN", &LocalManage::perclickFN},
     {"random", "randomFN", &LocalManage::randomFN},
@@ -71,6 +71,7 @@ const std::array<LocalManage::TableField, 94> LocalManage::kTables = {{
     {"savess", "savessFN", &LocalManage::savessFN},
     {"loadss", "loadssFN", &LocalManage::loadssFN},
     {"menuals", "menualsFN", &LocalManage::menualsFN},
+    {"introReplay", "introReplayFN", &LocalManage::introReplayFN},
     {"exchanges", "exchangesFN", &LocalManage::exchangesFN},
     {"bgmsd", "bgmsdFN", &LocalManage::bgmsdFN},
     {"fxsd", "fxsdFN", &LocalManage::fxsdFN},

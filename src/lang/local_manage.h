@@ -49,7 +49,7 @@ class LocalManage : public Component {
   std::string shopMenuFn, hideShowFn, startqFN, findgemaFN;
   // Settings and labels.
   std::string createsFN, skillFN, shopFN, characterFN, buysFN, quitsFN, quitqsFN, nowstsFN;
-  std::string saveqstFN, savewnFN, loadqstFN, loadwnFN, cancelsFN, savessFN, loadssFN, menualsFN;
+  std::string saveqstFN, savewnFN, loadqstFN, loadwnFN, cancelsFN, savessFN, loadssFN, menualsFN, introReplayFN;
   std::string exchangesFN, bgmsdFN, fxsdFN, datawnFN, dataqstFN, resetgameFN, tutoTx1Fn, tutoTx2Fn;
   std::string tutoTx3Fn, tutoTx4Fn, tutoTx5Fn, tutoTx6Fn, cloudsaveloadFn, notYetLocalFn;
   std::string savedLocalFn;
@@ -104,7 +104,7 @@ class LocalManage : public Component {
     const char* fieldName;
     std::string LocalManage::*field;
   };
-  static const std::array<TableField, 94> kTables;
+  static const std::array<TableField, 95> kTables;
   struct CountWordField {
     const char* table;
     const char* fieldName;

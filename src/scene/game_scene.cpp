@@ -359,6 +359,7 @@ void BuildSettings(Scene& scene, Interface& shell, const Canvas& canvas) {
   shell.seLoadTx = AddLabel(AddButton(settings, "Load", "button_load"), "Label", 22);
   shell.seResetTx = AddLabel(AddButton(settings, "Reset", "button_reset"), "Label", 22);
   shell.seMenualTx = AddLabel(AddButton(settings, "Manual", "button_manual"), "Label", 22);
+  shell.seIntroTx = AddLabel(AddButton(settings, "Intro", "button_video"), "Label", 22);
   GameObject& numbers = settings.AddChild("Numbers");
   shell.seNumbersTx = AddLabel(numbers, "Label", 22);
   GameObject& full = AddButton(numbers, "Full", "button_option");
@@ -854,7 +855,7 @@ void BuildGameScene(Scene& scene, const GameData& game) {
   BuildStages(instate, canvas, effects, field, game.tuning);
   BuildShopRows({sounds, canvas, effects, field, parents, game.tuning, data, texts, instate});
   BuildSaveNotice(canvas, texts);
-  AddPlayerControls(scene, texts);
+  AddPlayerControls(scene, texts, shell);
   AddPriceTags(scene, data, texts, instate, skills);
   RequireWired(scene);
 }

@@ -13,6 +13,7 @@
 #include "toolkit/button.h"
 #include "toolkit/image.h"
 #include "toolkit/label.h"
+#include "ui/interface.h"
 
 namespace cavetap {
 namespace {
@@ -85,10 +86,21 @@ Label& Caption(GameObject& control, std::string text = {}) {
   return label;
 }
 
-void LanguageButtons(GameObject& panel) {
+std::array<GameObject*, kLanguageCount> LanguageButtons(GameObject& panel) {
+  std::array<GameObject*, kLanguageCount> buttons{};
   for (int i = 0; i < kLanguageCount; ++i) {
-    Caption(Control(panel, "Language" + std::to_string(i), "button_wide"), std::string(kLanguageNames[i]));
+    buttons[i] = &Control(panel, "Language" + std::to_string(i), "button_wide");
+    Caption(*buttons[i], std::string(kLanguageNames[i]));
   }
+  return buttons;
+}
+
+// The mark a choice in force shows, hidden until the shell shows it.
+GameObject* Mark(GameObject& button) {
+  GameObject& mark = button.AddChild("Chosen");
+  mark.Add<Image>("mark_chosen");
+  mark.SetActive(false);
+  return &mark;
 }
 
 // The skill rows' buy and upgrade buttons; the buy buttons' price captions, by skill.
@@ -127,7 +139,7 @@ void EventCovers(GameObject& events) {
 
 }  // namespace
 
-void AddPlayerControls(Scene& scene, LocalManage& texts) {
+void AddPlayerControls(Scene& scene, LocalManage& texts, Interface& shell) {
   GameObject* canvas = nullptr;
   for (const auto& root : scene.roots()) {
     if (root->name() == "Canvas") canvas = root.get();
@@ -165,10 +177,13 @@ void AddPlayerControls(Scene& scene, LocalManage& texts) {
     if (GameObject* found = child(canvas, panel)) Control(*found, "Close", "button_close");
   }
   if (GameObject* settings = child(canvas, "Settings")) {
-    Caption(Control(*settings, "Music1", "button_wide"), "\u266A 1");
-    Caption(Control(*settings, "Music2", "button_wide"), "\u266A 2");
-    Control(*settings, "Intro", "button_video");
-    LanguageButtons(*settings);
+    for (int tune = 0; tune < 2; ++tune) {
+      GameObject& button = Control(*settings, "Music" + std::to_string(tune + 1), "button_wide");
+      Caption(button, "\u266A " + std::to_string(tune + 1));
+      shell.tuneMarks[tune] = Mark(button);
+    }
+    const auto languages = LanguageButtons(*settings);
+    for (int i = 0; i < kLanguageCount; ++i) shell.languageMarks[i] = Mark(*languages[i]);
   }
   if (GameObject* manual = child(canvas, "Manual")) {
     // Beside each line of the manual, the picture of what it explains.

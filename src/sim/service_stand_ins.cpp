@@ -148,7 +148,9 @@ void AddServiceStandIns(Scene& scene, bool answersLoads) {
   auto& standIns = services.Add<ServiceStandIns>(*ads, scene.engine().purchases());
   standIns.answersLoads = answersLoads;
 
-  GameObject& banner = services.AddChild("Banner");
+  // The banner lies along the bottom of the game's own canvas, under its dialogs: a dialog dims it with the rest.
+  GameObject* canvas = Find(scene, "Canvas");
+  GameObject& banner = (canvas != nullptr ? *canvas : services).AddChild("Banner");
   banner.Add<Image>("banner");
   banner.SetActive(false);
   standIns.banner = &banner;

@@ -2,8 +2,9 @@
 // the window (or the console's picture) can go down every path. A rewarded
 // video is a full-screen "video" counting down a few seconds with a close
 // button: closed after the count the video was watched to the end (rewarded),
-// closed before it was closed early (not). The banner is a strip at the
-// bottom while it is shown. A gem pack opens a small purchase dialog whose buy
+// closed before it was closed early (not). The banner is a strip along the
+// bottom of the game's canvas while it is shown, under the dialogs, which dim
+// it with the rest. A gem pack opens a small purchase dialog whose buy
 // and cancel complete or fail the purchase. Each answers through the same
 // service interfaces that the console's `ad` and `purchase` commands drive.
 // A cloud slot that asks before signing in (the window's) gets a yes/no sheet.

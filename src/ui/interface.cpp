@@ -24,6 +24,13 @@
 #include "toolkit/slider.h"
 
 namespace cavetap {
+namespace {
+
+// What a reload under the open settings hands over to the scene it loads.
+constexpr const char* kSettingsStayOpen = "settings stay open";
+
+}  // namespace
+
 // ---- Start ----
 
 void Interface::Start() {
@@ -39,6 +46,11 @@ void Interface::Start() {
     audiomixer->SetFloat("fxvolume", effects);
   }
   Lang();
+  // A change of the number style reloads the scene under the open settings; they stay open.
+  if (engine().TakeHandedOver(kSettingsStayOpen) && settingpn != nullptr && !settingpn->activeSelf()) {
+    settingpn->SetActive(true);
+    StartSequence(ReopenSettings());
+  }
 }
 
 // ---- Panels and the block flag ----
@@ -260,11 +272,21 @@ void Interface::Settingpn() {
   ClickChekcing();
 }
 
+Task Interface::ReopenSettings() {
+  // The banner and the field's block follow once every part of the new scene
+  // has started, since the banner and the field start hidden and open.
+  co_await NextFrame();
+  if (!IsShown(settingpn)) co_return;
+  ShowBanner(true);
+  ClickChekcing();
+}
+
 void Interface::Bgmkind1() {
   if (data_.BgmKind == 1) return;
   data_.BgmKind = 1;
   if (loopbgm2 != nullptr) loopbgm2->Stop();
   PlayIfSet(loopbgm1);
+  MarkChoices();
 }
 
 void Interface::Bgmkind2() {
@@ -272,6 +294,14 @@ void Interface::Bgmkind2() {
   data_.BgmKind = 2;
   if (loopbgm1 != nullptr) loopbgm1->Stop();
   PlayIfSet(loopbgm2);
+  MarkChoices();
+}
+
+void Interface::MarkChoices() {
+  for (int i = 0; i < kLanguageCount; ++i) ShowIfSet(languageMarks[i], data_.Unusystems == i);
+  // Any stored tune but the first plays the second.
+  ShowIfSet(tuneMarks[0], data_.BgmKind == 1);
+  ShowIfSet(tuneMarks[1], data_.BgmKind != 1);
 }
 
 void Interface::SetBGMvolume(float volumes1) {
@@ -334,6 +364,7 @@ void Interface::Lang() {
   SetText(seLoadTx, t.loadssFN);
   SetText(seResetTx, t.resetgameFN);
   SetText(seMenualTx, t.menualsFN);
+  SetText(seIntroTx, t.introReplayFN);
   SetText(seFxTx, t.fxsdFN);
   SetText(seBgmTx, t.bgmsdFN);
   SetText(dailyTx, t.dailyMFN);
@@ -363,6 +394,7 @@ void Interface::Lang() {
   SetText(numbersShortTx, t.numbersShortFN);
   if (numbersFullBt != nullptr) numbersFullBt->color = data_.NumberStyle == 1 ? kOtherTab : kSelectedTab;
   if (numbersShortBt != nullptr) numbersShortBt->color = data_.NumberStyle == 1 ? kSelectedTab : kOtherTab;
+  MarkChoices();
   const std::array<const std::string*, 6> tutorial = {&t.tutoTx1Fn, &t.tutoTx2Fn, &t.tutoTx3Fn,
                                                       &t.tutoTx4Fn, &t.tutoTx5Fn, &t.tutoTx6Fn};
   for (int i = 0; i < 6; ++i) SetText(tutoTxs[i], *tutorial[i]);
@@ -423,7 +455,9 @@ void Interface::ChooseNumberStyle(std::int32_t style) {
   PlayIfSet(bong);
   if (data_.NumberStyle == style) return;
   data_.NumberStyle = style;
-  // Every label that shows gold is written anew, as after a change of language.
+  // Every label that shows gold is written anew, as after a change of language,
+  // but the settings the player chose it in stay open.
+  if (IsShown(settingpn)) engine().HandOver(kSettingsStayOpen);
   engine().LoadScene(0);
 }
 
@@ -550,7 +584,7 @@ void Interface::Expose(Inspector& inspector) {
       {"notyetTx", notyetTx},       {"savedcTx", savedcTx},       {"startpanelTitle", startpanelTitle},
       {"startpanelInfo", startpanelInfo}, {"startAd", startAd},   {"findAd", findAd},
       {"startpanelAway", startpanelAway}, {"seNumbersTx", seNumbersTx}, {"numbersFullTx", numbersFullTx},
-      {"numbersShortTx", numbersShortTx},
+      {"numbersShortTx", numbersShortTx}, {"seIntroTx", seIntroTx},
   };
   for (const auto& [name, label] : labels) target.Widget(name, label);
   for (int i = 0; i < 5; ++i) target.Widget("dailyBt" + std::to_string(i + 1), dailyBt[i]);
@@ -558,6 +592,8 @@ void Interface::Expose(Inspector& inspector) {
   for (int i = 0; i < 2; ++i) target.Widget("spExTx" + std::to_string(i + 1), spExTx[i]);
   for (int i = 0; i < 3; ++i) target.Widget("spClickTx" + std::to_string(i + 1), spClickTx[i]);
   for (int i = 0; i < 6; ++i) target.Widget("tutoTxs" + std::to_string(i + 1), tutoTxs[i]);
+  for (int i = 0; i < kLanguageCount; ++i) target.Widget("languageMarks" + std::to_string(i), languageMarks[i]);
+  for (int i = 0; i < 2; ++i) target.Widget("tuneMarks" + std::to_string(i + 1), tuneMarks[i]);
   target.Widget("bong", bong)
       .Widget("nopesd", nopesd)
       .Widget("newcoinsd", newcoinsd)

@@ -17,6 +17,7 @@
 #include "engine/component.h"
 #include "field/field_shell.h"
 #include "lang/first_start_shell.h"
+#include "lang/languages.h"
 #include "skills/box_reward.h"
 #include "state/data_controller.h"
 
@@ -117,6 +118,11 @@ class Interface : public Component,
   // The number style's caption and its two buttons' captions.
   Label *seNumbersTx = nullptr, *numbersFullTx = nullptr, *numbersShortTx = nullptr;
   Image *numbersFullBt = nullptr, *numbersShortBt = nullptr;  // the one in force is lit
+  // The intro button's caption.
+  Label* seIntroTx = nullptr;
+  // The marks on the settings' language and tune buttons: the one in force shows its mark.
+  std::array<GameObject*, kLanguageCount> languageMarks{};
+  std::array<GameObject*, 2> tuneMarks{};
   // The confirmation's button that loads a save file (the SaveFileMenu's question).
   GameObject* fileLoadBT = nullptr;
 
@@ -225,6 +231,10 @@ class Interface : public Component,
   void ChooseLanguage(int language);
   void ShowTab(GameObject* page, Image* tab, std::int32_t state);
   void ChooseNumberStyle(std::int32_t style);
+  // Settings shown again after a reload made under them: their banner and the field's block.
+  Task ReopenSettings();
+  // Shows the marks of the language and the tune in force.
+  void MarkChoices();
   // "Away for 3 h 25 min ..." for the welcome-back offer.
   std::string AwaySummary() const;
   void ShowBanner(bool shown);

@@ -190,10 +190,11 @@ TEST_F(LocalManageTest, EveryTableFillsItsOwnCurrentText) {
   const std::vector<std::string> needed = LocalManage::NeededTextNames();
   EXPECT_EQ(std::set<std::string>(needed.begin(), needed.end()).size(), needed.size());
   // The specified texts and the notice of unsaved progress, those of the
-  // welcome-back summary, the number style, the save file and the window's keys,
-  // the names and descriptions, the rest, and the texts looked up by name.
+  // welcome-back summary, the number style, the save file, the window's keys and
+  // the intro button's caption, the names and descriptions, the rest, and the
+  // texts looked up by name.
   EXPECT_EQ(needed.size() + LocalManage::NeededCountWordNames().size(),
-            81u + 15u + 2 * 188u + 8u + LocalManage::kLookedUpTexts.size());
+            81u + 16u + 2 * 188u + 8u + LocalManage::kLookedUpTexts.size());
 }
 
 TEST_F(LocalManageTest, StageNamesFollowTheStageIndex) {

@@ -77,6 +77,50 @@ TEST_F(InterfaceSettingsTest, ALanguageFromTheSettingsReloadsWithoutAnIntro) {
   EXPECT_EQ(Script(game, "get FirstlangsChecks\ncount Intro\nshown Interface.settingpn"), "2\n0\nfalse\n");
 }
 
+TEST_F(InterfaceSettingsTest, ANumberStyleChosenInTheSettingsKeepsThemOpen) {
+  Script(game, "set Gold 1234567\ncall Interface.Settingpn\nframes 1\ncall Interface.NumberShort\nframes 1");
+  EXPECT_EQ(Ask(game, "shown Interface.settingpn"), "true") << "in the very picture the reload draws";
+  Script(game, "frames 1");
+  EXPECT_EQ(Script(game, "get NumberStyle\nshown Interface.settingpn\nad banner\nfield DataController.screencont"),
+            "1\ntrue\nshown\ntrue\n")
+      << "the reload that writes every gold label anew leaves the settings as they were";
+  EXPECT_EQ(Ask(game, "wait 1.1\ntext InstateManager.totalTx").substr(0, 21), "<size=24>       1.23M");
+  Script(game, "call Interface.Settingpn\nframes 1");
+  EXPECT_EQ(Script(game, "shown Interface.settingpn\nad banner"), "false\nhidden\n") << "one press closes them";
+  // Chosen with the settings closed (a key, the console), the style opens nothing.
+  Script(game, "call Interface.NumberFull\nframes 1");
+  EXPECT_EQ(Script(game, "get NumberStyle\nshown Interface.settingpn"), "0\nfalse\n");
+  // Nor does a later reload: what was handed over is gone.
+  Script(game, "call Interface.Settingpn\ncall Interface.NumberShort\nframes 1\ncall Interface.Settingpn\nreload");
+  EXPECT_EQ(Ask(game, "shown Interface.settingpn"), "false");
+}
+
+TEST_F(InterfaceSettingsTest, TheLanguageAndTheTuneInForceAreMarked) {
+  struct Case {
+    const char* choose;
+    const char* language;  // the one mark shown of the ten
+    const char* tune;      // the marks of tune 1 and tune 2
+  };
+  const Case cases[] = {
+      {"frames 1", "0", "true false"},
+      {"call Interface.Bgmkind2\nframes 1", "0", "false true"},
+      {"call Interface.LanguageRu\nframes 1", "7", "false true"},   // the tune outlives the reload
+      {"call Interface.Bgmkind1\nframes 1", "7", "true false"},
+      {"set BgmKind 9\nset Unusystems 2\nreload", "2", "false true"},  // any other tune plays the second
+  };
+  for (const Case& c : cases) {
+    Script(game, std::string(c.choose) + "\ncall Interface.Settingpn");
+    std::string marked;
+    for (int i = 0; i < 10; ++i) {
+      if (Ask(game, "shown Interface.languageMarks" + std::to_string(i)) == "true") marked += std::to_string(i);
+    }
+    EXPECT_EQ(marked, c.language) << c.choose;
+    EXPECT_EQ(Ask(game, "shown Interface.tuneMarks1") + " " + Ask(game, "shown Interface.tuneMarks2"), c.tune)
+        << c.choose;
+    Script(game, "call Interface.Settingpn");
+  }
+}
+
 TEST_F(InterfaceSettingsTest, EveryCaptionIsWritten) {
   const std::pair<const char*, const char*> captions[] = {
       {"seSaveTx", "savessFN"},   {"seLoadTx", "loadssFN"},     {"seResetTx", "resetgameFN"},
@@ -87,6 +131,7 @@ TEST_F(InterfaceSettingsTest, EveryCaptionIsWritten) {
       {"createbtTx", "createsFN"}, {"shopbtTx", "shopFN"},      {"createSkill", "skillFN"},
       {"createCave", "caveFN"},   {"createCharac", "characterFN"}, {"notyetTx", "notYetLocalFn"},
       {"savedcTx", "savedLocalFn"}, {"tutoTxs1", "tutoTx1Fn"},  {"tutoTxs6", "tutoTx6Fn"},
+      {"seIntroTx", "introReplayFN"},
   };
   for (const auto& [label, text] : captions) {
     EXPECT_EQ(Ask(game, std::string("text Interface.") + label), Ask(game, std::string("field LocalManage.") + text))
