@@ -25,6 +25,12 @@ inline constexpr std::array<DigitGrouping, kLanguageCount> kDigitGroupings = {{
     {","}, {","}, {","}, {"\u00A0", 1, ","}, {".", 2, ","}, {".", 1, ","}, {".", 1, ","}, {"\u00A0", 1, ","},
     {","}, {".", 1, ","}}};
 
+// The controls that choose a language, by language index, as the first start's
+// panel and the settings' language list both call them.
+inline constexpr std::array<std::string_view, kLanguageCount> kLanguageOperations = {
+    "LanguageEn", "LanguageKr", "LanguageJp", "LanguageFr", "LanguageEs",
+    "LanguageDe", "LanguagePo", "LanguageRu", "LanguageCht", "LanguageId"};
+
 inline constexpr int kCharacterCount = 188;
 
 }  // namespace cavetap

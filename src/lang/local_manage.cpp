@@ -226,17 +226,11 @@ void LocalManage::Expose(Inspector& inspector) {
   }
   target.Widget("loadingLang", loadingLang).Widget("Mainposter", Mainposter);
   target.Call("LocalFuntion", [this] { LocalFuntion(); })
-      .Call("FirstIntro", [this] { FirstIntro(); })
-      .Call("LanguageEn", [this] { LanguageEn(); })
-      .Call("LanguageKr", [this] { LanguageKr(); })
-      .Call("LanguageJp", [this] { LanguageJp(); })
-      .Call("LanguageFr", [this] { LanguageFr(); })
-      .Call("LanguageEs", [this] { LanguageEs(); })
-      .Call("LanguageDe", [this] { LanguageDe(); })
-      .Call("LanguagePo", [this] { LanguagePo(); })
-      .Call("LanguageRu", [this] { LanguageRu(); })
-      .Call("LanguageCht", [this] { LanguageCht(); })
-      .Call("LanguageId", [this] { LanguageId(); });
+      .Call("FirstIntro", [this] { FirstIntro(); });
+  // The first start's language choices: store the index, mark the intro due, reload.
+  for (int language = 0; language < kLanguageCount; ++language) {
+    target.Call(kLanguageOperations[language], [this, language] { ChooseFirstLanguage(language); });
+  }
 }
 
 }  // namespace cavetap

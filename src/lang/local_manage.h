@@ -80,17 +80,6 @@ class LocalManage : public Component {
   // Fills every current text from the tables in the current language.
   void LocalFuntion();
 
-  // The first start's language choices: store the index, mark the intro due, reload.
-  void LanguageEn() { ChooseFirstLanguage(0); }
-  void LanguageKr() { ChooseFirstLanguage(1); }
-  void LanguageJp() { ChooseFirstLanguage(2); }
-  void LanguageFr() { ChooseFirstLanguage(3); }
-  void LanguageEs() { ChooseFirstLanguage(4); }
-  void LanguageDe() { ChooseFirstLanguage(5); }
-  void LanguagePo() { ChooseFirstLanguage(6); }
-  void LanguageRu() { ChooseFirstLanguage(7); }
-  void LanguageCht() { ChooseFirstLanguage(8); }
-  void LanguageId() { ChooseFirstLanguage(9); }
 
   // Places the first intro and removes the language panel.
   void FirstIntro();

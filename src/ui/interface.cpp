@@ -617,11 +617,6 @@ void Interface::Expose(Inspector& inspector) {
       {"IntroButton2", &Interface::IntroButton2}, {"TutoCaveUnlock", &Interface::TutoCaveUnlock},
       {"ClickChekcing", &Interface::ClickChekcing}, {"Settingpn", &Interface::Settingpn},
       {"Bgmkind1", &Interface::Bgmkind1},       {"Bgmkind2", &Interface::Bgmkind2},
-      {"LanguageEn", &Interface::LanguageEn},   {"LanguageKr", &Interface::LanguageKr},
-      {"LanguageJp", &Interface::LanguageJp},   {"LanguageFr", &Interface::LanguageFr},
-      {"LanguageEs", &Interface::LanguageEs},   {"LanguageDe", &Interface::LanguageDe},
-      {"LanguagePo", &Interface::LanguagePo},   {"LanguageRu", &Interface::LanguageRu},
-      {"LanguageCht", &Interface::LanguageCht}, {"LanguageId", &Interface::LanguageId},
       {"Gamereset", &Interface::Gamereset},     {"Savebutton", &Interface::Savebutton},
       {"Loadbutton", &Interface::Loadbutton},   {"CancelButton", &Interface::CancelButton},
       {"RealReset", &Interface::RealReset},     {"Lang", &Interface::Lang},
@@ -634,6 +629,9 @@ void Interface::Expose(Inspector& inspector) {
   };
   for (const auto& [name, operation] : operations) {
     target.Call(name, [this, call = operation] { (this->*call)(); });
+  }
+  for (int language = 0; language < kLanguageCount; ++language) {
+    target.Call(kLanguageOperations[language], [this, language] { ChooseLanguage(language); });
   }
   // The two volume sliders hand their value to their operations.
   for (const auto& [name, operation] : {std::pair{"SetBGMvolume", &Interface::SetBGMvolume},

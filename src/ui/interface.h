@@ -186,16 +186,6 @@ class Interface : public Component,
   void Bgmkind2();
   void SetBGMvolume(float volumes1);
   void SetFXvolume(float volumes2);
-  void LanguageEn() { ChooseLanguage(0); }
-  void LanguageKr() { ChooseLanguage(1); }
-  void LanguageJp() { ChooseLanguage(2); }
-  void LanguageFr() { ChooseLanguage(3); }
-  void LanguageEs() { ChooseLanguage(4); }
-  void LanguageDe() { ChooseLanguage(5); }
-  void LanguagePo() { ChooseLanguage(6); }
-  void LanguageRu() { ChooseLanguage(7); }
-  void LanguageCht() { ChooseLanguage(8); }
-  void LanguageId() { ChooseLanguage(9); }
   void Gamereset();
   void Savebutton() override;
   void Loadbutton();
