@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "view/fonts.h"
+#include "view/line_breaks.h"
 
 namespace cavetap {
 namespace {
@@ -116,38 +117,24 @@ std::vector<TextRun> ParseRichText(std::string_view text, float size, Color colo
 
 namespace {
 
-// A piece that cannot be broken: a word with its trailing spaces, or one
-// character of a script written without spaces.
-struct Piece {
+// A part of a piece in one run.
+struct Fragment {
   std::string text;
   std::size_t run;
-  int width = 0;        // with the trailing spaces
-  int inkWidth = 0;     // without them
-  bool breakBefore = false;  // a line break comes before this piece
+  int width = 0;
+  std::size_t ink = 0;  // its bytes before the piece's trailing spaces
 };
 
-bool IsWideCharacter(char32_t code) {
-  return (code >= 0x2E80 && code <= 0x9FFF) || (code >= 0xAC00 && code <= 0xD7AF) ||
-         (code >= 0xF900 && code <= 0xFAFF) || (code >= 0xFF00 && code <= 0xFFEF) || code >= 0x20000;
-}
-
-std::size_t Utf8Length(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if ((lead >> 5) == 0x6) return 2;
-  if ((lead >> 4) == 0xE) return 3;
-  if ((lead >> 3) == 0x1E) return 4;
-  return 1;
-}
-
-char32_t DecodeAt(std::string_view text, std::size_t at, std::size_t length) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  if (length == 1) return lead;
-  char32_t code = lead & (0xFF >> (length + 1));
-  for (std::size_t i = 1; i < length && at + i < text.size(); ++i) {
-    code = (code << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
-  }
-  return code;
-}
+// A piece that cannot be broken: a word with its trailing spaces, one
+// character of a script written without spaces, or a syllable of a word that
+// breaks only when it is wider than a line. Its text may change style inside.
+struct Piece {
+  std::vector<Fragment> fragments;
+  int width = 0;             // with the trailing spaces
+  int inkWidth = 0;          // without them
+  bool breakBefore = false;  // a line break comes before this piece
+  bool withinWord = false;   // it goes on the word of the piece before
+};
 
 int TextWidth(TTF_Font* font, const std::string& text) {
   if (font == nullptr || text.empty()) return 0;
@@ -202,77 +189,144 @@ struct Layout {
   bool anyText = false;
 };
 
-Layout LayOut(FontBook& fonts, const std::vector<TextRun>& runs, const TextStyle& style, float scale) {
-  auto fontOf = [&](const TextRun& run) {
-    return fonts.Get(style.face, run.bold, static_cast<int>(std::lround(run.size * scale)));
-  };
-  Layout layout;
-  std::vector<Piece>& pieces = layout.pieces;
-  // Cut the runs into pieces.
+// The language whose line-breaking rules a face's text follows.
+std::string_view LanguageOf(FontFace face) {
+  switch (face) {
+    case FontFace::Japanese: return "ja";
+    case FontFace::Korean: return "ko";
+    case FontFace::TraditionalChinese: return "zh-Hant";
+    case FontFace::Default: break;
+  }
+  return "";
+}
+
+constexpr std::string_view kIdeographicSpace = "\u3000";
+
+// The runs cut into pieces where a line may break, not yet measured.
+std::vector<Piece> CutIntoPieces(const std::vector<TextRun>& runs, std::string_view language) {
+  // The breaks are found in the whole text, so that a change of style is no break.
+  std::string flat;
+  std::vector<std::size_t> starts;
+  for (const TextRun& run : runs) {
+    starts.push_back(flat.size());
+    flat += run.lineBreak ? std::string_view("\n") : std::string_view(run.text);
+  }
+  const std::vector<LineBreak> breaks = FindLineBreaks(flat, language);
+  std::vector<Piece> pieces;
   bool breakNext = false;
-  bool anyText = false;
+  bool withinWord = false;
+  bool open = false;  // the last piece goes on into the next run
   for (std::size_t r = 0; r < runs.size(); ++r) {
     const TextRun& run = runs[r];
     if (run.lineBreak) {
-      if (breakNext) pieces.push_back({"", r, 0, 0, true});  // an empty line keeps its height
+      if (breakNext) pieces.push_back({{{"", r, 0, 0}}, 0, 0, true, false});  // an empty line keeps its height
       breakNext = true;
+      withinWord = open = false;
       continue;
     }
     const std::string_view text = run.text;
     std::size_t at = 0;
     while (at < text.size()) {
       std::size_t end = at;
-      const std::size_t first = Utf8Length(static_cast<unsigned char>(text[at]));
-      if (IsWideCharacter(DecodeAt(text, at, first))) {
-        end = at + first;
-      } else {
-        while (end < text.size() && text[end] != ' ') {
-          const std::size_t length = Utf8Length(static_cast<unsigned char>(text[end]));
-          if (end > at && IsWideCharacter(DecodeAt(text, end, length))) break;
-          end += length;
-        }
+      LineBreak after = LineBreak::None;
+      while (end < text.size() && after == LineBreak::None) after = breaks[starts[r] + end++];
+      if (!open) {
+        pieces.push_back({{}, 0, 0, breakNext, withinWord});
+        breakNext = false;
       }
-      std::size_t inkEnd = std::min(end, text.size());
-      while (end < text.size() && text[end] == ' ') ++end;
-      Piece piece{std::string(text.substr(at, end - at)), r, 0, 0, breakNext};
-      breakNext = false;
-      TTF_Font* font = fontOf(run);
-      piece.width = TextWidth(font, piece.text);
-      piece.inkWidth = TextWidth(font, std::string(text.substr(at, inkEnd - at)));
-      anyText = anyText || inkEnd > at;
-      pieces.push_back(std::move(piece));
+      pieces.back().fragments.push_back({std::string(text.substr(at, end - at)), r, 0, 0});
+      open = after == LineBreak::None;
+      withinWord = after == LineBreak::WithinWord;
+      breakNext = breakNext || after == LineBreak::Required;
       at = end;
     }
   }
-  if (breakNext) pieces.push_back({"", runs.size() - 1, 0, 0, true});
-  layout.anyText = anyText;
-  if (!anyText) return layout;
+  if (breakNext) pieces.push_back({{{"", runs.size() - 1, 0, 0}}, 0, 0, true, false});
+  // The trailing spaces of a piece take room but no ink.
+  for (Piece& piece : pieces) {
+    bool trailing = true;
+    for (auto fragment = piece.fragments.rbegin(); fragment != piece.fragments.rend(); ++fragment) {
+      std::size_t ink = fragment->text.size();
+      if (trailing) {
+        while (ink > 0) {
+          if (fragment->text[ink - 1] == ' ') {
+            --ink;
+          } else if (std::string_view(fragment->text).substr(0, ink).ends_with(kIdeographicSpace)) {
+            ink -= kIdeographicSpace.size();
+          } else {
+            break;
+          }
+        }
+        trailing = ink == 0;
+      }
+      fragment->ink = ink;
+    }
+  }
+  return pieces;
+}
 
-  // Fill lines.
+Layout LayOut(FontBook& fonts, const std::vector<TextRun>& runs, const std::vector<Piece>& cut,
+              const TextStyle& style, float scale) {
+  auto fontOf = [&](const TextRun& run) {
+    return fonts.Get(style.face, run.bold, static_cast<int>(std::lround(run.size * scale)));
+  };
+  Layout layout;
+  layout.pieces = cut;
+  std::vector<Piece>& pieces = layout.pieces;
+  for (Piece& piece : pieces) {
+    for (Fragment& fragment : piece.fragments) {
+      TTF_Font* font = fontOf(runs[fragment.run]);
+      fragment.width = TextWidth(font, fragment.text);
+      const int ink = fragment.ink == fragment.text.size() ? fragment.width
+                                                            : TextWidth(font, fragment.text.substr(0, fragment.ink));
+      if (fragment.ink > 0) piece.inkWidth = piece.width + ink;
+      piece.width += fragment.width;
+      layout.anyText = layout.anyText || fragment.ink > 0;
+    }
+  }
+  if (!layout.anyText) return layout;
+
+  // Fill lines, a word at a time: a word wider than the line breaks inside only then.
   const int limit = style.wrap && style.boxWidth > 0 ? static_cast<int>(style.boxWidth) : 0;
   std::vector<Line>& lines = layout.lines;
   lines.emplace_back();
   int widthWithSpaces = 0;
-  for (std::size_t i = 0; i < pieces.size(); ++i) {
-    const Piece& piece = pieces[i];
-    if (piece.breakBefore) {
-      if (i > 0) {
-        lines.emplace_back();
-        widthWithSpaces = 0;
-      }
-    } else if (limit > 0 && !lines.back().pieces.empty() && widthWithSpaces + piece.inkWidth > limit) {
-      lines.emplace_back();
-      widthWithSpaces = 0;
-    }
+  auto place = [&](std::size_t index) {
+    const Piece& piece = pieces[index];
     Line& line = lines.back();
-    line.pieces.push_back(i);
+    line.pieces.push_back(index);
     line.width = widthWithSpaces + piece.inkWidth;
     widthWithSpaces += piece.width;
-    TTF_Font* font = fontOf(runs[piece.run]);
-    if (font != nullptr) {
-      line.ascent = std::max(line.ascent, TTF_FontAscent(font));
-      line.descent = std::max(line.descent, -TTF_FontDescent(font));
+    for (const Fragment& fragment : piece.fragments) {
+      if (TTF_Font* font = fontOf(runs[fragment.run])) {
+        line.ascent = std::max(line.ascent, TTF_FontAscent(font));
+        line.descent = std::max(line.descent, -TTF_FontDescent(font));
+      }
     }
+  };
+  auto newLine = [&] {
+    lines.emplace_back();
+    widthWithSpaces = 0;
+  };
+  std::size_t word = 0;
+  while (word < pieces.size()) {
+    std::size_t wordEnd = word + 1;
+    int wordWidth = pieces[word].inkWidth, before = pieces[word].width;
+    while (wordEnd < pieces.size() && pieces[wordEnd].withinWord && !pieces[wordEnd].breakBefore) {
+      wordWidth = before + pieces[wordEnd].inkWidth;
+      before += pieces[wordEnd++].width;
+    }
+    if (pieces[word].breakBefore) {
+      if (word > 0) newLine();
+    } else if (limit > 0 && !lines.back().pieces.empty() && widthWithSpaces + wordWidth > limit) {
+      newLine();
+    }
+    place(word);
+    for (std::size_t i = word + 1; i < wordEnd; ++i) {
+      if (limit > 0 && widthWithSpaces + pieces[i].inkWidth > limit) newLine();
+      place(i);
+    }
+    word = wordEnd;
   }
   for (const Line& line : lines) {
     layout.textHeight += line.ascent + line.descent;
@@ -281,9 +335,8 @@ Layout LayOut(FontBook& fonts, const std::vector<TextRun>& runs, const TextStyle
   return layout;
 }
 
-}  // namespace
-
-SDL_Surface* RenderRichText(FontBook& fonts, const std::vector<TextRun>& runs, const TextStyle& style) {
+// The text laid out at the scale it is drawn at: smaller when it does not fit its box.
+Layout FittedLayout(FontBook& fonts, const std::vector<TextRun>& runs, const TextStyle& style, float& scale) {
   // Text that does not fit its box is made smaller, down to the smallest size.
   float least = 0;
   for (const TextRun& run : runs) {
@@ -291,17 +344,43 @@ SDL_Surface* RenderRichText(FontBook& fonts, const std::vector<TextRun>& runs, c
   }
   // No run goes below the smallest size, nor grows.
   const float smallest = least > 0 ? std::min(style.scale, style.minSize / least) : style.scale;
-  float scale = style.scale;
-  Layout layout = LayOut(fonts, runs, style, scale);
-  if (!layout.anyText) return nullptr;
+  scale = style.scale;
+  const std::vector<Piece> cut = CutIntoPieces(runs, LanguageOf(style.face));
+  Layout layout = LayOut(fonts, runs, cut, style, scale);
+  if (!layout.anyText) return layout;
   auto fits = [&](const Layout& laid) {
     return (style.boxHeight <= 0 || static_cast<float>(laid.textHeight) <= style.boxHeight) &&
            (style.boxWidth <= 0 || static_cast<float>(laid.textWidth) <= style.boxWidth);
   };
   while (!fits(layout) && scale > smallest) {
     scale = std::max(smallest, scale * 0.92f);
-    layout = LayOut(fonts, runs, style, scale);
+    layout = LayOut(fonts, runs, cut, style, scale);
   }
+  return layout;
+}
+
+}  // namespace
+
+SetText SetLines(FontBook& fonts, const std::vector<TextRun>& runs, const TextStyle& style) {
+  SetText set;
+  const Layout layout = FittedLayout(fonts, runs, style, set.scale);
+  for (std::size_t i = 0; i < layout.lines.size(); ++i) {
+    const Line& line = layout.lines[i];
+    const bool broken = i + 1 < layout.lines.size() && !layout.lines[i + 1].pieces.empty() &&
+                        layout.pieces[layout.lines[i + 1].pieces.front()].breakBefore;
+    set.broken.push_back(broken);
+    std::string& text = set.lines.emplace_back();
+    for (const std::size_t index : line.pieces) {
+      for (const Fragment& fragment : layout.pieces[index].fragments) text += fragment.text;
+    }
+  }
+  return set;
+}
+
+SDL_Surface* RenderRichText(FontBook& fonts, const std::vector<TextRun>& runs, const TextStyle& style) {
+  float scale = 1;
+  const Layout layout = FittedLayout(fonts, runs, style, scale);
+  if (!layout.anyText) return nullptr;
   auto fontOf = [&](const TextRun& run) {
     return fonts.Get(style.face, run.bold, static_cast<int>(std::lround(run.size * scale)));
   };
@@ -324,17 +403,18 @@ SDL_Surface* RenderRichText(FontBook& fonts, const std::vector<TextRun>& runs, c
     if (style.horizontal == HorizontalAlign::Right) x = width - line.width;
     const int baseline = y + line.ascent;
     for (const std::size_t index : line.pieces) {
-      const Piece& piece = pieces[index];
-      const TextRun& run = runs[piece.run];
-      TTF_Font* font = fontOf(run);
-      if (font != nullptr && !piece.text.empty()) {
-        const SDL_Color white{255, 255, 255, 255};
-        if (SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, piece.text.c_str(), white)) {
-          Compose(*picture, *glyphs, x, baseline - TTF_FontAscent(font), run.color);
-          SDL_FreeSurface(glyphs);
+      for (const Fragment& fragment : pieces[index].fragments) {
+        const TextRun& run = runs[fragment.run];
+        TTF_Font* font = fontOf(run);
+        if (font != nullptr && !fragment.text.empty()) {
+          const SDL_Color white{255, 255, 255, 255};
+          if (SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, fragment.text.c_str(), white)) {
+            Compose(*picture, *glyphs, x, baseline - TTF_FontAscent(font), run.color);
+            SDL_FreeSurface(glyphs);
+          }
         }
+        x += fragment.width;
       }
-      x += piece.width;
     }
     y += line.ascent + line.descent;
   }

@@ -47,4 +47,15 @@ struct TextStyle {
 // bigger than the box, so that no letter loses its top.
 SDL_Surface* RenderRichText(FontBook& fonts, const std::vector<TextRun>& runs, const TextStyle& style);
 
+// How RenderRichText sets the text: each line's characters without the
+// markup (its trailing spaces kept), and the scale it draws them at, which is
+// less than the style's when the text was made smaller to fit. Breaks follow
+// the rules of the face's script (see view/line_breaks.h).
+struct SetText {
+  std::vector<std::string> lines;
+  std::vector<bool> broken;  // per line: it ends at a line break of the text
+  float scale = 1;
+};
+SetText SetLines(FontBook& fonts, const std::vector<TextRun>& runs, const TextStyle& style);
+
 }  // namespace cavetap

@@ -32,6 +32,7 @@ struct SceneRenderer::LabelPicture {
   HorizontalAlign horizontal = HorizontalAlign::Center;
   VerticalAlign vertical = VerticalAlign::Middle;
   bool wrap = true;
+  TextStyle style{FontFace::Default};  // as it was last set
   SDL_Texture* texture = nullptr;
   int textureWidth = 0, textureHeight = 0;
   SDL_Rect ink{};  // where the texture lies in the text's picture
@@ -500,6 +501,15 @@ std::vector<const GameObject*> SceneRenderer::Overflowing() const {
   return found;
 }
 
+std::vector<SceneRenderer::LabelSetting> SceneRenderer::LabelSettings() const {
+  std::vector<LabelSetting> found;
+  for (const auto& [key, picture] : labels_) {
+    if (picture->lastUsed != walks_) continue;
+    found.push_back({&static_cast<const Label*>(key)->object(), picture->size, picture->style});
+  }
+  return found;
+}
+
 void SceneRenderer::AddLabel(GameObject& object, const Rect& rect, float alpha, Walk&) {
   const auto& label = *object.Get<Label>();
   const std::string& drawn = label.shown.empty() ? label.text : label.shown;
@@ -539,6 +549,7 @@ void SceneRenderer::AddLabel(GameObject& object, const Rect& rect, float alpha, 
     }
     TextStyle style{face, 1, label.horizontal, label.vertical, label.wrap, static_cast<float>(width),
                     static_cast<float>(height), kMinTextSize * scale_};
+    picture.style = style;
     if (SDL_Surface* surface = RenderRichText(fonts_, scaled, style)) {
       picture.textureWidth = surface->w;
       picture.textureHeight = surface->h;

@@ -27,6 +27,7 @@
 #include "toolkit/rect_transform.h"
 #include "view/damage.h"
 #include "view/fonts.h"
+#include "view/rich_text.h"
 
 namespace cavetap {
 
@@ -84,6 +85,13 @@ class SceneRenderer {
   std::size_t labelTextures() const { return labels_.size(); }
   // The labels drawn by the last walk whose text does not fit their box even at the smallest size.
   std::vector<const GameObject*> Overflowing() const;
+  // A label drawn by the last walk, with the style its text was set in.
+  struct LabelSetting {
+    const GameObject* object = nullptr;
+    float size = 0;  // the label's text size in output pixels
+    TextStyle style;
+  };
+  std::vector<LabelSetting> LabelSettings() const;
 
   // Step kinds of the drawing list.
   struct Step {
