@@ -15,6 +15,7 @@
 #include "toolkit/button.h"
 #include "toolkit/label.h"
 #include "engine/text_file.h"
+#include "toolkit/rect_transform.h"
 #include "view/layout_book.h"
 
 namespace cavetap {
@@ -82,6 +83,45 @@ TEST(CaptionsFit, DailyMissionTextsFitBesideTheirClaimButtons) {
       if (label->parent() == nullptr || label->parent()->name() != "DailyPanel") continue;
       ADD_FAILURE() << "language " << language << ": " << label->name() << " does not fit: \""
                     << label->Get<Label>()->text << "\"";
+    }
+  }
+}
+
+// An event character's goal ("Random box" over "50 times") lies inside its
+// button, and the button inside its row: the next row never covers its last line.
+TEST(CaptionsFit, TheEventGoalFitsItsButtonInEveryLanguage) {
+  std::string wheels;
+  for (int i = 0; i < 16; ++i) wheels += "\nwheel 540 600 -100";
+  for (int language = 0; language < 10; ++language) {
+    ConsoleDriver game(testing::GameAt("2026-12-22T18:00:00"), testing::Data());
+    testing::Script(game, "set Unusystems " + std::to_string(language) +
+                              "\nset FirstlangsChecks 2\nreload\ncall InstateManager.GroundUnlock1\nwait 1\n"
+                              "call UnlockAnim.BottonFc\nwait 1\n" + kScreens[2].open + wheels + "\nwait 2");
+    std::string error;
+    auto console = ConsoleView::Open(game.engine(), LayoutBook::DefaultFile(GameData::DefaultFolder()), error);
+    ASSERT_TRUE(console) << error;
+    ASSERT_EQ(console->view().Sync(), std::nullopt);
+    console->view().Prepare(0);
+    std::size_t goals = 0;
+    for (const auto& setting : console->view().renderer().LabelSettings()) {
+      goals += setting.object->name() == "Milestone";
+    }
+    EXPECT_GT(goals, 2u) << "language " << language << ": the event rows are in sight";
+    for (const GameObject* label : console->view().renderer().Overflowing()) {
+      EXPECT_NE(label->name(), "Milestone") << "language " << language << ": \"" << label->Get<Label>()->text << "\"";
+    }
+    GameObject* events = game.engine().scene().Find("EventCharacters");
+    ASSERT_NE(events, nullptr);
+    const auto* list = events->Get<LayoutLook>();
+    ASSERT_TRUE(list != nullptr && list->list);
+    for (const auto& row : events->children()) {
+      const Rect rowRect = row->Get<RectTransform>()->Place({0, 0, 1000, list->list->rowHeight});
+      const GameObject* cover = row->FindChild("Cover");
+      const GameObject* goal = cover != nullptr ? cover->FindChild("Milestone") : nullptr;
+      ASSERT_NE(goal, nullptr) << row->name();
+      const Rect button = goal->Get<RectTransform>()->Place(cover->Get<RectTransform>()->Place(rowRect));
+      EXPECT_GE(button.y, rowRect.y) << row->name();
+      EXPECT_LE(button.y + button.height, rowRect.y + rowRect.height) << row->name();
     }
   }
 }
