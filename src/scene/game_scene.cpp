@@ -35,6 +35,7 @@
 #include "toolkit/canvas_group.h"
 #include "toolkit/image.h"
 #include "toolkit/label.h"
+#include "toolkit/list_focus.h"
 #include "toolkit/purchase_button.h"
 #include "toolkit/slider.h"
 #include "ui/interface.h"
@@ -252,6 +253,8 @@ Canvas BuildCanvas(Scene& scene) {
   canvas.buildPanel->Add<Animator>();
   canvas.cavePage = &AddPanel(*canvas.buildPanel, "CavePage", true);
   canvas.characterPage = &AddPanel(*canvas.buildPanel, "CharacterPage", false);
+  canvas.cavePage->Add<ListFocus>();
+  canvas.characterPage->Add<ListFocus>();
   canvas.skillPage = &AddPanel(*canvas.buildPanel, "SkillPage", false);
   canvas.shopPanel = &root.AddChild("ShopPanel");
   canvas.shopPanel->Add<Animator>();

@@ -10,6 +10,7 @@
 #include "engine/game_object.h"
 #include "engine/inspector.h"
 #include "field/feedback.h"
+#include "field/stages.h"
 #include "engine/scene.h"
 #include "lang/local_manage.h"
 #include "lang/text_tables.h"
@@ -21,6 +22,7 @@
 #include "toolkit/if_set.h"
 #include "toolkit/image.h"
 #include "toolkit/label.h"
+#include "toolkit/list_focus.h"
 #include "toolkit/slider.h"
 
 namespace cavetap {
@@ -92,6 +94,7 @@ void Interface::Createpn() {
     const bool wasOpen = animator->GetBool("open");
     animator->SetBool("open", !wasOpen);
     data_.screencont = !wasOpen;
+    if (!wasOpen) ShowCaveRows();
     if (createState == 2) {
       if (wasOpen) {
         StartSequence(CreateUnit());
@@ -144,6 +147,17 @@ std::string Interface::StatisticsText() const {
          "\n" + t.random2sFN + " : " + t.N0(data_.RandomBox);
 }
 
+void Interface::ShowCaveRows() {
+  const std::int32_t stage = data_.Stagemode;
+  if (stage < 0 || stage >= kStageCount) return;
+  const auto focus = [](GameObject* page, const std::string& row) {
+    if (page == nullptr) return;
+    if (auto* list = page->Get<ListFocus>()) list->row = page->FindChild(row);
+  };
+  focus(cavepn, "Building" + std::to_string(stage * kBuildingsPerStage));
+  focus(unitpn, "Character" + std::to_string(kFirstCharacter[static_cast<std::size_t>(stage)]));
+}
+
 void Interface::ShowTab(GameObject* page, Image* tab, std::int32_t state) {
   for (GameObject* each : {cavepn, unitpn, skillpn}) ShowIfSet(each, each == page);
   for (Image* each : {button1, button2, button3}) {
@@ -155,6 +169,7 @@ void Interface::ShowTab(GameObject* page, Image* tab, std::int32_t state) {
 void Interface::Cavepn() {
   PlayIfSet(bong);
   if (cavepn != nullptr) ShowTab(cavepn, button1, 1);
+  ShowCaveRows();
   if (data_.TutoArrow == 2) {
     ShowIfSet(startbutton[2], false);
     ShowIfSet(startbutton[3], true);
@@ -165,6 +180,7 @@ void Interface::Cavepn() {
 void Interface::Unitpa() {
   PlayIfSet(bong);
   if (unitpn != nullptr) ShowTab(unitpn, button2, 2);
+  ShowCaveRows();
   if (data_.TutoArrow == 4) {
     ShowIfSet(startbutton[4], false);
     ShowIfSet(startbutton[5], true);

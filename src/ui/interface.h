@@ -219,6 +219,8 @@ class Interface : public Component,
 
  private:
   void ChooseLanguage(int language);
+  // The build panel's lists scroll to the first rows of the cave on show.
+  void ShowCaveRows();
   void ShowTab(GameObject* page, Image* tab, std::int32_t state);
   void ChooseNumberStyle(std::int32_t style);
   // Settings shown again after a reload made under them: their banner and the field's block.

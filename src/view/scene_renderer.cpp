@@ -15,6 +15,7 @@
 #include "toolkit/canvas_group.h"
 #include "toolkit/image.h"
 #include "toolkit/label.h"
+#include "toolkit/list_focus.h"
 #include "toolkit/slider.h"
 #include "view/layout_book.h"
 #include "view/rich_text.h"
@@ -442,6 +443,17 @@ void SceneRenderer::WalkInterface(GameObject& node, const Rect& parent, float al
       if (child->activeSelf()) content += RowHeight(*child, list) + list.gap;
     }
     const float most = nested ? 0.0f : std::max(0.0f, content - rect.height);
+    if (auto* focus = node.Get<ListFocus>(); focus != nullptr && focus->row != nullptr && !nested) {
+      // The asked-for row to the top: the rows before it are scrolled past.
+      float before = 0;
+      for (const auto& child : node.children()) {
+        if (child.get() == focus->row) break;
+        if (child->activeSelf()) before += RowHeight(*child, list) + list.gap;
+      }
+      look->scroll = before;
+      look->scrollSpeed = 0;
+      focus->row = nullptr;
+    }
     if (look->scrollSpeed != 0) {
       look->scroll += look->scrollSpeed * seconds_;
       look->scrollSpeed *= std::pow(kScrollDecayPerSecond, seconds_);

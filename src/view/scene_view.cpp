@@ -105,7 +105,10 @@ void SceneView::PointerDown(float x, float y, double time) {
     case HitTarget::Kind::Page: gesture_.mode = Mode::Page; break;
     case HitTarget::Kind::Blocker: gesture_.mode = Mode::Blocked; break;
   }
-  if (gesture_.page != nullptr) gesture_.page->scrollSpeed = 0;
+  if (gesture_.page != nullptr) {
+    gesture_.caughtSpeed = gesture_.page->scrollSpeed;
+    gesture_.page->scrollSpeed = 0;
+  }
 }
 
 void SceneView::PointerMove(float x, float y, double time) {
@@ -157,7 +160,10 @@ void SceneView::PointerUp(float x, float y, double time) {
     case Mode::Page:
     case Mode::Blocked:
       if (gesture.dragging && gesture.page != nullptr) {
-        gesture.page->scrollSpeed = gesture.velocity;
+        // A fling on a page still coasting the same way adds to its speed: flings in a row cross a long list.
+        float speed = gesture.velocity;
+        if (speed * gesture.caughtSpeed > 0) speed += gesture.caughtSpeed;
+        gesture.page->scrollSpeed = std::clamp(speed, -kMostScrollSpeed, kMostScrollSpeed);
         coasting_ = gesture.velocity != 0;
       }
       break;
@@ -168,7 +174,9 @@ void SceneView::PointerUp(float x, float y, double time) {
 void SceneView::Wheel(float x, float y, float notches) {
   const HitTarget* top = TopAt(x, y);
   if (top == nullptr || top->page == nullptr) return;
-  top->page->scroll -= notches * kWheelStep;
+  // A notch moves a list by one of its rows, so that a long list is crossed in a few turns of the wheel.
+  const float step = top->page->list ? top->page->list->rowHeight + top->page->list->gap : kWheelStep;
+  top->page->scroll -= notches * step;
   top->page->scrollSpeed = 0;
 }
 

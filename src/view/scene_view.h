@@ -66,6 +66,7 @@ class SceneView {
     float startX = 0, startY = 0, lastY = 0, startScroll = 0;
     double lastTime = 0;
     float velocity = 0;
+    float caughtSpeed = 0;  // the page's coasting speed when the press caught it
     bool dragging = false;
   };
 

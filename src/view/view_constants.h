@@ -17,11 +17,13 @@ inline constexpr float kDimAlpha = 0.6f;
 
 // Scrolling: speed kept after one second of coasting, and the speed (reference
 // pixels a second) below which a page stops.
-inline constexpr float kScrollDecayPerSecond = 0.04f;
+inline constexpr float kScrollDecayPerSecond = 0.1f;
 inline constexpr float kScrollStopSpeed = 20;
+// The fastest a page coasts, however many flings push it.
+inline constexpr float kMostScrollSpeed = 24000;
 // A drag that moves more than this (reference pixels) is a scroll, not a press.
 inline constexpr float kDragThreshold = 12;
-// One notch of the mouse wheel, in reference pixels.
+// One notch of the mouse wheel over what is not a list of rows (a list moves a row a notch), in reference pixels.
 inline constexpr float kWheelStep = 120;
 
 // What pulses (a tutorial's arrow) grows to this scale and back over this long.

@@ -91,7 +91,8 @@ constexpr const char* kCharacterList =
     "press Canvas/BuildPanel/CavePage/Building0/Buy\npress Canvas/BuildPanel/Tabs/Characters\nwait 1";
 
 TEST(ConsoleView, ADragOrTheWheelScrollsTheListToRowsBelowTheFirstFew) {
-  const char* const gestures[] = {"drag 540 300 540 1100", "wheel 540 600 -15"};
+  // A drag of 600 pixels coasts on to about the tenth row; ten notches of the wheel move ten rows.
+  const char* const gestures[] = {"drag 540 300 540 900", "wheel 540 600 -10"};
   for (const char* gesture : gestures) {
     ConsoleDriver& game = NewGame();
     Script(game, kCharacterList);

@@ -152,6 +152,71 @@ TEST_F(SceneViewTest, TheWheelScrollsTheListUnderThePointerWithinItsEnds) {
   EXPECT_LT(console->view().renderer().labelTextures(), 150u);
 }
 
+TEST_F(SceneViewTest, TheBuildPanelOpensAtTheRowsOfTheCaveOnShow) {
+  struct Case {
+    int stage;
+    const char* tab;
+    const char* first;   // the cave's first row, at the top of the list
+    const char* before;  // the row before it, scrolled past (none for the first cave)
+  };
+  const Case cases[] = {
+      {6, "", "Building30", "Building29"},
+      {6, "call Interface.Unitpa\n", "Character129", "Character128"},
+      {8, "call Interface.Unitpa\n", "Character171", "Character170"},
+      {0, "call Interface.Unitpa\n", "Character0", nullptr},
+  };
+  for (const Case& c : cases) {
+    Script(game, "set GroundLevel 9\nset Stagemode " + std::to_string(c.stage) + "\nreload\nwait 1\n" +
+                     "call Interface.Createpn\n" + c.tab + "wait 1");
+    Walk(1);
+    const std::string page = std::string(c.tab).empty() ? "CavePage" : "CharacterPage";
+    const std::string row = "Canvas/BuildPanel/" + page + "/";
+    bool first = false, before = false;
+    for (const auto& button : console->view().Buttons()) {
+      if (button.path == row + c.first + "/Buy") first = true;
+      if (c.before != nullptr && button.path == row + c.before + "/Buy") before = true;
+    }
+    EXPECT_TRUE(first) << c.first << " is not in view";
+    EXPECT_FALSE(before) << c.before << " is still in view";
+    EXPECT_EQ(Page(page.c_str()).scroll > 0, c.before != nullptr) << c.first;
+  }
+}
+
+TEST_F(SceneViewTest, AWheelNotchMovesAListByOneRowAndFlingsInARowAddUp) {
+  Script(game, "call Interface.Createpn\ncall Interface.Unitpa\nwait 1");
+  Walk(1);
+  const Point2 buy = Centre("Canvas/BuildPanel/CharacterPage/Character0/Buy");
+  LayoutLook& page = Page("CharacterPage");
+  console->view().Wheel(buy.x, buy.y, -1);
+  Walk();
+  EXPECT_FLOAT_EQ(page.scroll, page.list->rowHeight + page.list->gap);
+  console->view().Wheel(buy.x, buy.y, -3);
+  Walk();
+  EXPECT_FLOAT_EQ(page.scroll, 4 * (page.list->rowHeight + page.list->gap));
+
+  // The same flick twice, the second while the page still coasts from the first.
+  SceneView& view = console->view();
+  auto flick = [&](double at) {
+    view.PointerDown(buy.x, buy.y, at);
+    view.PointerMove(buy.x, buy.y - 100, at + 0.05);
+    view.PointerUp(buy.x, buy.y - 200, at + 0.10);
+  };
+  flick(10);
+  const float once = page.scrollSpeed;
+  ASSERT_GT(once, 0);
+  Walk(0.1f);
+  flick(10.3);
+  EXPECT_GT(page.scrollSpeed, 1.5f * once) << "a second fling started the page afresh";
+  // A flick the other way stops the coasting rather than adding to it.
+  flick(10.6);
+  Walk(0.1f);
+  view.PointerDown(buy.x, buy.y, 11);
+  view.PointerMove(buy.x, buy.y + 100, 11.05);
+  view.PointerUp(buy.x, buy.y + 200, 11.10);
+  EXPECT_LT(page.scrollSpeed, 0);
+  EXPECT_GT(page.scrollSpeed, -1.5f * once);
+}
+
 TEST_F(SceneViewTest, HiddenInterfaceTakesNoPressAndLetsTheFieldHaveIt) {
   Script(game, "call Interface.Menuepn");  // the hide-all switch: alpha 0, no input, no blocking
   Walk();
