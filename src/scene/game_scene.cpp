@@ -16,7 +16,7 @@
 #include "field/instate_manager.h"
 #include "field/stages.h"
 #include "engine/camera_resolution.h"
-#include "engine/destro.h"
+#include "engine/lifetime.h"
 #include "lang/intro_script.h"
 #include "lang/local_manage.h"
 #include "field/unlock_anim.h"
@@ -172,11 +172,11 @@ EffectTemplates DefineEffectTemplates(TemplateLibrary& templates, DataController
   effects.tapEffect = &templates.Define("TapEffect", [](GameObject& root) {
     root.Add<Image>("tap_effect");
     root.Add<Squash>();
-    root.Add<Destro>(kTapEffectSeconds);
+    root.Add<Lifetime>(kTapEffectSeconds);
   });
   effects.celebration = &templates.Define("Celebration", [](GameObject& root) {
     root.Add<Image>("celebration");
-    root.Add<Destro>(kCelebrationSeconds);
+    root.Add<Lifetime>(kCelebrationSeconds);
   });
   effects.marker = &templates.Define("Marker", [](GameObject& root) { root.Add<Image>("marker"); });
   // The celebration of an unlocked cave: the new stage's picture in its colours, closed by its button.
@@ -447,7 +447,7 @@ RewardOffers BuildRewardPanel(Interface& shell, const Canvas& canvas) {
 const Template& DefineSkillEffect(TemplateLibrary& templates, const char* name, const char* sprite) {
   return templates.Define(name, [sprite](GameObject& root) {
     root.Add<Image>(sprite);
-    root.Add<Destro>(4.0f);
+    root.Add<Lifetime>(4.0f);
   });
 }
 

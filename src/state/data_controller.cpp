@@ -97,7 +97,7 @@ void DataController::SaveDailyButton(const DailyClaims& dailly) {
 
 void DataController::DeleteKey() { engine().WipeStoreAndReload(); }
 
-void DataController::UpdaeLastPlayeDate() {
+void DataController::StampLastPlayDate() {
   store().SetText("Time", std::to_string(ToBinaryLocalDate(clock_.NowUtc())));
 }
 
@@ -135,18 +135,18 @@ void DataController::Wake() {
 }
 
 void DataController::Start() {
-  UpdaeLastPlayeDate();
+  StampLastPlayDate();
   StartSequence(StampEveryFiveSeconds());
 }
 
 Task DataController::StampEveryFiveSeconds() {
   for (;;) {
-    UpdaeLastPlayeDate();
+    StampLastPlayDate();
     co_await WaitSeconds(5);
   }
 }
 
-void DataController::Quit() { UpdaeLastPlayeDate(); }
+void DataController::Quit() { StampLastPlayDate(); }
 
 void DataController::Expose(Inspector& inspector) {
   auto target = inspector.Expose("DataController", *this);
@@ -156,7 +156,7 @@ void DataController::Expose(Inspector& inspector) {
                                     [property](std::string_view text) { return property->SetFromText(text); }});
   }
   target.Call("DeleteKey", [this] { DeleteKey(); });
-  target.Call("UpdaeLastPlayeDate", [this] { UpdaeLastPlayeDate(); });
+  target.Call("UpdaeLastPlayeDate", [this] { StampLastPlayDate(); });
   target.Value("TimeAfterLastPlay", {[this] { return std::to_string(TimeAfterLastPlay()); },
                                      [](std::string_view) -> std::optional<std::string> {
                                        return "TimeAfterLastPlay is worked out from the clock and cannot be set";

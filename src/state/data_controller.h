@@ -178,7 +178,7 @@ class DataController : public Component, public SavedState {
   void DeleteKey();
 
   // The play clock.
-  void UpdaeLastPlayeDate();
+  void StampLastPlayDate();
   LocalDateTime GetLastPlayDate() const;
   std::int32_t TimeAfterLastPlay() const;
 

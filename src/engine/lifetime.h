@@ -1,4 +1,4 @@
-// Destro: removes its own object, after a set time or when a button asks.
+// Lifetime: removes its own object, after a set time or when a button asks.
 // Effects and celebrations placed from templates carry one so that they go
 // away by themselves.
 #pragma once
@@ -7,15 +7,15 @@
 
 namespace cavetap {
 
-class Destro : public Component {
+class Lifetime : public Component {
  public:
-  explicit Destro(float seconds) : timesD(seconds) {}
+  explicit Lifetime(float seconds) : seconds(seconds) {}
 
-  float timesD;  // seconds from start to removal
+  float seconds;  // from start to removal
 
   void Start() override;
   // Removes the object at once.
-  void DestroyBt();
+  void RemoveNow();
 };
 
 }  // namespace cavetap
