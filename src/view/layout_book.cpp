@@ -102,7 +102,7 @@ LayoutEntry ReadEntry(const std::string& path, const Json& entry) {
   if (!entry.is_object()) throw Failure{where + " must be an object of settings"};
   static const char* const kKnown[] = {"rect", "fill", "anchor", "pivot", "pos", "size", "font", "align", "valign",
                                        "wrap", "lang", "bind", "image", "tint", "hit", "motion", "dim", "list",
-                                       "order", "color", "span", "optional", "pulse", "inset"};
+                                       "order", "color", "span", "optional", "pulse", "inset", "cover"};
   for (const auto& [key, value] : entry.items()) {
     bool known = false;
     for (const char* name : kKnown) known = known || key == name;
@@ -184,6 +184,10 @@ LayoutEntry ReadEntry(const std::string& path, const Json& entry) {
     if (!entry["pulse"].is_boolean()) throw Failure{where + " pulse must be true or false"};
     result.pulse = entry["pulse"].get<bool>();
   }
+  if (entry.contains("cover")) {
+    if (!entry["cover"].is_boolean()) throw Failure{where + " cover must be true or false"};
+    result.cover = entry["cover"].get<bool>();
+  }
   if (entry.contains("optional")) {
     if (!entry["optional"].is_boolean()) throw Failure{where + " optional must be true or false"};
     result.optional = entry["optional"].get<bool>();
@@ -261,7 +265,8 @@ void ApplyEntry(const LayoutEntry& entry, GameObject& object, const std::string&
   if (entry.hit) {
     if (auto* image = object.Get<Image>()) image->raycastTarget = *entry.hit;
   }
-  if (entry.motion || entry.dim || entry.list || entry.order || entry.span || entry.pulse || entry.inset) {
+  if (entry.motion || entry.dim || entry.list || entry.order || entry.span || entry.pulse || entry.inset ||
+      entry.cover) {
     auto* look = object.Get<LayoutLook>();
     if (look == nullptr) look = &object.Add<LayoutLook>();
     if (entry.motion) look->motion = *entry.motion;
@@ -270,6 +275,7 @@ void ApplyEntry(const LayoutEntry& entry, GameObject& object, const std::string&
     if (entry.order) look->order = *entry.order;
     if (entry.span) look->span = *entry.span;
     look->pulse = look->pulse || entry.pulse;
+    look->cover = look->cover || entry.cover;
     if (entry.inset) look->inset = *entry.inset;
   }
 }

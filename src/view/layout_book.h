@@ -53,6 +53,7 @@ struct LayoutEntry {
   bool dim = false;                  // a dialog: the screen behind it darkens
   bool optional = false;             // the game may have removed it (and what lies under it)
   bool pulse = false;                // it grows and shrinks to catch the eye
+  bool cover = false;                // its picture covers it whole at its own shape, cut at the edges
   std::optional<RowList> list;
   std::optional<int> order;          // drawn among its siblings by this, then by their order in the scene
   std::optional<int> span;           // a row of a list that is this many rows tall
@@ -68,6 +69,7 @@ class LayoutLook : public Component {
   int order = 0;
   int span = 1;
   bool pulse = false;
+  bool cover = false;
   std::array<float, 4> inset{};  // the label's margin inside the object: left, top, right, bottom
   // The view's own state: how far the panel is shown (0 gone, 1 in place),
   // and how far a scrolling page is scrolled, in reference pixels.

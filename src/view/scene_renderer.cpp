@@ -326,7 +326,7 @@ void SceneRenderer::WalkWorld(Scene& scene) {
     const float w = size.x * std::fabs(scale.x) * pixelsPerUnit, h = size.y * std::fabs(scale.y) * pixelsPerUnit;
     const float cx = kReferenceWidth / 2 + (at.x - eye.x) * pixelsPerUnit;
     const float cy = kReferenceHeight / 2 - (at.y - eye.y) * pixelsPerUnit;
-    AddSprite(entry.image->sprite, entry.image->color, {cx - w / 2, cy - h / 2, w, h}, 1);
+    AddSprite(entry.image->sprite, entry.image->color, {cx - w / 2, cy - h / 2, w, h}, 1, Fit::Stretch);
   }
 }
 
@@ -415,7 +415,15 @@ void SceneRenderer::WalkInterface(GameObject& node, const Rect& parent, float al
     if (blocks) targets_.push_back({HitTarget::Kind::Blocker, &node, picture_, false, nullptr, {}});
   }
   if (const auto* image = node.Get<Image>()) {
-    AddSprite(image->sprite, image->color, rect, alpha);
+    if (look != nullptr && look->cover) {
+      // Drawn larger than the object, at its own shape, and cut to it.
+      const Rect& around = walk.page != nullptr ? walk.pageRect : picture_;
+      steps_.push_back({Step::Kind::Clip, {seen.x, seen.y, seen.width, seen.height}});
+      AddSprite(image->sprite, image->color, rect, alpha, Fit::Cover);
+      steps_.push_back({Step::Kind::Clip, {around.x, around.y, around.width, around.height}});
+    } else {
+      AddSprite(image->sprite, image->color, rect, alpha);
+    }
     if (image->raycastTarget) target(HitTarget::Kind::Blocker, false);
   }
   if (const auto* button = node.Get<Button>()) target(HitTarget::Kind::Button, button->interactable);
@@ -644,10 +652,19 @@ SceneRenderer::SpritePicture& SceneRenderer::Sprite(const std::string& name) {
   return sprite;
 }
 
-void SceneRenderer::AddSprite(const std::string& name, Color tint, const Rect& rect, float alpha) {
+void SceneRenderer::AddSprite(const std::string& name, Color tint, const Rect& rect, float alpha, Fit fit) {
   if (name.empty() || alpha <= 0.002f) return;
   SpritePicture& sprite = Sprite(name);
-  const SDL_FRect out = Output(rect);
+  SDL_FRect out = Output(rect);
+  // A picture that does not stretch by its borders keeps its own shape, as large as fits, in the middle.
+  const bool sliced = sprite.left + sprite.right + sprite.top + sprite.bottom > 0;
+  if (fit != Fit::Stretch && sprite.texture != nullptr && !sliced && out.w > 0 && out.h > 0) {
+    const float aspect = static_cast<float>(sprite.width) / static_cast<float>(sprite.height);
+    const bool cover = fit == Fit::Cover;
+    const float w = cover ? std::max(out.w, out.h * aspect) : std::min(out.w, out.h * aspect);
+    const float h = cover ? std::max(out.h, out.w / aspect) : std::min(out.h, out.w / aspect);
+    out = {out.x + (out.w - w) / 2, out.y + (out.h - h) / 2, w, h};
+  }
   if (sprite.texture != nullptr) {
     steps_.push_back({Step::Kind::Picture, out, Multiply({255, 255, 255, 255}, tint, alpha), &sprite, 0});
     return;

@@ -124,7 +124,10 @@ class SceneRenderer {
   void WalkWorld(Scene& scene);
   void WalkInterface(GameObject& node, const Rect& parent, float alpha, bool interactable, bool blocks, Walk& walk);
   void AddLabel(GameObject& object, const Rect& rect, float alpha, Walk& walk);
-  void AddSprite(const std::string& sprite, Color tint, const Rect& rect, float alpha);
+  // How a picture without nine-slice borders fills its rectangle: stretched to
+  // it, at its own shape as large as fits inside, or at its own shape covering it whole.
+  enum class Fit { Stretch, KeepAspect, Cover };
+  void AddSprite(const std::string& sprite, Color tint, const Rect& rect, float alpha, Fit fit = Fit::KeepAspect);
   void AddSlider(const Slider& slider, const Rect& rect, float alpha);
   SpritePicture& Sprite(const std::string& name);
   SDL_Texture* NameTexture(SpritePicture& sprite);

@@ -13,7 +13,8 @@ struct SpriteImage {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> rgba;  // straight RGBA8, top row first
-  // Nine-slice borders in pixels of the picture; all 0: stretched whole.
+  // Nine-slice borders in pixels of the picture; all 0: drawn whole, at its own
+  // shape, as large as its rectangle holds (a world sprite fills its size).
   int left = 0, top = 0, right = 0, bottom = 0;
 };
 
