@@ -77,7 +77,7 @@ TEST(LayoutBook, BadSettingsAreRefusedWhenRead) {
       R"({"objects": {"Canvas": {"bind": "Createpn"}}})", R"({"objects": {"Canvas": {"list": {"row": 0}}}})",
       R"({"textScale": 0, "objects": {}})",               R"({"objects": []})",
       R"({"objects": {"Canvas": {"inset": [1, 2, 3]}}})", R"({"objects": {"Canvas": {"inset": "wide"}}})",
-      R"({"objects": {"Canvas": {"inset": [0, -4, 0, 0]}}})",
+      R"({"objects": {"Canvas": {"inset": [0, -4, 0, 0]}}})", R"({"objects": {"Canvas": {"cover": "yes"}}})",
       "not json",
   };
   for (const char* text : bad) {
