@@ -102,7 +102,7 @@ LayoutEntry ReadEntry(const std::string& path, const Json& entry) {
   if (!entry.is_object()) throw Failure{where + " must be an object of settings"};
   static const char* const kKnown[] = {"rect", "fill", "anchor", "pivot", "pos", "size", "font", "align", "valign",
                                        "wrap", "lang", "bind", "image", "tint", "hit", "motion", "dim", "list",
-                                       "order", "color", "span", "optional", "pulse", "inset", "cover"};
+                                       "order", "color", "span", "optional", "pulse", "inset", "cover", "waits"};
   for (const auto& [key, value] : entry.items()) {
     bool known = false;
     for (const char* name : kKnown) known = known || key == name;
@@ -183,6 +183,10 @@ LayoutEntry ReadEntry(const std::string& path, const Json& entry) {
   if (entry.contains("pulse")) {
     if (!entry["pulse"].is_boolean()) throw Failure{where + " pulse must be true or false"};
     result.pulse = entry["pulse"].get<bool>();
+  }
+  if (entry.contains("waits")) {
+    if (!entry["waits"].is_boolean()) throw Failure{where + " waits must be true or false"};
+    result.waits = entry["waits"].get<bool>();
   }
   if (entry.contains("cover")) {
     if (!entry["cover"].is_boolean()) throw Failure{where + " cover must be true or false"};
@@ -266,7 +270,7 @@ void ApplyEntry(const LayoutEntry& entry, GameObject& object, const std::string&
     if (auto* image = object.Get<Image>()) image->raycastTarget = *entry.hit;
   }
   if (entry.motion || entry.dim || entry.list || entry.order || entry.span || entry.pulse || entry.inset ||
-      entry.cover) {
+      entry.cover || entry.waits) {
     auto* look = object.Get<LayoutLook>();
     if (look == nullptr) look = &object.Add<LayoutLook>();
     if (entry.motion) look->motion = *entry.motion;
@@ -276,6 +280,7 @@ void ApplyEntry(const LayoutEntry& entry, GameObject& object, const std::string&
     if (entry.span) look->span = *entry.span;
     look->pulse = look->pulse || entry.pulse;
     look->cover = look->cover || entry.cover;
+    look->waits = look->waits || entry.waits;
     if (entry.inset) look->inset = *entry.inset;
   }
 }

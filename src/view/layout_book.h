@@ -54,6 +54,7 @@ struct LayoutEntry {
   bool optional = false;             // the game may have removed it (and what lies under it)
   bool pulse = false;                // it grows and shrinks to catch the eye
   bool cover = false;                // its picture covers it whole at its own shape, cut at the edges
+  bool waits = false;                // a dialog that waits, hidden, while another dialog lies over it
   std::optional<RowList> list;
   std::optional<int> order;          // drawn among its siblings by this, then by their order in the scene
   std::optional<int> span;           // a row of a list that is this many rows tall
@@ -70,6 +71,7 @@ class LayoutLook : public Component {
   int span = 1;
   bool pulse = false;
   bool cover = false;
+  bool waits = false;
   std::array<float, 4> inset{};  // the label's margin inside the object: left, top, right, bottom
   // The view's own state: how far the panel is shown (0 gone, 1 in place),
   // and how far a scrolling page is scrolled, in reference pixels.

@@ -263,6 +263,18 @@ bool SceneRenderer::Prepare(Scene& scene, int language, float seconds) {
               viewport.width * output_.width, viewport.height * output_.height};
   scale_ = picture_.width / kReferenceWidth;
 
+  // One dialog at a time: those that wait under another are not drawn until it goes.
+  waiting_.clear();
+  std::vector<const GameObject*> dialogs;
+  for (const char* layer : kInterfaceRoots) {
+    for (const auto& root : scene.roots()) {
+      if (root->name() == layer) CollectDialogs(*root, dialogs);
+    }
+  }
+  for (std::size_t i = 0; i + 1 < dialogs.size(); ++i) {
+    if (dialogs[i]->Get<LayoutLook>()->waits) waiting_.push_back(dialogs[i]);
+  }
+
   steps_.push_back({Step::Kind::Clip, {picture_.x, picture_.y, picture_.width, picture_.height}});
   WalkWorld(scene);
   for (const char* layer : kInterfaceRoots) {
@@ -287,6 +299,42 @@ bool SceneRenderer::Prepare(Scene& scene, int language, float seconds) {
       !drewOnce_ || !std::equal(steps_.begin(), steps_.end(), drawn_.begin(), drawn_.end(),
                                 [](const Step& a, const Step& b) { return a.breathing ? SameButPlace(a, b) : a == b; });
   return !drewOnce_ || steps_ != drawn_;
+}
+
+namespace {
+
+// The children of a node in the order they are drawn: by their layout order, then as in the scene.
+std::vector<GameObject*> DrawingOrder(const GameObject& node) {
+  std::vector<std::pair<int, GameObject*>> ordered;
+  bool reordered = false;
+  for (const auto& child : node.children()) {
+    const auto* look = child->Get<LayoutLook>();
+    const int order = look != nullptr ? look->order : 0;
+    reordered = reordered || order != 0;
+    ordered.emplace_back(order, child.get());
+  }
+  if (reordered) {
+    std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  }
+  std::vector<GameObject*> children;
+  children.reserve(ordered.size());
+  for (const auto& [order, child] : ordered) children.push_back(child);
+  return children;
+}
+
+}  // namespace
+
+void SceneRenderer::CollectDialogs(const GameObject& node, std::vector<const GameObject*>& shown) const {
+  if (!node.activeSelf() || node.destroying()) return;
+  const auto* look = node.Get<LayoutLook>();
+  if (look != nullptr && look->motion != PanelMotion::None) {
+    // A panel on its way out no longer counts; one on its way in does.
+    const auto* animator = node.Get<Animator>();
+    if (animator == nullptr || !animator->GetBool("open")) return;
+  }
+  if (look != nullptr && look->dim) shown.push_back(&node);
+  if (look != nullptr && look->list) return;  // rows hold no dialogs
+  for (const GameObject* child : DrawingOrder(node)) CollectDialogs(*child, shown);
 }
 
 void SceneRenderer::WalkWorld(Scene& scene) {
@@ -352,6 +400,7 @@ void SceneRenderer::WalkInterface(GameObject& node, const Rect& parent, float al
   }
 
   LayoutLook* look = node.Get<LayoutLook>();
+  if (look != nullptr && look->waits && std::find(waiting_.begin(), waiting_.end(), &node) != waiting_.end()) return;
   // Everything drawn for a pulsing node and its children only breathes.
   struct Breath {
     std::vector<Step>& steps;
@@ -495,18 +544,7 @@ void SceneRenderer::WalkInterface(GameObject& node, const Rect& parent, float al
     return;
   }
   // Children in sibling order, unless the layout orders some of them.
-  std::vector<std::pair<int, GameObject*>> ordered;
-  bool reordered = false;
-  for (const auto& child : node.children()) {
-    const auto* childLook = child->Get<LayoutLook>();
-    const int order = childLook != nullptr ? childLook->order : 0;
-    reordered = reordered || order != 0;
-    ordered.emplace_back(order, child.get());
-  }
-  if (reordered) {
-    std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  }
-  for (const auto& [order, child] : ordered) WalkInterface(*child, rect, alpha, interactable, blocks, walk);
+  for (GameObject* child : DrawingOrder(node)) WalkInterface(*child, rect, alpha, interactable, blocks, walk);
 }
 
 std::vector<const GameObject*> SceneRenderer::Overflowing() const {

@@ -121,6 +121,8 @@ class SceneRenderer {
     SDL_Rect bounds{};
   };
 
+  // The dialogs shown (dimming what lies behind them) under `node`, in drawing order.
+  void CollectDialogs(const GameObject& node, std::vector<const GameObject*>& shown) const;
   void WalkWorld(Scene& scene);
   void WalkInterface(GameObject& node, const Rect& parent, float alpha, bool interactable, bool blocks, Walk& walk);
   void AddLabel(GameObject& object, const Rect& rect, float alpha, Walk& walk);
@@ -161,6 +163,7 @@ class SceneRenderer {
   int frameWidth_ = 0, frameHeight_ = 0;
   std::uint64_t versions_ = 0;  // every label picture made gets a new one
   std::vector<HitTarget> targets_;
+  std::vector<const GameObject*> waiting_;  // dialogs hidden under another until it goes
   Rect picture_;
   Rect output_;
   float scale_ = 1;

@@ -85,6 +85,32 @@ TEST(ConsoleView, PressRefusesWhatAPlayerCouldNotPress) {
   }
 }
 
+// Dialogs that come together show one at a time: the newest on top, the one
+// under it waiting, hidden and unpressable, until the one above goes.
+TEST(ConsoleView, DialogsShowOneAtATime) {
+  ConsoleDriver& game = NewGame();
+  Script(game, "set FirstlangsChecks 2\nset GroundLevel 1\nreload\nframes 2\npress Canvas/StatusPanel/Settings\n"
+               "wait 1\npress Canvas/Settings/Save\nwait 1");
+  // Not signed in: the save is refused with the not-yet notice, and the question stays open under it.
+  EXPECT_EQ(Script(game, "press Canvas/Confirmation/SaveButton\nwait 1\nanim Interface.warningpn open"), "true\n");
+  std::string listed = Script(game, "buttons");
+  EXPECT_NE(listed.find("Canvas/NotYetPanel/Close "), std::string::npos) << listed;
+  EXPECT_EQ(listed.find("Canvas/Confirmation/"), std::string::npos) << "the question waits: " << listed;
+  EXPECT_NE(Script(game, "press Canvas/Confirmation/Cancel").find("is not a button on screen"), std::string::npos);
+  // The notice closed, the question is back as it was.
+  Script(game, "press Canvas/NotYetPanel/Close\nframes 1");
+  listed = Script(game, "buttons");
+  EXPECT_NE(listed.find("Canvas/Confirmation/Cancel "), std::string::npos) << listed;
+  // The exit question comes over the settings and the question there, and goes again.
+  Script(game, "back\nframes 1");
+  listed = Script(game, "buttons");
+  EXPECT_NE(listed.find("Canvas/ExitPanel/Cancel "), std::string::npos) << listed;
+  EXPECT_EQ(listed.find("Canvas/Confirmation/"), std::string::npos) << listed;
+  EXPECT_EQ(Script(game, "press Canvas/ExitPanel/Cancel\nframes 1\npress Canvas/Confirmation/Cancel\nwait 1\n"
+                         "anim Interface.warningpn open\nshown Interface.settingpn"),
+            "false\ntrue\n");
+}
+
 // Past the first start, rich, with the build panel open on its character list.
 constexpr const char* kCharacterList =
     "set FirstlangsChecks 2\nset GroundLevel 1\nset Gold 1000000\nreload\nframes 2\ncall Interface.Createpn\nwait 1\n"

@@ -78,6 +78,7 @@ TEST(LayoutBook, BadSettingsAreRefusedWhenRead) {
       R"({"textScale": 0, "objects": {}})",               R"({"objects": []})",
       R"({"objects": {"Canvas": {"inset": [1, 2, 3]}}})", R"({"objects": {"Canvas": {"inset": "wide"}}})",
       R"({"objects": {"Canvas": {"inset": [0, -4, 0, 0]}}})", R"({"objects": {"Canvas": {"cover": "yes"}}})",
+      R"({"objects": {"Canvas": {"waits": 1}}})",
       "not json",
   };
   for (const char* text : bad) {
