@@ -6,7 +6,7 @@
 #include "ads/admob_banner.h"
 #include "ads/admob_reward.h"
 #include "ads/iap_value_manager.h"
-#include "cloud/google_play_service_manager.h"
+#include "cloud/cloud_save_flow.h"
 #include "cloud/save_file.h"
 #include "engine/audio_source.h"
 #include "engine/camera.h"
@@ -534,12 +534,12 @@ void BuildAdsAndCloud(Scene& scene, const GameData& game, DataController& data, 
   videos.skillss = &skills;
   shell.admobbanner = &adsObject.Add<AdmobBanner>(engine.ads(), services.bannerAdUnit, services.testDevice);
 
-  auto& cloud = scene.CreateObject("GooglePlayServiceManager").Add<GooglePlayServiceManager>(data, engine.cloud());
-  cloud.interfacess = &shell;
-  cloud.nopesd = shell.nopesd;
-  cloud.admobbn = shell.admobbanner;
-  cloud.notyetPn = panels.notYet;
-  cloud.savedPn = panels.saved;
+  auto& cloud = scene.CreateObject("GooglePlayServiceManager").Add<CloudSaveFlow>(data, engine.cloud());
+  cloud.saveConfirmation = &shell;
+  cloud.refusalSound = shell.nopesd;
+  cloud.banner = shell.admobbanner;
+  cloud.notYetPanel = panels.notYet;
+  cloud.savedPanel = panels.saved;
   for (std::size_t b = 0; b < cloud.levelLimits.buildingLevels.size(); ++b) {
     cloud.levelLimits.buildingLevels[b] = game.tuning.buildings.at(b).levelLimit;
   }

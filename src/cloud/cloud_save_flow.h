@@ -1,4 +1,4 @@
-// GooglePlayServiceManager: the cloud save. It moves the cloud record (see
+// CloudSaveFlow: the cloud save. It moves the cloud record (see
 // cloud/cloud_record.h) to and from the saved game "game_save_data" of the
 // cloud saved-games service: a save opens the game and commits the record, a
 // load opens it, reads it and, once the read is in, checks the record, stores
@@ -30,9 +30,9 @@ class AudioSource;
 class DataController;
 class GameObject;
 
-class GooglePlayServiceManager : public Component {
+class CloudSaveFlow : public Component {
  public:
-  GooglePlayServiceManager(DataController& data, CloudSaves& cloud);
+  CloudSaveFlow(DataController& data, CloudSaves& cloud);
 
   static constexpr const char* kSavedGameName = "game_save_data";
   // How both save and load open it.
@@ -40,19 +40,19 @@ class GooglePlayServiceManager : public Component {
   static constexpr CloudSaves::ConflictPolicy kConflictPolicy = CloudSaves::ConflictPolicy::LongestPlaytime;
 
   // Set when the scene is assembled; each may be left unset.
-  SaveConfirmation* interfacess = nullptr;  // the shell's save confirmation, closed as a save starts
-  AudioSource* nopesd = nullptr;           // the shell's refusal sound
-  BannerSwitch* admobbn = nullptr;         // hidden before a load reloads the scene
-  GameObject* notyetPn = nullptr;
-  GameObject* savedPn = nullptr;
+  SaveConfirmation* saveConfirmation = nullptr;  // the shell's save confirmation, closed as a save starts
+  AudioSource* refusalSound = nullptr;           // the shell's refusal sound
+  BannerSwitch* banner = nullptr;         // hidden before a load reloads the scene
+  GameObject* notYetPanel = nullptr;
+  GameObject* savedPanel = nullptr;
   CloudRecordLimits levelLimits;     // the rows' highest levels, which a loaded record must keep to
 
   // The record writer's and reader's counters: the building and character
   // rows written or stored last, and the fields stored by the last load (505,
   // or 0 when its record was refused).
-  std::int32_t buildcount = 0;
-  std::int32_t chacount = 0;
-  std::int32_t dataNumb = 0;
+  std::int32_t buildingRowsDone = 0;
+  std::int32_t characterRowsDone = 0;
+  std::int32_t fieldsStored = 0;
 
   // True from the start of a cloud save or load until its service answers end
   // it. Overlapping saves keep it true until the last one is answered.
@@ -88,8 +88,8 @@ class GooglePlayServiceManager : public Component {
   void ShowNotYet();
   // Refuses a save or load: starts the sign-in, then as ShowNotYet.
   void Refuse();
-  Task SaveAnim(std::shared_ptr<SaveRequest> request);
-  Task LoadFromCloudRoutin(std::function<void(const std::string&)> afterLoadAction);
+  Task SaveSequence(std::shared_ptr<SaveRequest> request);
+  Task LoadSequence(std::function<void(const std::string&)> afterLoadAction);
 
   DataController& data_;
   CloudSaves& cloud_;

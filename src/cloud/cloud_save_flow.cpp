@@ -1,4 +1,4 @@
-#include "cloud/google_play_service_manager.h"
+#include "cloud/cloud_save_flow.h"
 
 #include <atomic>
 #include <optional>
@@ -32,20 +32,20 @@ Inspector::Property ReadOnly(std::string name, std::function<std::string()> read
 }  // namespace
 
 // One load in flight: its text, handed to the waiting sequence by `done`.
-struct GooglePlayServiceManager::LoadRequest {
+struct CloudSaveFlow::LoadRequest {
   std::optional<std::string> text;  // nothing: the load brought no record
   std::atomic<bool> done{false};
 };
 
 // One save in flight: whether its commit went through, handed to the saved
 // panel's sequence by `done`.
-struct GooglePlayServiceManager::SaveRequest {
+struct CloudSaveFlow::SaveRequest {
   bool saved = false;
   std::atomic<bool> done{false};
 };
 
 // What the service's callbacks touch: the service, the log, and atomics.
-struct GooglePlayServiceManager::Inbox : std::enable_shared_from_this<Inbox> {
+struct CloudSaveFlow::Inbox : std::enable_shared_from_this<Inbox> {
   Inbox(CloudSaves& cloud, Log& log) : cloud(cloud), log(log) {}
 
   CloudSaves& cloud;
@@ -110,48 +110,48 @@ struct GooglePlayServiceManager::Inbox : std::enable_shared_from_this<Inbox> {
   }
 };
 
-GooglePlayServiceManager::GooglePlayServiceManager(DataController& data, CloudSaves& cloud)
+CloudSaveFlow::CloudSaveFlow(DataController& data, CloudSaves& cloud)
     : data_(data), cloud_(cloud), inbox_(std::make_shared<Inbox>(cloud, data.log())) {}
 
-bool GooglePlayServiceManager::isProcessing() const { return inbox_->inFlight.load() > 0; }
+bool CloudSaveFlow::isProcessing() const { return inbox_->inFlight.load() > 0; }
 
-bool GooglePlayServiceManager::isAuthenticated() const { return cloud_.IsSignedIn(); }
+bool CloudSaveFlow::isAuthenticated() const { return cloud_.IsSignedIn(); }
 
-void GooglePlayServiceManager::Wake() { cloud_.Initialise({.savedGames = true, .debugLog = false}); }
+void CloudSaveFlow::Wake() { cloud_.Initialise({.savedGames = true, .debugLog = false}); }
 
-void GooglePlayServiceManager::Start() {
-  ShowIfSet(notyetPn, false);
-  ShowIfSet(savedPn, false);
+void CloudSaveFlow::Start() {
+  ShowIfSet(notYetPanel, false);
+  ShowIfSet(savedPanel, false);
 }
 
-void GooglePlayServiceManager::Login() {
+void CloudSaveFlow::Login() {
   cloud_.SignIn([inbox = inbox_](bool signedIn) {
     if (!signedIn) inbox->log.Info("Fail Login");
   });
 }
 
-void GooglePlayServiceManager::CloseNotYet() { ShowIfSet(notyetPn, false); }
+void CloudSaveFlow::CloseNotYet() { ShowIfSet(notYetPanel, false); }
 
-void GooglePlayServiceManager::ShowNotYet() {
-  PlayIfSet(nopesd);
-  ShowIfSet(notyetPn, true);
+void CloudSaveFlow::ShowNotYet() {
+  PlayIfSet(refusalSound);
+  ShowIfSet(notYetPanel, true);
 }
 
-void GooglePlayServiceManager::Refuse() {
+void CloudSaveFlow::Refuse() {
   Login();
   ShowNotYet();
 }
 
 // ---- Saving ----
 
-void GooglePlayServiceManager::SaveButton() {
+void CloudSaveFlow::SaveButton() {
   std::string record = BuildCloudRecord(data_);
-  buildcount = kCloudRecordBuildings;
-  chacount = kCloudRecordCharacters;
+  buildingRowsDone = kCloudRecordBuildings;
+  characterRowsDone = kCloudRecordCharacters;
   SaveToCloud(std::move(record));
 }
 
-void GooglePlayServiceManager::SaveToCloud(std::string dataToSave) {
+void CloudSaveFlow::SaveToCloud(std::string dataToSave) {
   if (!cloud_.IsSignedIn()) {
     Refuse();
     return;
@@ -165,37 +165,37 @@ void GooglePlayServiceManager::SaveToCloud(std::string dataToSave) {
               [inbox = inbox_, request, bytes = std::move(bytes)](Status status, Metadata game) {
                 inbox->OnFileOpenToSave(request, status, game, bytes);
               });
-  if (interfacess != nullptr) interfacess->Savebutton();
-  StartSequence(SaveAnim(request));
+  if (saveConfirmation != nullptr) saveConfirmation->Savebutton();
+  StartSequence(SaveSequence(request));
 }
 
-Task GooglePlayServiceManager::SaveAnim(std::shared_ptr<SaveRequest> request) {
+Task CloudSaveFlow::SaveSequence(std::shared_ptr<SaveRequest> request) {
   // The saved panel tells the truth: it waits for the commit's answer.
   while (!request->done.load(std::memory_order_acquire)) co_await NextFrame();
   if (!request->saved) {
     ShowNotYet();
     co_return;
   }
-  ShowIfSet(savedPn, true);
+  ShowIfSet(savedPanel, true);
   co_await WaitSeconds(3);
-  ShowIfSet(savedPn, false);
+  ShowIfSet(savedPanel, false);
 }
 
 // ---- Loading ----
 
-void GooglePlayServiceManager::LoadButton() {
+void CloudSaveFlow::LoadButton() {
   LoadFromCloud([this](const std::string& dataToLoad) { LoadRecord(dataToLoad); });
 }
 
-void GooglePlayServiceManager::LoadFromCloud(std::function<void(const std::string&)> afterLoadAction) {
+void CloudSaveFlow::LoadFromCloud(std::function<void(const std::string&)> afterLoadAction) {
   if (cloud_.IsSignedIn() && !isProcessing()) {
-    StartSequence(LoadFromCloudRoutin(std::move(afterLoadAction)));
+    StartSequence(LoadSequence(std::move(afterLoadAction)));
     return;
   }
   Refuse();
 }
 
-Task GooglePlayServiceManager::LoadFromCloudRoutin(std::function<void(const std::string&)> afterLoadAction) {
+Task CloudSaveFlow::LoadSequence(std::function<void(const std::string&)> afterLoadAction) {
   const auto request = std::make_shared<LoadRequest>();
   inbox_->Begin();
   engine().log().Info("Loading game progress from the cloud.");
@@ -212,32 +212,32 @@ Task GooglePlayServiceManager::LoadFromCloudRoutin(std::function<void(const std:
   if (afterLoadAction) afterLoadAction(loadedData_);
 }
 
-void GooglePlayServiceManager::LoadRecord(const std::string& dataToLoad) {
+void CloudSaveFlow::LoadRecord(const std::string& dataToLoad) {
   auto parsed = ParseCloudRecord(dataToLoad, levelLimits);
   if (const auto* error = std::get_if<CloudRecordError>(&parsed)) {
-    dataNumb = 0;
+    fieldsStored = 0;
     data_.log().Warning("The cloud save was not loaded, and nothing was changed: " + error->message + ".");
     ShowNotYet();
     return;
   }
   ApplyCloudRecord(data_, std::get<CloudRecord>(parsed));
-  buildcount = kCloudRecordBuildings;
-  chacount = kCloudRecordCharacters;
-  dataNumb = static_cast<std::int32_t>(kCloudRecordFields);
-  if (admobbn != nullptr) admobbn->AdmobHide();
+  buildingRowsDone = kCloudRecordBuildings;
+  characterRowsDone = kCloudRecordCharacters;
+  fieldsStored = static_cast<std::int32_t>(kCloudRecordFields);
+  if (banner != nullptr) banner->AdmobHide();
   engine().LoadScene(0);
 }
 
-void GooglePlayServiceManager::Expose(Inspector& inspector) {
+void CloudSaveFlow::Expose(Inspector& inspector) {
   inspector.Expose("GooglePlayServiceManager", *this)
-      .Link("interfacess", interfacess)
-      .Link("admobbn", admobbn)
-      .Widget("nopesd", nopesd)
-      .Widget("notyetPn", notyetPn)
-      .Widget("savedPn", savedPn)
-      .Field("buildcount", buildcount)
-      .Field("chacount", chacount)
-      .Field("dataNumb", dataNumb)
+      .Link("interfacess", saveConfirmation)
+      .Link("admobbn", banner)
+      .Widget("nopesd", refusalSound)
+      .Widget("notyetPn", notYetPanel)
+      .Widget("savedPn", savedPanel)
+      .Field("buildcount", buildingRowsDone)
+      .Field("chacount", characterRowsDone)
+      .Field("dataNumb", fieldsStored)
       .Value("isProcessing", ReadOnly("isProcessing", [this] { return YesNo(isProcessing()); }))
       .Value("isAuthenticated", ReadOnly("isAuthenticated", [this] { return YesNo(isAuthenticated()); }))
       .Value("loadedData", ReadOnly("loadedData", [this] { return loadedData_; }))

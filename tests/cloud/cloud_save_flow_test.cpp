@@ -1,4 +1,4 @@
-#include "cloud/google_play_service_manager.h"
+#include "cloud/cloud_save_flow.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ std::string RecordWith(const DataController& data, std::size_t field, const std:
 // The cloud save on a small scene: the saved state, the interface shell with
 // its refusal sound and save confirmation, the banner, the two panels and the
 // manager, over the scripted service. Each reload builds the scene again.
-class GooglePlayServiceManagerTest : public ::testing::Test {
+class CloudSaveFlowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine = testing::MakeEngine([this](Scene& scene) {
@@ -56,12 +56,12 @@ class GooglePlayServiceManagerTest : public ::testing::Test {
       confirmation.Add<Animator>();
       shell_->warningpn = &confirmation;
       auto& banner = scene.CreateObject("AdmobBanner").Add<AdmobBanner>(scene.engine().ads(), "banner", "device");
-      manager = &scene.CreateObject("GooglePlayServiceManager").Add<GooglePlayServiceManager>(*data, cloud);
-      manager->interfacess = shell_;
-      manager->nopesd = shell_->nopesd;
-      manager->admobbn = &banner;
-      manager->notyetPn = &scene.CreateObject("notyetPn");
-      manager->savedPn = &scene.CreateObject("savedPn");
+      manager = &scene.CreateObject("GooglePlayServiceManager").Add<CloudSaveFlow>(*data, cloud);
+      manager->saveConfirmation = shell_;
+      manager->refusalSound = shell_->nopesd;
+      manager->banner = &banner;
+      manager->notYetPanel = &scene.CreateObject("notyetPn");
+      manager->savedPanel = &scene.CreateObject("savedPn");
     });
     engine->Launch();
     Heard();
@@ -85,8 +85,8 @@ class GooglePlayServiceManagerTest : public ::testing::Test {
     return lines;
   }
   std::vector<std::string> Heard() { return engine->audio().TakePlays(); }
-  bool NotYetShown() const { return manager->notyetPn->activeSelf(); }
-  bool SavedShown() const { return manager->savedPn->activeSelf(); }
+  bool NotYetShown() const { return manager->notYetPanel->activeSelf(); }
+  bool SavedShown() const { return manager->savedPanel->activeSelf(); }
   bool ConfirmationOpen() const { return shell_->warningpn->Get<Animator>()->GetBool("open"); }
   SimulatedAdService& ads() { return dynamic_cast<SimulatedAdService&>(engine->ads()); }
   void SignIn() {
@@ -103,13 +103,13 @@ class GooglePlayServiceManagerTest : public ::testing::Test {
   ScriptedCloudSaves cloud;  // goes first: no answer comes once the scene is gone
   int scenes = 0;
   DataController* data = nullptr;
-  GooglePlayServiceManager* manager = nullptr;
+  CloudSaveFlow* manager = nullptr;
 
  private:
   Interface* shell_ = nullptr;
 };
 
-TEST_F(GooglePlayServiceManagerTest, WakingSetsUpSavedGamesAndStartingHidesThePanels) {
+TEST_F(CloudSaveFlowTest, WakingSetsUpSavedGamesAndStartingHidesThePanels) {
   EXPECT_EQ(cloud.configuration(), (CloudSaves::Configuration{.savedGames = true, .debugLog = false}));
   EXPECT_FALSE(NotYetShown());
   EXPECT_FALSE(SavedShown());
@@ -118,7 +118,7 @@ TEST_F(GooglePlayServiceManagerTest, WakingSetsUpSavedGamesAndStartingHidesThePa
   EXPECT_FALSE(manager->isProcessing());
 }
 
-TEST_F(GooglePlayServiceManagerTest, WithNobodySignedInSaveAndLoadStartTheSignInAndShowTheNotYetPanel) {
+TEST_F(CloudSaveFlowTest, WithNobodySignedInSaveAndLoadStartTheSignInAndShowTheNotYetPanel) {
   for (const Press press : {Press::Save, Press::Load}) {
     SCOPED_TRACE(press == Press::Save ? "save" : "load");
     Confirm(press);
@@ -144,7 +144,7 @@ TEST_F(GooglePlayServiceManagerTest, WithNobodySignedInSaveAndLoadStartTheSignIn
   EXPECT_TRUE(manager->isAuthenticated());
 }
 
-TEST_F(GooglePlayServiceManagerTest, SaveThenLoadHandsOverWhatTheServiceHolds) {
+TEST_F(CloudSaveFlowTest, SaveThenLoadHandsOverWhatTheServiceHolds) {
   SignIn();
   data->Gold = 777;
   const std::string saved = BuildCloudRecord(*data);
@@ -171,7 +171,7 @@ TEST_F(GooglePlayServiceManagerTest, SaveThenLoadHandsOverWhatTheServiceHolds) {
   EXPECT_EQ(manager->loadedData(), theirs);
   EXPECT_EQ(data->Gold, 999);
   EXPECT_EQ(data->SaveTimeAfter, 0);
-  EXPECT_EQ(manager->dataNumb, 505);
+  EXPECT_EQ(manager->fieldsStored, 505);
   EXPECT_EQ(ads().bannerState(), SimulatedAdService::BannerState::Hidden);
   EXPECT_FALSE(NotYetShown());
   EXPECT_EQ(scenes, 1) << "the scene reloads at the end of the frame";
@@ -186,7 +186,7 @@ TEST_F(GooglePlayServiceManagerTest, SaveThenLoadHandsOverWhatTheServiceHolds) {
   EXPECT_EQ(cloud.opens(), (std::vector<ScriptedCloudSaves::OpenRequest>{open, open}));
 }
 
-TEST_F(GooglePlayServiceManagerTest, ALoadWhileAnotherRequestWaitsIsRefused) {
+TEST_F(CloudSaveFlowTest, ALoadWhileAnotherRequestWaitsIsRefused) {
   SignIn();
   for (const Press press : {Press::Load, Press::Save}) {
     SCOPED_TRACE(press == Press::Save ? "a save waits" : "a load waits");
@@ -214,7 +214,7 @@ TEST_F(GooglePlayServiceManagerTest, ALoadWhileAnotherRequestWaitsIsRefused) {
   EXPECT_EQ(data->Gem, 4321);
 }
 
-TEST_F(GooglePlayServiceManagerTest, EveryFailureLogsItsWarningAndLoadsNothing) {
+TEST_F(CloudSaveFlowTest, EveryFailureLogsItsWarningAndLoadsNothing) {
   struct Case {
     const char* what;
     bool load;
@@ -283,7 +283,7 @@ TEST_F(GooglePlayServiceManagerTest, EveryFailureLogsItsWarningAndLoadsNothing) 
   EXPECT_EQ(data->Gold, 5);
 }
 
-TEST_F(GooglePlayServiceManagerTest, TheSavedPanelWaitsForTheCommitsAnswer) {
+TEST_F(CloudSaveFlowTest, TheSavedPanelWaitsForTheCommitsAnswer) {
   SignIn();
   cloud.SetAnswering(Answering::WhenTold);
   manager->SaveButton();
@@ -304,7 +304,7 @@ TEST_F(GooglePlayServiceManagerTest, TheSavedPanelWaitsForTheCommitsAnswer) {
   cloud.SetAnswering(Answering::AtOnce);
 }
 
-TEST_F(GooglePlayServiceManagerTest, ABadRecordChangesNothingAndSaysWhy) {
+TEST_F(CloudSaveFlowTest, ABadRecordChangesNothingAndSaysWhy) {
   struct Case {
     const char* what;
     std::string record;
@@ -336,14 +336,14 @@ TEST_F(GooglePlayServiceManagerTest, ABadRecordChangesNothingAndSaysWhy) {
     EXPECT_EQ(engine->store().Sorted(), before) << "nothing was stored";
     EXPECT_TRUE(NotYetShown());
     EXPECT_EQ(Heard(), std::vector<std::string>{"Interface.nopesd"});
-    EXPECT_EQ(manager->dataNumb, 0);
+    EXPECT_EQ(manager->fieldsStored, 0);
     engine->RunFrame();
     EXPECT_EQ(scenes, 1) << "no reload";
     manager->CloseNotYet();
   }
 }
 
-TEST_F(GooglePlayServiceManagerTest, ASaveWhileALoadWaitsKeepsItBusyUntilBothAreAnswered) {
+TEST_F(CloudSaveFlowTest, ASaveWhileALoadWaitsKeepsItBusyUntilBothAreAnswered) {
   SignIn();
   const std::string theirs = RecordWith(*data, 2, "999");
   cloud.Put(theirs);
@@ -368,7 +368,7 @@ TEST_F(GooglePlayServiceManagerTest, ASaveWhileALoadWaitsKeepsItBusyUntilBothAre
   EXPECT_EQ(Logged(), (Lines{kLoading, kReloaded[0], kReloaded[1]}));
 }
 
-TEST_F(GooglePlayServiceManagerTest, AReloadInTheMiddleOfALoadLoadsNothing) {
+TEST_F(CloudSaveFlowTest, AReloadInTheMiddleOfALoadLoadsNothing) {
   SignIn();
   cloud.Put(RecordWith(*data, 2, "999"));
   cloud.SetAnswering(Answering::WhenTold);
@@ -385,7 +385,7 @@ TEST_F(GooglePlayServiceManagerTest, AReloadInTheMiddleOfALoadLoadsNothing) {
   EXPECT_EQ(Logged(), (Lines{kLoading, kReloaded[0], kReloaded[1]}));
 }
 
-TEST_F(GooglePlayServiceManagerTest, AnswersThatComeWhileFramesRunAreHandedOver) {
+TEST_F(CloudSaveFlowTest, AnswersThatComeWhileFramesRunAreHandedOver) {
   SignIn();
   cloud.SetAnswering(Answering::OnItsOwn);
   data->Gold = 31;
@@ -406,7 +406,7 @@ TEST_F(GooglePlayServiceManagerTest, AnswersThatComeWhileFramesRunAreHandedOver)
   for (const std::string& line : logged) EXPECT_EQ(line.rfind("warning:", 0), std::string::npos) << line;
 }
 
-TEST_F(GooglePlayServiceManagerTest, TheConsoleReadsTheFlowAndCallsItsOperations) {
+TEST_F(CloudSaveFlowTest, TheConsoleReadsTheFlowAndCallsItsOperations) {
   Inspector& inspector = engine->scene().inspector();
   const auto read = [&](const char* member) {
     return std::get<Inspector::Property>(*inspector.Find(std::string("GooglePlayServiceManager.") + member)).read();
@@ -416,7 +416,7 @@ TEST_F(GooglePlayServiceManagerTest, TheConsoleReadsTheFlowAndCallsItsOperations
   EXPECT_EQ(read("loadedData"), "");
   const auto& flag = std::get<Inspector::Property>(*inspector.Find("GooglePlayServiceManager.isProcessing"));
   EXPECT_NE(flag.write("true"), std::nullopt) << "read-only";
-  EXPECT_EQ(std::get<GameObject*>(*inspector.Find("GooglePlayServiceManager.notyetPn")), manager->notyetPn);
+  EXPECT_EQ(std::get<GameObject*>(*inspector.Find("GooglePlayServiceManager.notyetPn")), manager->notYetPanel);
 
   const auto call = [&](const char* operation) {
     return std::get<Inspector::Operation>(*inspector.Find(std::string("GooglePlayServiceManager.") + operation))(
@@ -430,7 +430,7 @@ TEST_F(GooglePlayServiceManagerTest, TheConsoleReadsTheFlowAndCallsItsOperations
   ASSERT_TRUE(cloud.AnswerSignIn(true));
   cloud.Put(BuildCloudRecord(*data));
   EXPECT_EQ(call("LoadButton"), std::nullopt);
-  EXPECT_EQ(manager->dataNumb, 505);
+  EXPECT_EQ(manager->fieldsStored, 505);
   EXPECT_EQ(read("loadedData"), BuildCloudRecord(*data));
 }
 
