@@ -40,7 +40,8 @@ unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
 dpkg-deb -x "$deb" "$unpacked"
 desktop-file-validate "$unpacked/usr/share/applications/cavetap.desktop"
-appstreamcli validate --no-net --pedantic "$unpacked"/usr/share/metainfo/*.metainfo.xml >/dev/null
+# The metadata, and that it agrees with the menu entry and the icons.
+appstreamcli validate-tree --no-net --pedantic "$unpacked" >/dev/null
 lintian --fail-on error "$deb" || {
   echo "package.sh: lintian found errors in $deb" >&2
   exit 1
