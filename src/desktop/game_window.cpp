@@ -19,6 +19,7 @@
 #include "view/fonts.h"
 #include "view/layout_book.h"
 #include "view/scene_view.h"
+#include "view/sprite_bank.h"
 #include "view/view_constants.h"
 
 namespace cavetap {
@@ -305,6 +306,16 @@ int RunGameWindow(Engine& engine, const LayoutBook& layout, const WindowOptions&
     return 1;
   }
   SDL_SetWindowMinimumSize(window, 180, 320);
+  // The game's icon on the title bar and in the task switcher (the menu has it from the package).
+  if (sprites != nullptr) {
+    if (auto icon = sprites->Load("game_icon")) {
+      if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon->rgba.data(), icon->width, icon->height, 32,
+                                                                     icon->width * 4, SDL_PIXELFORMAT_RGBA32)) {
+        SDL_SetWindowIcon(window, surface);
+        SDL_FreeSurface(surface);
+      }
+    }
+  }
   const ChosenRenderer chosen = CreateWindowRenderer(window, options.renderer, options.probe);
   SDL_Renderer* renderer = chosen.renderer;
   if (renderer == nullptr) {

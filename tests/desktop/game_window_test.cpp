@@ -175,6 +175,15 @@ TEST_F(GameWindow, AFirstStartPlayedWithTheMouseIsKeptWhenTheWindowCloses) {
     window = found.output.substr(0, found.output.find('\n'));
     return found.status == 0 && !window.empty();
   })) << "no window called cavetap";
+  // It carries the game's icon for the title bar and the task switcher, and the class the menu entry names.
+  if (Installed("xprop")) {
+    EXPECT_TRUE(WaitFor([&] {
+      const auto icon = testing::RunCommand("DISPLAY=" + display_ + " xprop -id " + window + " -len 8 _NET_WM_ICON");
+      return icon.output.find("Icon (256 x 256)") != std::string::npos;
+    })) << "the window has no icon";
+    const auto named = testing::RunCommand("DISPLAY=" + display_ + " xprop -id " + window + " WM_CLASS");
+    EXPECT_EQ(named.output, "WM_CLASS(STRING) = \"cavetap\", \"cavetap\"\n");
+  }
 
   // English: the game saves the choice and reloads. A click may come before
   // the window takes clicks, so it is repeated until the choice is saved; one
