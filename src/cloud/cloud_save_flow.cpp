@@ -224,7 +224,7 @@ void CloudSaveFlow::LoadRecord(const std::string& dataToLoad) {
   buildingRowsDone = kCloudRecordBuildings;
   characterRowsDone = kCloudRecordCharacters;
   fieldsStored = static_cast<std::int32_t>(kCloudRecordFields);
-  if (banner != nullptr) banner->AdmobHide();
+  if (banner != nullptr) banner->Hide();
   engine().LoadScene(0);
 }
 

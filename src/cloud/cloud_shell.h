@@ -15,7 +15,7 @@ class SaveConfirmation {
 
 class BannerSwitch {
  public:
-  virtual void AdmobHide() = 0;
+  virtual void Hide() = 0;
 
  protected:
   ~BannerSwitch() = default;

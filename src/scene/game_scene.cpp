@@ -3,9 +3,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "ads/admob_banner.h"
-#include "ads/admob_reward.h"
-#include "ads/iap_value_manager.h"
+#include "ads/banner.h"
+#include "ads/rewarded_videos.h"
+#include "ads/gem_packs.h"
 #include "cloud/cloud_save_flow.h"
 #include "cloud/save_file.h"
 #include "engine/audio_source.h"
@@ -529,10 +529,10 @@ void BuildAdsAndCloud(Scene& scene, const GameData& game, DataController& data, 
   Engine& engine = scene.engine();
   GameObject& adsObject = scene.CreateObject("Ads");
   const ServiceSettings& services = game.services;
-  auto& videos = adsObject.Add<AdmobReward>(data, engine.ads(), services.rewardedAdUnit, services.testDevice);
-  videos.interfacess = &shell;
-  videos.skillss = &skills;
-  shell.admobbanner = &adsObject.Add<AdmobBanner>(engine.ads(), services.bannerAdUnit, services.testDevice);
+  auto& videos = adsObject.Add<RewardedVideos>(data, engine.ads(), services.rewardedAdUnit, services.testDevice);
+  videos.videoRewards = &shell;
+  videos.skills = &skills;
+  shell.admobbanner = &adsObject.Add<Banner>(engine.ads(), services.bannerAdUnit, services.testDevice);
 
   auto& cloud = scene.CreateObject("GooglePlayServiceManager").Add<CloudSaveFlow>(data, engine.cloud());
   cloud.saveConfirmation = &shell;
@@ -552,20 +552,20 @@ void BuildAdsAndCloud(Scene& scene, const GameData& game, DataController& data, 
 void BuildGemStore(Scene& scene, const GameData& game, DataController& data, const Canvas& canvas) {
   PurchaseService& purchases = scene.engine().purchases();
   GameObject& shop = *canvas.shopPanel;
-  auto& store = shop.Add<IAPvalueManager>(data);
+  auto& store = shop.Add<GemPacks>(data);
   GameObject& failure = AddPanel(shop, "PurchaseFailed", false);
   failure.Add<Label>().fontSize = 24;
-  store.textss = &failure;
-  store.failtx = game.texts["failtx"];
+  store.failureMessage = &failure;
+  store.failureTexts = game.texts["failtx"];
   struct Pack {
     const char* name;
     const char* label;  // the text table of its label
-    void (IAPvalueManager::*complete)();
+    void (GemPacks::*complete)();
   };
-  const Pack packs[] = {{"Red03", "red3", &IAPvalueManager::Red03Complete},
-                        {"Red8", "red8", &IAPvalueManager::Red8Complete},
-                        {"Red38", "red38", &IAPvalueManager::Red38Complete},
-                        {"Red71", "red71", &IAPvalueManager::Red71Complete}};
+  const Pack packs[] = {{"Red03", "red3", &GemPacks::Red03Complete},
+                        {"Red8", "red8", &GemPacks::Red8Complete},
+                        {"Red38", "red38", &GemPacks::Red38Complete},
+                        {"Red71", "red71", &GemPacks::Red71Complete}};
   const std::int32_t stored = data.Unusystems;
   const int language = stored >= 0 && stored < kLanguageCount ? stored : 0;
   for (const auto& [pack, label, complete] : packs) {

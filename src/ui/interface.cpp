@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ads/admob_banner.h"
+#include "ads/banner.h"
 #include "engine/audio_mixer.h"
 #include "engine/audio_source.h"
 #include "engine/decimal.h"
@@ -197,9 +197,9 @@ void Interface::Skillpn() {
 void Interface::ShowBanner(bool shown) {
   if (admobbanner == nullptr) return;
   if (shown) {
-    admobbanner->AdmobShow();
+    admobbanner->Show();
   } else {
-    admobbanner->AdmobHide();
+    admobbanner->Hide();
   }
 }
 

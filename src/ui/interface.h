@@ -23,7 +23,7 @@
 
 namespace cavetap {
 
-class AdmobBanner;
+class Banner;
 class AudioMixer;
 class AudioSource;
 class CanvasGroup;
@@ -70,7 +70,7 @@ class Interface : public Component,
   const Template* InstatIntro = nullptr;  // the intro pages
   GameObject* InstatParent = nullptr;     // where an intro is placed
   std::array<GameObject*, 6> startbutton{};  // startbutton0 ... startbutton5, the tutorial arrows
-  AdmobBanner* admobbanner = nullptr;
+  Banner* admobbanner = nullptr;
   AudioSource* bong = nullptr;  // the click sound
 
   // The eight texts of the manual.

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ads/admob_banner.h"
+#include "ads/banner.h"
 #include "cloud/cloud_record.h"
 #include "engine/audio_source.h"
 #include "engine/inspector.h"
@@ -55,7 +55,7 @@ class CloudSaveFlowTest : public ::testing::Test {
       GameObject& confirmation = shell.AddChild("warningpn");
       confirmation.Add<Animator>();
       shell_->warningpn = &confirmation;
-      auto& banner = scene.CreateObject("AdmobBanner").Add<AdmobBanner>(scene.engine().ads(), "banner", "device");
+      auto& banner = scene.CreateObject("AdmobBanner").Add<Banner>(scene.engine().ads(), "banner", "device");
       manager = &scene.CreateObject("GooglePlayServiceManager").Add<CloudSaveFlow>(*data, cloud);
       manager->saveConfirmation = shell_;
       manager->refusalSound = shell_->nopesd;

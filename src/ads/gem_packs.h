@@ -1,4 +1,4 @@
-// IAPvalueManager: the gem store's side of the game. Each gem pack's purchase
+// GemPacks: the gem store's side of the game. Each gem pack's purchase
 // button reports a completed purchase to the pack's operation here, which adds
 // the pack's gems to the saved balance; a failed purchase of any pack shows a
 // short message in the player's language for 5 seconds.
@@ -16,13 +16,13 @@ namespace cavetap {
 class DataController;
 class GameObject;
 
-class IAPvalueManager : public Component {
+class GemPacks : public Component {
  public:
-  explicit IAPvalueManager(DataController& data) : data_(data) {}
+  explicit GemPacks(DataController& data) : data_(data) {}
 
   // Set when the scene is assembled.
-  GameObject* textss = nullptr;  // the failure message, with a Label; hidden until a failure
-  std::array<std::string, kLanguageCount> failtx;  // the message, by language index
+  GameObject* failureMessage = nullptr;  // the failure message, with a Label; hidden until a failure
+  std::array<std::string, kLanguageCount> failureTexts;  // the message, by language index
 
   // A completed purchase of each pack: 40000, 90000, 170000 and 400000 gems.
   void Red03Complete();
@@ -36,7 +36,7 @@ class IAPvalueManager : public Component {
 
  private:
   void AddGems(std::int32_t gems);
-  Task Failtext();
+  Task HideFailureLater();
 
   DataController& data_;
 };

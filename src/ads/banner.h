@@ -1,4 +1,4 @@
-// AdmobBanner: the one banner ad, a medium rectangle at the bottom of the
+// Banner: the one banner ad, a medium rectangle at the bottom of the
 // screen. It is created hidden and shown only while the exit panel or the
 // settings panel is open; its events are only logged.
 #pragma once
@@ -12,17 +12,17 @@ namespace cavetap {
 
 class AdService;
 
-class AdmobBanner : public Component, public BannerSwitch {
+class Banner : public Component, public BannerSwitch {
  public:
-  AdmobBanner(AdService& service, std::string adUnitId, std::string testDevice)
-      : unit_banner_ID(std::move(adUnitId)), service_(service), testDevice_(std::move(testDevice)) {}
+  Banner(AdService& service, std::string adUnitId, std::string testDevice)
+      : adUnitId(std::move(adUnitId)), service_(service), testDevice_(std::move(testDevice)) {}
 
-  std::string unit_banner_ID;
+  std::string adUnitId;
 
   // Creates and loads the banner.
-  void InitAd();
-  void AdmobShow();
-  void AdmobHide() override;
+  void Load();
+  void Show();
+  void Hide() override;
 
   void Start() override;
   void OnDestroy() override;

@@ -1,6 +1,6 @@
 // Rewarded videos end to end: the console plays the advertising service's
 // part, the game grants the reward of the button pressed.
-#include "ads/admob_reward.h"
+#include "ads/rewarded_videos.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +13,14 @@ namespace {
 using testing::Ask;
 using testing::Script;
 
-class AdmobRewardTest : public ::testing::Test {
+class RewardedVideosTest : public ::testing::Test {
  protected:
   ConsoleDriver game{testing::GameAt("2026-03-01T12:00:00"), testing::Data()};
   void SetUp() override { Script(game, "ad load ok\nlog\nsounds"); }
 
   // How many copies of the Loaded, Rewarded and Closed handlers the game has attached.
   std::string Attached() {
-    const auto* videos = game.engine().scene().Find("Ads")->Get<AdmobReward>();
+    const auto* videos = game.engine().scene().Find("Ads")->Get<RewardedVideos>();
     std::string counts;
     for (auto event : {AdService::VideoEvent::Loaded, AdService::VideoEvent::Rewarded, AdService::VideoEvent::Closed}) {
       counts += std::to_string(videos->attachedHandlers(static_cast<int>(event)));
@@ -29,7 +29,7 @@ class AdmobRewardTest : public ::testing::Test {
   }
 };
 
-TEST_F(AdmobRewardTest, AWatchedShopVideoGrantsTheBonusOnceOnTheNextFrame) {
+TEST_F(RewardedVideosTest, AWatchedShopVideoGrantsTheBonusOnceOnTheNextFrame) {
   Script(game, "set GoldPerClick 20\ncall AdmobReward.ShowRewardedAd_Shop\nad watch");
   EXPECT_EQ(Script(game, "field AdmobReward.isCallbackExecuted\nget Gold\nad state"), "true\n15000\nrequested\n");
   Script(game, "frames 1");
@@ -39,7 +39,7 @@ TEST_F(AdmobRewardTest, AWatchedShopVideoGrantsTheBonusOnceOnTheNextFrame) {
   EXPECT_EQ(Ask(game, "get Gold"), "24000") << "granted exactly once";
 }
 
-TEST_F(AdmobRewardTest, AShowWithNoVideoLoadedStoresTheCodeAndGrantsNothing) {
+TEST_F(RewardedVideosTest, AShowWithNoVideoLoadedStoresTheCodeAndGrantsNothing) {
   // Use the loaded one up; closed early, it starts no ad cool-down that would switch the offers off.
   Script(game, "call AdmobReward.ShowRewardedAd_Shop\nad close\nframes 1\nlog");
   Script(game, "set GetGoldPerSec2 8\nset SaveTimeAfter 100\ncall AdmobReward.ShowRewardedAd_Start");
@@ -49,14 +49,14 @@ TEST_F(AdmobRewardTest, AShowWithNoVideoLoadedStoresTheCodeAndGrantsNothing) {
   EXPECT_EQ(Ask(game, "get Gold"), gold);
 }
 
-TEST_F(AdmobRewardTest, AVideoClosedEarlyPaysNothingAndTheNextOneIsRequested) {
+TEST_F(RewardedVideosTest, AVideoClosedEarlyPaysNothingAndTheNextOneIsRequested) {
   Script(game, "call Interface.FindGetgem\ncall AdmobReward.ShowRewardedAd_Find\nad close\nframes 2");
   EXPECT_EQ(Script(game, "get Gold\nget AdsCounter\nad state\nshown Interface.getGempanel"), "15000\n0\nrequested\ntrue\n");
   EXPECT_NE(Script(game, "log").find("info: HandleRewardBasedVideoClosed event received\ninfo: 요청됨\ninfo: 닫힘\n"),
             std::string::npos);
 }
 
-TEST_F(AdmobRewardTest, TwoVideosInARowEachGrantTheirOwnReward) {
+TEST_F(RewardedVideosTest, TwoVideosInARowEachGrantTheirOwnReward) {
   Script(game, "set GetGoldPerSec2 10\nrestart 100\nad load ok\nset Gold 0");
   EXPECT_EQ(Ask(game, "shown Interface.getGempanel"), "true");
   Script(game, "call AdmobReward.ShowRewardedAd_Start\nad watch\nframes 1");
@@ -67,19 +67,19 @@ TEST_F(AdmobRewardTest, TwoVideosInARowEachGrantTheirOwnReward) {
   EXPECT_EQ(Ask(game, "get AdsCounter"), "2");
 }
 
-TEST_F(AdmobRewardTest, TheRechargeVideoEndsTheSkillCoolDowns) {
+TEST_F(RewardedVideosTest, TheRechargeVideoEndsTheSkillCoolDowns) {
   Script(game, "call SkillManager.SkillTimeBt\ncall SkillManager.SkillClickBt\nwait 10\n"
                "call AdmobReward.ShowRewardedAd_Recharge\nad watch\nframes 3");
   EXPECT_EQ(Script(game, "get TimeControl\nget TimeControl2\nenabled SkillManager.skillTime\nget ResetCounter"),
             "0\n0\ntrue\n1\n");
 }
 
-TEST_F(AdmobRewardTest, ACodeOutsideTheFiveGrantsNothing) {
+TEST_F(RewardedVideosTest, ACodeOutsideTheFiveGrantsNothing) {
   Script(game, "call AdmobReward.ShowRewardedAd_Shop\nset Adnumb 7\nad watch\nframes 2");
   EXPECT_EQ(Script(game, "get Gold\nget AdsCounter\nfield AdmobReward.isCallbackExecuted"), "15000\n0\nfalse\n");
 }
 
-TEST_F(AdmobRewardTest, AfterEveryCloseEachHandlerIsAttachedOnce) {
+TEST_F(RewardedVideosTest, AfterEveryCloseEachHandlerIsAttachedOnce) {
   EXPECT_EQ(Attached(), "111");
   for (int video = 0; video < 3; ++video) {
     // The recharge offer is lit only while a skill cools down.
@@ -92,7 +92,7 @@ TEST_F(AdmobRewardTest, AfterEveryCloseEachHandlerIsAttachedOnce) {
   EXPECT_EQ(Attached(), "111");
 }
 
-TEST_F(AdmobRewardTest, AFailedLoadIsTriedAgainLaterAndLaterButNotForever) {
+TEST_F(RewardedVideosTest, AFailedLoadIsTriedAgainLaterAndLaterButNotForever) {
   Script(game, "call AdmobReward.ShowRewardedAd_Shop\nad watch\nframes 1\nad load fail\nframes 1\nlog");
   for (const char* delay : {"30", "60", "120", "240", "300", "300"}) {
     Script(game, std::string("wait ") + delay);
@@ -106,7 +106,7 @@ TEST_F(AdmobRewardTest, AFailedLoadIsTriedAgainLaterAndLaterButNotForever) {
   EXPECT_EQ(Ask(game, "ad state"), "requested");
 }
 
-TEST_F(AdmobRewardTest, TheBannerIsHiddenExceptWhileTheExitPanelIsOpen) {
+TEST_F(RewardedVideosTest, TheBannerIsHiddenExceptWhileTheExitPanelIsOpen) {
   EXPECT_EQ(Ask(game, "ad banner"), "hidden");
   EXPECT_EQ(Script(game, "back\nad banner\nback\nad banner"), "shown\nhidden\n");
 }

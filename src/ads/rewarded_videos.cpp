@@ -1,4 +1,4 @@
-#include "ads/admob_reward.h"
+#include "ads/rewarded_videos.h"
 
 #include <algorithm>
 #include <atomic>
@@ -14,7 +14,7 @@
 namespace cavetap {
 
 // What the service's thread may touch: flags, the log, and the service itself.
-struct AdmobReward::Inbox : std::enable_shared_from_this<Inbox> {
+struct RewardedVideos::Inbox : std::enable_shared_from_this<Inbox> {
   Inbox(AdService& service, Log& log, std::string adUnitId, std::string testDevice)
       : service(service), log(log), adUnitId(std::move(adUnitId)), request{{std::move(testDevice)}} {}
 
@@ -65,12 +65,12 @@ struct AdmobReward::Inbox : std::enable_shared_from_this<Inbox> {
   }
 };
 
-AdmobReward::AdmobReward(DataController& data, AdService& service, std::string adUnitId, std::string testDevice)
-    : real_rewardID(adUnitId), data_(data), service_(service) {
+RewardedVideos::RewardedVideos(DataController& data, AdService& service, std::string adUnitId, std::string testDevice)
+    : adUnitId(adUnitId), data_(data), service_(service) {
   inbox_ = std::make_shared<Inbox>(service, data.log(), std::move(adUnitId), std::move(testDevice));
 }
 
-void AdmobReward::Start() {
+void RewardedVideos::Start() {
   // A failed load would leave the video offers empty until a restart: listen for it and try again.
   std::weak_ptr<Inbox> inbox = inbox_;
   service_.Attach(AdService::VideoEvent::FailedToLoad, inbox_.get(), [inbox](const AdService::VideoEventArgs& args) {
@@ -82,15 +82,15 @@ void AdmobReward::Start() {
   RequestRewardedAd();
 }
 
-void AdmobReward::RequestRewardedAd() { inbox_->Request(); }
+void RewardedVideos::RequestRewardedAd() { inbox_->Request(); }
 
-bool AdmobReward::isCallbackExecuted() const { return inbox_->isCallbackExecuted; }
+bool RewardedVideos::isCallbackExecuted() const { return inbox_->isCallbackExecuted; }
 
-std::size_t AdmobReward::attachedHandlers(int event) const {
+std::size_t RewardedVideos::attachedHandlers(int event) const {
   return service_.AttachedCount(static_cast<AdService::VideoEvent>(event), inbox_.get());
 }
 
-void AdmobReward::ShowRewardedAd(AdPurpose purpose) {
+void RewardedVideos::ShowVideoFor(AdPurpose purpose) {
   data_.SetAdPurpose(purpose);
   if (!service_.IsRewardedLoaded()) {
     engine().log().Info("Rewarded ad not loaded");
@@ -100,7 +100,7 @@ void AdmobReward::ShowRewardedAd(AdPurpose purpose) {
   engine().log().Info("버튼작동");
 }
 
-void AdmobReward::Update() {
+void RewardedVideos::Update() {
   if (inbox_->loaded.exchange(false)) retryDelay_ = kFirstRetry;
   if (inbox_->loadFailed.exchange(false)) {
     StartSequence(RetryLoad(retryDelay_));
@@ -111,59 +111,67 @@ void AdmobReward::Update() {
   Grant();
 }
 
-void AdmobReward::Grant() {
+void RewardedVideos::Grant() {
   switch (data_.adPurpose()) {
     case AdPurpose::Recharge:
-      if (skillss != nullptr) skillss->RechargeSkill();
+      if (skills != nullptr) skills->RechargeSkill();
       break;
     case AdPurpose::RandomBox:
-      if (skillss != nullptr) skillss->SkillAd();
+      if (skills != nullptr) skills->SkillAd();
       break;
     case AdPurpose::ShopBonus:
-      if (skillss != nullptr) skillss->GetAd();
+      if (skills != nullptr) skills->GetAd();
       break;
     case AdPurpose::WelcomeBack:
-      if (interfacess != nullptr) interfacess->AdStartGem();
+      if (videoRewards != nullptr) videoRewards->AdStartGem();
       break;
     case AdPurpose::FoundGem:
-      if (interfacess != nullptr) interfacess->AdFindGema();
+      if (videoRewards != nullptr) videoRewards->AdFindGema();
       break;
     default:
       break;  // no reward goes with any other code
   }
 }
 
-Task AdmobReward::RetryLoad(double delay) {
+Task RewardedVideos::RetryLoad(double delay) {
   engine().log().Info("Trying the rewarded ad again in " + FormatFloat(static_cast<float>(delay)) + " seconds");
   co_await WaitSeconds(delay);
   inbox_->Load();
 }
 
-void AdmobReward::OnDestroy() {
+void RewardedVideos::OnDestroy() {
   inbox_->DetachHandlers();
   service_.Detach(AdService::VideoEvent::FailedToLoad, inbox_.get());
 }
 
-void AdmobReward::Expose(Inspector& inspector) {
-  inspector.Expose("AdmobReward", *this)
-      .Link("interfacess", interfacess)
-      .Link("skillss", skillss)
-      .Field("real_rewardID", real_rewardID)
+void RewardedVideos::Expose(Inspector& inspector) {
+  auto target = inspector.Expose("AdmobReward", *this);
+  target
+      .Link("interfacess", videoRewards)
+      .Link("skillss", skills)
+      .Field("real_rewardID", adUnitId)
       .Value("isCallbackExecuted", {[this] { return std::string(isCallbackExecuted() ? "true" : "false"); },
                                     [this](std::string_view text) -> std::optional<std::string> {
                                       if (text != "true" && text != "false") return "expected true or false";
                                       inbox_->isCallbackExecuted = text == "true";
                                       return std::nullopt;
                                     }})
-      // The five video buttons; each takes no press while its offer is switched off.
-      .Call("ShowRewardedAd_Recharge", PressOf(skillss ? skillss->skillRecharge : nullptr,
-                                               [this] { ShowRewardedAd_Recharge(); }))
-      .Call("ShowRewardedAd_Skill", PressOf(skillss ? skillss->skillFree : nullptr, [this] { ShowRewardedAd_Skill(); }))
-      .Call("ShowRewardedAd_Shop", PressOf(skillss ? skillss->shopGet : nullptr, [this] { ShowRewardedAd_Shop(); }))
-      .Call("ShowRewardedAd_Start", PressOf(interfacess ? interfacess->doubleOfferButton() : nullptr,
-                                            [this] { ShowRewardedAd_Start(); }))
-      .Call("ShowRewardedAd_Find", PressOf(interfacess ? interfacess->foundOfferButton() : nullptr, [this] { ShowRewardedAd_Find(); }))
       .Call("RequestRewardedAd", [this] { RequestRewardedAd(); });
+  // The five video buttons, what each video grants; each takes no press while its offer is switched off.
+  const struct {
+    const char* name;
+    AdPurpose purpose;
+    GameObject* button;
+  } videos[] = {
+      {"ShowRewardedAd_Recharge", AdPurpose::Recharge, skills ? skills->skillRecharge : nullptr},
+      {"ShowRewardedAd_Skill", AdPurpose::RandomBox, skills ? skills->skillFree : nullptr},
+      {"ShowRewardedAd_Shop", AdPurpose::ShopBonus, skills ? skills->shopGet : nullptr},
+      {"ShowRewardedAd_Start", AdPurpose::WelcomeBack, videoRewards ? videoRewards->doubleOfferButton() : nullptr},
+      {"ShowRewardedAd_Find", AdPurpose::FoundGem, videoRewards ? videoRewards->foundOfferButton() : nullptr},
+  };
+  for (const auto& video : videos) {
+    target.Call(video.name, PressOf(video.button, [this, purpose = video.purpose] { ShowVideoFor(purpose); }));
+  }
 }
 
 }  // namespace cavetap

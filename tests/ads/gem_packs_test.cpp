@@ -1,4 +1,4 @@
-#include "ads/iap_value_manager.h"
+#include "ads/gem_packs.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ namespace {
 // The gem shop: the saved state, the manager, the four packs' purchase buttons
 // bound to its operations as the scene binds them, and the failure message.
 // Frames of half a second keep the 5-second message exact.
-class IAPvalueManagerTest : public ::testing::Test {
+class GemPacksTest : public ::testing::Test {
  protected:
   void SetUp() override {
     EngineOptions options;
@@ -28,23 +28,23 @@ class IAPvalueManagerTest : public ::testing::Test {
     engine = testing::MakeEngine(
         [this](Scene& scene) {
           data = &scene.CreateObject("DataController").Add<DataController>(scene.engine(), testing::Data().tuning.rules);
-          shop = &scene.CreateObject("IAPvalueManager").Add<IAPvalueManager>(*data);
+          shop = &scene.CreateObject("IAPvalueManager").Add<GemPacks>(*data);
           GameObject& message = scene.CreateObject("textss");
           message.Add<Label>("Purchase failed");
           message.SetActive(false);
-          shop->textss = &message;
+          shop->failureMessage = &message;
           for (int language = 0; language < kLanguageCount; ++language) {
-            shop->failtx[language] = "fail-" + std::to_string(language);
+            shop->failureTexts[language] = "fail-" + std::to_string(language);
           }
-          const std::pair<const char*, void (IAPvalueManager::*)()> packs[] = {
-              {"Red03", &IAPvalueManager::Red03Complete},
-              {"Red8", &IAPvalueManager::Red8Complete},
-              {"Red38", &IAPvalueManager::Red38Complete},
-              {"Red71", &IAPvalueManager::Red71Complete},
+          const std::pair<const char*, void (GemPacks::*)()> packs[] = {
+              {"Red03", &GemPacks::Red03Complete},
+              {"Red8", &GemPacks::Red8Complete},
+              {"Red38", &GemPacks::Red38Complete},
+              {"Red71", &GemPacks::Red71Complete},
           };
           for (const auto& [pack, complete] : packs) {
             auto& button = scene.CreateObject(pack).Add<PurchaseButton>(store, *store.ProductId(pack));
-            IAPvalueManager* manager = shop;
+            GemPacks* manager = shop;
             button.onPurchaseComplete = [manager, pays = complete] { (manager->*pays)(); };
             button.onPurchaseFailed = [manager] { manager->PurchaseFail(); };
           }
@@ -55,8 +55,8 @@ class IAPvalueManagerTest : public ::testing::Test {
 
   const std::string& Product(const char* pack) { return *store.ProductId(pack); }
   std::int32_t Gems() const { return data->Gem; }
-  bool MessageShown() const { return shop->textss->activeSelf(); }
-  const std::string& MessageText() const { return shop->textss->Get<Label>()->text; }
+  bool MessageShown() const { return shop->failureMessage->activeSelf(); }
+  const std::string& MessageText() const { return shop->failureMessage->Get<Label>()->text; }
   void RunUntil(double seconds) {
     while (engine->time().Now() < seconds) engine->RunFrame();
   }
@@ -64,10 +64,10 @@ class IAPvalueManagerTest : public ::testing::Test {
   PurchaseService store{ProductCatalog{{"Red03", "gems_40000"}, {"Red8", "gems_90000"}, {"Red38", "gems_170000"}, {"Red71", "gems_400000"}}};
   std::unique_ptr<Engine> engine;
   DataController* data = nullptr;
-  IAPvalueManager* shop = nullptr;
+  GemPacks* shop = nullptr;
 };
 
-TEST_F(IAPvalueManagerTest, CompletedPurchaseAddsItsPacksGems) {
+TEST_F(GemPacksTest, CompletedPurchaseAddsItsPacksGems) {
   const std::pair<const char*, std::int32_t> packs[] = {
       {"Red03", 40000}, {"Red8", 90000}, {"Red38", 170000}, {"Red71", 400000}};
   for (const auto& [pack, gems] : packs) {
@@ -80,26 +80,26 @@ TEST_F(IAPvalueManagerTest, CompletedPurchaseAddsItsPacksGems) {
   EXPECT_FALSE(MessageShown());
 }
 
-TEST_F(IAPvalueManagerTest, SamePackTwiceAddsTwice) {
+TEST_F(GemPacksTest, SamePackTwiceAddsTwice) {
   store.Complete(Product("Red8"));
   store.Complete(Product("Red8"));
   EXPECT_EQ(Gems(), 500 + 2 * 90000);
 }
 
-TEST_F(IAPvalueManagerTest, GemsStopAtTheLargestCount) {
+TEST_F(GemPacksTest, GemsStopAtTheLargestCount) {
   constexpr std::int32_t kMost = std::numeric_limits<std::int32_t>::max();
   data->Gem = kMost - 10000;
   shop->Red71Complete();
   EXPECT_EQ(Gems(), kMost);
 }
 
-TEST_F(IAPvalueManagerTest, FailureShowsTheMessageInTheCurrentLanguage) {
+TEST_F(GemPacksTest, FailureShowsTheMessageInTheCurrentLanguage) {
   const std::pair<std::int32_t, const char*> cases[] = {
       {0, "fail-0"}, {1, "fail-1"}, {9, "fail-9"}, {10, "Purchase failed"}, {-1, "Purchase failed"}};
   for (const auto& [language, text] : cases) {
     SCOPED_TRACE(language);
-    shop->textss->Get<Label>()->text = "Purchase failed";
-    shop->textss->SetActive(false);
+    shop->failureMessage->Get<Label>()->text = "Purchase failed";
+    shop->failureMessage->SetActive(false);
     data->Unusystems = language;
     EXPECT_EQ(store.Fail(Product("Red38")), 1u);
     EXPECT_TRUE(MessageShown());
@@ -108,7 +108,7 @@ TEST_F(IAPvalueManagerTest, FailureShowsTheMessageInTheCurrentLanguage) {
   EXPECT_EQ(Gems(), 500) << "a failure pays nothing";
 }
 
-TEST_F(IAPvalueManagerTest, MessageHidesFiveSecondsAfterTheFailure) {
+TEST_F(GemPacksTest, MessageHidesFiveSecondsAfterTheFailure) {
   store.Fail(Product("Red03"));
   RunUntil(4.5);
   EXPECT_TRUE(MessageShown());
@@ -117,7 +117,7 @@ TEST_F(IAPvalueManagerTest, MessageHidesFiveSecondsAfterTheFailure) {
   EXPECT_EQ(shop->runningSequences(), 0u);
 }
 
-TEST_F(IAPvalueManagerTest, SecondFailureDoesNotProlongTheFirstMessage) {
+TEST_F(GemPacksTest, SecondFailureDoesNotProlongTheFirstMessage) {
   store.Fail(Product("Red03"));
   RunUntil(3);
   store.Fail(Product("Red71"));
@@ -132,7 +132,7 @@ TEST_F(IAPvalueManagerTest, SecondFailureDoesNotProlongTheFirstMessage) {
   EXPECT_EQ(shop->runningSequences(), 0u);
 }
 
-TEST_F(IAPvalueManagerTest, DestroyedButtonNoLongerPays) {
+TEST_F(GemPacksTest, DestroyedButtonNoLongerPays) {
   engine->scene().Destroy(*engine->scene().Find("Red8"));
   engine->RunFrame();
   EXPECT_EQ(store.Complete(Product("Red8")), 0u);
@@ -141,18 +141,18 @@ TEST_F(IAPvalueManagerTest, DestroyedButtonNoLongerPays) {
   EXPECT_FALSE(MessageShown());
 }
 
-TEST_F(IAPvalueManagerTest, UnknownProductReachesNobody) {
+TEST_F(GemPacksTest, UnknownProductReachesNobody) {
   EXPECT_EQ(store.Complete("gems_1000000"), 0u);
   EXPECT_EQ(store.Fail("gems_1000000"), 0u);
   EXPECT_EQ(Gems(), 500);
   EXPECT_FALSE(MessageShown());
 }
 
-TEST_F(IAPvalueManagerTest, ConsoleSeesTheMessageAndCallsTheOperations) {
+TEST_F(GemPacksTest, ConsoleSeesTheMessageAndCallsTheOperations) {
   const Inspector& inspector = engine->scene().inspector();
   const auto* message = inspector.Find("IAPvalueManager.textss");
   ASSERT_NE(message, nullptr);
-  EXPECT_EQ(std::get<GameObject*>(*message), shop->textss);
+  EXPECT_EQ(std::get<GameObject*>(*message), shop->failureMessage);
 
   const std::pair<const char*, std::int32_t> operations[] = {
       {"Red03Complete", 40000}, {"Red8Complete", 90000}, {"Red38Complete", 170000}, {"Red71Complete", 400000}};

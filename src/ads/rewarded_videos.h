@@ -1,4 +1,4 @@
-// AdmobReward: the rewarded videos. It keeps one video loaded, shows it when
+// RewardedVideos: the rewarded videos. It keeps one video loaded, shows it when
 // the player presses one of the five video buttons, and when the advertising
 // service reports that the video was watched to the end it grants the reward
 // of the button pressed, which the saved ad purpose code names. The service
@@ -21,22 +21,17 @@ class DataController;
 class GameObject;
 class SkillManager;
 
-class AdmobReward : public Component {
+class RewardedVideos : public Component {
  public:
-  AdmobReward(DataController& data, AdService& service, std::string adUnitId, std::string testDevice);
+  RewardedVideos(DataController& data, AdService& service, std::string adUnitId, std::string testDevice);
 
   // Set when the scene is assembled.
-  VideoRewards* interfacess = nullptr;
-  SkillManager* skillss = nullptr;
-  std::string real_rewardID;
+  VideoRewards* videoRewards = nullptr;
+  SkillManager* skills = nullptr;
+  std::string adUnitId;
 
-  // The ad purpose codes, what each video button asks for.
-
-  void ShowRewardedAd_Recharge() { ShowRewardedAd(AdPurpose::Recharge); }
-  void ShowRewardedAd_Skill() { ShowRewardedAd(AdPurpose::RandomBox); }
-  void ShowRewardedAd_Shop() { ShowRewardedAd(AdPurpose::ShopBonus); }
-  void ShowRewardedAd_Start() { ShowRewardedAd(AdPurpose::WelcomeBack); }
-  void ShowRewardedAd_Find() { ShowRewardedAd(AdPurpose::FoundGem); }
+  // A video button's press: shows the loaded video for what it grants.
+  void ShowVideoFor(AdPurpose purpose);
 
   // Requests the next video and listens for its events.
   void RequestRewardedAd();
@@ -58,7 +53,6 @@ class AdmobReward : public Component {
 
  private:
   struct Inbox;
-  void ShowRewardedAd(AdPurpose purpose);
   void Grant();
   Task RetryLoad(double delay);
 

@@ -1,4 +1,4 @@
-#include "ads/admob_banner.h"
+#include "ads/banner.h"
 
 #include "engine/engine.h"
 #include "engine/inspector.h"
@@ -11,13 +11,13 @@ constexpr Event kEvents[] = {Event::Loaded, Event::FailedToLoad, Event::Opening,
                              Event::LeavingApplication};
 }  // namespace
 
-void AdmobBanner::Start() {
-  InitAd();
-  AdmobHide();
+void Banner::Start() {
+  Load();
+  Hide();
 }
 
-void AdmobBanner::InitAd() {
-  service_.CreateBanner(unit_banner_ID, AdService::kMediumRectangle, AdService::BannerPosition::Bottom);
+void Banner::Load() {
+  service_.CreateBanner(adUnitId, AdService::kMediumRectangle, AdService::BannerPosition::Bottom);
   // The handlers run on the service's thread: they only write to the log.
   Log& log = engine().log();
   service_.AttachBanner(Event::Loaded, this, [&log](const std::string&) { log.Info("HandleAdLoaded event received"); });
@@ -31,20 +31,20 @@ void AdmobBanner::InitAd() {
   service_.LoadBanner({{testDevice_}});
 }
 
-void AdmobBanner::AdmobShow() { service_.ShowBanner(); }
+void Banner::Show() { service_.ShowBanner(); }
 
-void AdmobBanner::AdmobHide() { service_.HideBanner(); }
+void Banner::Hide() { service_.HideBanner(); }
 
-void AdmobBanner::OnDestroy() {
+void Banner::OnDestroy() {
   for (Event event : kEvents) service_.DetachBanner(event, this);
 }
 
-void AdmobBanner::Expose(Inspector& inspector) {
+void Banner::Expose(Inspector& inspector) {
   inspector.Expose("AdmobBanner", *this)
-      .Field("unit_banner_ID", unit_banner_ID)
-      .Call("InitAd", [this] { InitAd(); })
-      .Call("AdmobShow", [this] { AdmobShow(); })
-      .Call("AdmobHide", [this] { AdmobHide(); });
+      .Field("unit_banner_ID", adUnitId)
+      .Call("InitAd", [this] { Load(); })
+      .Call("AdmobShow", [this] { Show(); })
+      .Call("AdmobHide", [this] { Hide(); });
 }
 
 }  // namespace cavetap

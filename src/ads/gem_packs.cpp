@@ -1,0 +1,48 @@
+#include "ads/gem_packs.h"
+
+#include "engine/game_object.h"
+#include "engine/inspector.h"
+#include "state/data_controller.h"
+#include "state/gold.h"
+#include "toolkit/label.h"
+
+namespace cavetap {
+namespace {
+constexpr double kFailMessageSeconds = 5;
+}  // namespace
+
+void GemPacks::Red03Complete() { AddGems(40000); }
+void GemPacks::Red8Complete() { AddGems(90000); }
+void GemPacks::Red38Complete() { AddGems(170000); }
+void GemPacks::Red71Complete() { AddGems(400000); }
+
+void GemPacks::AddGems(std::int32_t gems) {
+  data_.Gem = SaturatingAdd32(data_.Gem, gems);
+}
+
+void GemPacks::PurchaseFail() {
+  if (failureMessage != nullptr) {
+    failureMessage->SetActive(true);
+    const std::int32_t language = data_.Unusystems;
+    Label* label = failureMessage->Get<Label>();
+    if (label != nullptr && language >= 0 && language < kLanguageCount) label->text = failureTexts[language];
+  }
+  StartSequence(HideFailureLater());
+}
+
+Task GemPacks::HideFailureLater() {
+  co_await WaitSeconds(kFailMessageSeconds);
+  if (failureMessage != nullptr) failureMessage->SetActive(false);
+}
+
+void GemPacks::Expose(Inspector& inspector) {
+  inspector.Expose("IAPvalueManager", *this)
+      .Widget("textss", failureMessage)
+      .Call("Red03Complete", [this] { Red03Complete(); })
+      .Call("Red8Complete", [this] { Red8Complete(); })
+      .Call("Red38Complete", [this] { Red38Complete(); })
+      .Call("Red71Complete", [this] { Red71Complete(); })
+      .Call("PurchaseFail", [this] { PurchaseFail(); });
+}
+
+}  // namespace cavetap
