@@ -14,6 +14,7 @@
 #include "engine/scene.h"
 #include "field/feedback.h"
 #include "field/instate_manager.h"
+#include "field/mission_board.h"
 #include "field/stages.h"
 #include "engine/camera_resolution.h"
 #include "engine/lifetime.h"
@@ -801,6 +802,28 @@ void BuildSaveNotice(const Canvas& canvas, LocalManage& texts) {
   notice.noticeTx = AddLabel(*notice.notice, "Label", 20);
 }
 
+// The daily panel's states: dimmed buttons until done, "Claimed" where a claimed
+// one was, the daily clear's caption, the clock's caption and the time to the next day.
+void BuildMissionBoard(Scene& scene, const Canvas& canvas, DataController& data, LocalManage& texts,
+                       InstateManager& instate) {
+  GameObject& daily = *canvas.dailyPanel;
+  auto& board = daily.Add<MissionBoard>(data);
+  board.missions = &instate;
+  board.texts = &texts;
+  for (int i = 0; i < 6; ++i) {
+    board.claimed[static_cast<std::size_t>(i)] = AddLabel(AddPanel(daily, ("Claimed" + std::to_string(i + 1)).c_str(), false), "Label", 20);
+  }
+  board.clearCaption = AddLabel(*instate.bt[5], "Label", 20);
+  board.clockCaption = AddLabel(daily, "ClockCaption", 20);
+  board.nextDay = AddLabel(daily, "NextDay", 20);
+  GameObject* menu = canvas.root->FindChild("Menu");
+  GameObject* button = menu != nullptr ? menu->FindChild("Daily") : nullptr;
+  GameObject& badge = button != nullptr ? button->AddChild("Badge") : scene.CreateObject("DailyBadge");
+  badge.Add<Image>("badge").raycastTarget = false;
+  badge.SetActive(false);
+  board.badge = &badge;
+}
+
 // Every widget, template and link that a component of the scene names must be set.
 void RequireWired(const Scene& scene) {
   const auto unwired = scene.Unwired();
@@ -860,6 +883,7 @@ void BuildGameScene(Scene& scene, const GameData& game) {
   BuildSaveNotice(canvas, texts);
   AddPlayerControls(scene, texts, shell);
   AddPriceTags(scene, data, texts, instate, skills);
+  BuildMissionBoard(scene, canvas, data, texts, instate);
   RequireWired(scene);
 }
 

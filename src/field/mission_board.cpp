@@ -1,0 +1,111 @@
+#include "field/mission_board.h"
+
+#include "engine/device_clock.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/inspector.h"
+#include "field/instate_manager.h"
+#include "lang/local_manage.h"
+#include "lang/text_tables.h"
+#include "state/data_controller.h"
+#include "toolkit/image.h"
+#include "toolkit/label.h"
+
+namespace cavetap {
+namespace {
+
+// A button whose mission is still counting is drawn this much darker.
+constexpr Color kCountingTint{140, 135, 150, 255};
+constexpr Color kClaimableTint{255, 255, 255, 255};
+
+std::string TwoDigits(std::int32_t n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+}  // namespace
+
+MissionBoard::State MissionBoard::StateOf(std::size_t mission) const {
+  if (missions == nullptr || mission >= 6) return State::Counting;
+  const InstateManager& m = *missions;
+  const std::array<bool, 6> flags = {m.isClick, m.isPlaytime, m.isResetSkill, m.isBoxOpen, m.isWatchAd, m.isDailyClear};
+  if (flags[mission]) return State::Claimed;
+  if (mission == 5) {
+    return m.isClick && m.isPlaytime && m.isResetSkill && m.isBoxOpen ? State::Claimable : State::Counting;
+  }
+  const std::array<std::int32_t, 5> counts = {data_.Click24hour, data_.Play24hour, data_.Reset24hour, data_.Box24hour,
+                                              data_.WatchAD24hour};
+  const auto which = static_cast<DailyMission>(mission);
+  return counts[mission] >= data_.rules().target(which) ? State::Claimable : State::Counting;
+}
+
+bool MissionBoard::anyClaimable() const {
+  for (std::size_t i = 0; i < 6; ++i) {
+    if (StateOf(i) == State::Claimable) return true;
+  }
+  return false;
+}
+
+std::int32_t MissionBoard::SecondsToNextDay(std::int32_t secondOfDay) {
+  constexpr std::int32_t kDay = 24 * 60 * 60;
+  if (secondOfDay < 0 || secondOfDay >= kDay) return 0;
+  return kDay - secondOfDay;
+}
+
+void MissionBoard::Refresh() {
+  for (std::size_t i = 0; i < 6; ++i) {
+    const State state = StateOf(i);
+    GameObject* button = missions != nullptr ? missions->bt[i] : nullptr;
+    if (button != nullptr) {
+      if (auto* picture = button->Get<Image>()) {
+        const Color tint = state == State::Claimable ? kClaimableTint : kCountingTint;
+        if (picture->color != tint) picture->color = tint;
+      }
+    }
+    if (Label* label = claimed[i]) {
+      // The label stands on its own place in the panel, shown with it.
+      GameObject& place = label->object().parent() != nullptr ? *label->object().parent() : label->object();
+      const bool shown = state == State::Claimed;
+      if (place.activeSelf() != shown) place.SetActive(shown);
+      if (texts != nullptr) label->text = texts->Text("missionClaimed");
+    }
+  }
+  if (badge != nullptr && badge->activeSelf() != anyClaimable()) badge->SetActive(anyClaimable());
+  if (texts == nullptr) return;
+  if (clearCaption != nullptr) clearCaption->text = texts->Text("gemsWord") + "\nx " + texts->N0(data_.rules().clearGems);
+  if (clockCaption != nullptr) clockCaption->text = texts->Text("clockNow");
+  if (nextDay != nullptr) {
+    const LocalDateTime now = engine().deviceClock().Now();
+    const std::int32_t left = SecondsToNextDay(now.hour * 3600 + now.minute * 60 + now.second);
+    const std::string time = TwoDigits(left / 3600) + ":" + TwoDigits(left / 60 % 60) + ":" + TwoDigits(left % 60);
+    const std::string text = FillIn(texts->Text("missionClock"), {{"{time}", time}});
+    if (nextDay->text != text) nextDay->text = text;
+  }
+}
+
+void MissionBoard::Start() { StartSequence(Follow()); }
+
+Task MissionBoard::Follow() {
+  for (;;) {
+    Refresh();
+    co_await WaitSeconds(kRefreshSeconds);
+  }
+}
+
+void MissionBoard::Expose(Inspector& inspector) {
+  auto target = inspector.Expose("MissionBoard", *this);
+  target.Link("missions", missions).Link("texts", texts);
+  target.Widgets("claimed", std::span<Label* const>(claimed))
+      .Widget("badge", badge)
+      .Widget("clearCaption", clearCaption)
+      .Widget("clockCaption", clockCaption)
+      .Widget("nextDay", nextDay)
+      .Call("Refresh", [this] { Refresh(); });
+  for (std::size_t i = 0; i < 6; ++i) {
+    target.Value("state" + std::to_string(i + 1),
+                 {[this, i] {
+                    const State s = StateOf(i);
+                    return std::string(s == State::Claimable ? "claimable" : s == State::Claimed ? "claimed" : "counting");
+                  },
+                  [](std::string_view) -> std::optional<std::string> { return "a mission's state follows its counter"; }});
+  }
+}
+
+}  // namespace cavetap
