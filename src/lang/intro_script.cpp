@@ -17,6 +17,7 @@ IntroScript::IntroScript(DataController& data, const TextTables& tables)
 void IntroScript::ShowPage(int page) {
   btNumb = page;
   SetText(exportTx, explainFn[static_cast<std::size_t>(page)]);
+  for (int each = 0; each < 3; ++each) ShowIfSet(pictures[static_cast<std::size_t>(each)], each == page);
 }
 
 void IntroScript::Start() {
@@ -98,6 +99,9 @@ void IntroScript::Expose(Inspector& inspector) {
       .Widget("startbt", startbt)
       .Widget("thisCan", thisCan != nullptr ? &thisCan->object() : nullptr)
       .Widget("bong", bong)
+      .Widget("picture1", pictures[0])
+      .Widget("picture2", pictures[1])
+      .Widget("picture3", pictures[2])
       .Call("Nexts", [this] { Nexts(); })
       .Call("Backs", [this] { Backs(); });
 }

@@ -39,6 +39,7 @@ class IntroScript : public Component {
   GameObject* btBack = nullptr;   // back
   GameObject* startbt = nullptr;  // finish, on the last page; calls Nexts
   CanvasGroup* thisCan = nullptr; // the whole intro, faded out at the end
+  std::array<GameObject*, 3> pictures{};  // each page's picture, shown with its page
   AudioSource* bong = nullptr;    // the click sound
   float i = 0.05f;                // seconds between fade steps
 

@@ -191,7 +191,7 @@ void LocalManage::Start() {
 }
 
 Task LocalManage::IntroCoru() {
-  co_await WaitSeconds(1.5);
+  // Straight from the language choice to the intro: the field is never seen half made in between.
   FirstIntro();
   co_await WaitSeconds(0.6);
   engine().audio().SetVolume(1);
@@ -200,6 +200,7 @@ Task LocalManage::IntroCoru() {
 void LocalManage::FirstIntro() {
   if (interfaces != nullptr) interfaces->IntroButton();
   if (loadingLang != nullptr) {
+    loadingLang->SetActive(false);
     scene().Destroy(*loadingLang);
     loadingLang = nullptr;
   }

@@ -197,6 +197,16 @@ EffectTemplates DefineEffectTemplates(TemplateLibrary& templates, DataController
     auto& pages = root.Add<IntroScript>(data, game.texts);
     pages.thisCan = &root.Add<CanvasGroup>();
     pages.exportTx = &root.AddChild("Page").Add<Label>();
+    // Each page's picture: the first cave's first character with its gold, a building, the caves.
+    GameObject& digging = root.AddChild("Picture1");
+    digging.AddChild("Character").Add<Image>("character_0");
+    digging.AddChild("Gold").Add<Image>("icon_gold");
+    GameObject& building = root.AddChild("Picture2");
+    building.AddChild("Building").Add<Image>("building_0");
+    building.AddChild("Character").Add<Image>("character_1");
+    GameObject& caves = root.AddChild("Picture3");
+    for (const char* map : {"map1", "map5", "map9"}) caves.AddChild(map).Add<Image>(map);
+    pages.pictures = {&digging, &building, &caves};
     pages.btNext = &root.AddChild("Next");
     pages.btBack = &root.AddChild("Back");
     pages.startbt = &root.AddChild("Start");

@@ -35,6 +35,8 @@ class PlayerControls : public Component {
   std::array<Label*, 3> skillPrices{};
 
   void Start() override {
+    // Already in the first picture (the first intro is placed as the game starts).
+    HideUnderDialogs();
     daily_.text = texts_.dailyMFN;
     if (skills == nullptr) return;
     const std::int32_t prices[] = {skills->purchasCost1, skills->purchasCost2, skills->purchasCost3};
@@ -42,7 +44,10 @@ class PlayerControls : public Component {
       if (skillPrices[i] != nullptr) skillPrices[i]->text = texts_.N0(prices[i]);
     }
   }
-  void Update() override {
+  void Update() override { HideUnderDialogs(); }
+
+ private:
+  void HideUnderDialogs() {
     bool covered = false;
     for (const auto& child : canvas_.children()) {
       const std::string& name = child->name();
@@ -59,7 +64,6 @@ class PlayerControls : public Component {
     hide_.SetActive(!covered);
   }
 
- private:
   LocalManage& texts_;
   Label& daily_;
   GameObject& hide_;

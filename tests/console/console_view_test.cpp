@@ -23,7 +23,12 @@ ConsoleDriver& NewGame() {
 
 TEST(ConsoleView, ButtonsListsWhatIsDrawnEnabledAndUncovered) {
   ConsoleDriver& game = NewGame();
+  // The first intro covers the field's controls: only its own are listed.
   Script(game, "call LocalManage.LanguageEn\nframes 2");
+  const std::string intro = Script(game, "buttons");
+  EXPECT_NE(intro.find("Canvas/IntroParent/Intro/Next IntroScript.Nexts "), std::string::npos) << intro;
+  EXPECT_EQ(intro.find("Canvas/Menu/Build"), std::string::npos) << intro;
+  Script(game, "set FirstlangsChecks 2\nreload\nframes 2");
   const std::string listed = Script(game, "buttons");
   EXPECT_NE(listed.find("Canvas/Menu/Build Interface.Createpn "), std::string::npos) << listed;
   EXPECT_TRUE(listed.ends_with("end\n")) << listed;

@@ -89,14 +89,9 @@ TEST_F(LocalManageTest, ChoosingALanguageStoresItAndReloadsIntoTheIntro) {
   EXPECT_EQ(Ask(game, "field LocalManage.minfoF[187]"), "ja minfo188");
   EXPECT_EQ(Ask(game, "shown LocalManage.Mainposter"), "true");
   EXPECT_EQ(volume(), 0.0f) << "still silent until the intro is on";
-
-  GiveTheShellAStandInIntro();
-  Script(game, "frames 89");
-  EXPECT_TRUE(LanguagePanelExists());
-  EXPECT_EQ(Ask(game, "count StandInIntro"), "0");
-  Script(game, "frames 1");  // 1.5 s after the reload
+  // Straight into the intro, with the reload: the shell placed it and the language panel is gone.
   EXPECT_FALSE(LanguagePanelExists());
-  EXPECT_EQ(Ask(game, "count StandInIntro"), "1") << "FirstIntro asks the shell for the intro";
+  EXPECT_EQ(Ask(game, "count Intro"), "1") << "FirstIntro asks the shell for the intro";
   Script(game, "frames 35");
   EXPECT_EQ(volume(), 0.0f);
   Script(game, "frames 1");  // 0.6 s later
@@ -121,18 +116,15 @@ TEST_F(LocalManageTest, QuittingDuringTheIntroShowsItAgainAtTheNextStart) {
   EXPECT_EQ(Ask(game, "key firstlangscheck"), "int 3");
 
   Script(game, "start");
-  GiveTheShellAStandInIntro();
   EXPECT_EQ(Ask(game, "field LocalManage.persecFN"), "ja persec");
-  Script(game, "wait 1.5");
   EXPECT_FALSE(LanguagePanelExists());
-  EXPECT_EQ(Ask(game, "count StandInIntro"), "1");
+  EXPECT_EQ(Ask(game, "count Intro"), "1");
   Script(game, "wait 0.6");
   EXPECT_EQ(volume(), 1.0f);
 
   Script(game, "restart 5");
-  GiveTheShellAStandInIntro();
   Script(game, "wait 2.1");
-  EXPECT_EQ(Ask(game, "count StandInIntro"), "1") << "still due: only the intro's own end marks it seen";
+  EXPECT_EQ(Ask(game, "count Intro"), "1") << "still due: only the intro's own end marks it seen";
 }
 
 TEST_F(LocalManageTest, OnceTheIntroIsSeenTheStartOnlyRemovesTheLanguagePanel) {

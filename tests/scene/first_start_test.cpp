@@ -16,10 +16,11 @@ TEST(FirstStart, FromTheLanguageChoiceThroughTheIntroToTheFirstCharacter) {
 
   Script(game, "call LocalManage.LanguageEn");
   EXPECT_EQ(Script(game, "get Unusystems\nget FirstlangsChecks"), "0\n3\n");
-  Script(game, "frames 1");  // the reload
-  EXPECT_EQ(Script(game, "volume\ncount Intro"), "0\n0\n");
-  Script(game, "wait 1.5");
-  EXPECT_EQ(Script(game, "count Intro\nfield IntroScript.btNumb\nfield DataController.screencont"), "1\n0\ntrue\n");
+  // The reload goes straight to the intro, still silent: the field is not seen in between.
+  Script(game, "frames 1");
+  EXPECT_EQ(Script(game, "volume\ncount Intro\nfield IntroScript.btNumb\nfield DataController.screencont\n"
+                         "shown IntroScript.picture1\nshown IntroScript.picture2"),
+            "0\n1\n0\ntrue\ntrue\nfalse\n");
   EXPECT_EQ(game.engine().scene().Find("LoadingLang"), nullptr) << "the language panel is gone";
   Script(game, "wait 0.6");
   EXPECT_EQ(Ask(game, "volume"), "1") << "the sound comes on";
@@ -33,6 +34,9 @@ TEST(FirstStart, FromTheLanguageChoiceThroughTheIntroToTheFirstCharacter) {
   EXPECT_EQ(Ask(game, "text IntroScript.exportTx"), page0);
   Script(game, "call IntroScript.Nexts\ncall IntroScript.Nexts");
   EXPECT_EQ(Script(game, "field IntroScript.btNumb\nshown IntroScript.btNext\nshown IntroScript.startbt"), "2\nfalse\ntrue\n");
+  // Each page shows its own picture.
+  EXPECT_EQ(Script(game, "shown IntroScript.picture1\nshown IntroScript.picture2\nshown IntroScript.picture3"),
+            "false\nfalse\ntrue\n");
 
   // The finish fades out in nine steps of 0.05 s, then opens the manual and the tour.
   Script(game, "call IntroScript.Nexts");
