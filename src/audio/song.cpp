@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 
 #include "audio/synth_math.h"
@@ -10,7 +11,9 @@ namespace cavetap::audio {
 
 namespace {
 
-constexpr int kEchoRounds = 2;  // the echo runs round the loop once unheard, so that its tail is there at the start
+constexpr int kEchoRounds = 2;
+// Bytes of rendered notes a track keeps for the times they sound again.
+constexpr std::size_t kNoteBytesKept = std::size_t{12} << 20;  // the echo runs round the loop once unheard, so that its tail is there at the start
 
 std::size_t StepSamples(const Song& song) {
   return static_cast<std::size_t>(std::lround(kSampleRate * 60.0 / song.tempo / song.stepsPerBeat));
@@ -65,29 +68,43 @@ class Walk {
   int at_ = 0;
 };
 
-// The notes a track plays, each distinct one made once and mixed in wherever it sounds.
+// The notes a track plays, each distinct one made once and mixed in wherever
+// it sounds. A long note is megabytes of samples: beyond a budget the note
+// used longest ago is let go and made again if it comes back (the same
+// samples, so the tune's bytes do not depend on the budget).
 class NoteCache {
  public:
   NoteCache(const Track& track, double hold) : track_(track), hold_(hold) {}
   void Mix(double frequency, std::size_t start, std::vector<double>& loop) {
     auto found = notes_.find(frequency);
     if (found == notes_.end()) {
-      std::vector<double> note(NoteSamples(track_.voice, hold_), 0.0);
-      RenderNote(track_.voice, frequency, hold_, track_.seed, note, 0, false);
+      const std::size_t samples = NoteSamples(track_.voice, hold_);
+      while (!notes_.empty() && (notes_.size() + 1) * samples * sizeof(double) > kNoteBytesKept) {
+        notes_.erase(std::min_element(notes_.begin(), notes_.end(),
+                                      [](const auto& a, const auto& b) { return a.second.used < b.second.used; }));
+      }
+      Note note{std::vector<double>(samples, 0.0), 0};
+      RenderNote(track_.voice, frequency, hold_, track_.seed, note.samples, 0, false);
       found = notes_.emplace(frequency, std::move(note)).first;
     }
+    found->second.used = ++mixes_;
     const std::size_t n = loop.size();
     std::size_t at = start % n;
-    for (const double sample : found->second) {
+    for (const double sample : found->second.samples) {
       loop[at] += sample;
       if (++at == n) at = 0;
     }
   }
 
  private:
+  struct Note {
+    std::vector<double> samples;
+    std::uint64_t used = 0;
+  };
   const Track& track_;
   double hold_;
-  std::map<double, std::vector<double>> notes_;
+  std::map<double, Note> notes_;
+  std::uint64_t mixes_ = 0;
 };
 
 void PlayTrack(const Song& song, const Track& track, std::vector<double>& loop) {
@@ -129,15 +146,19 @@ void EchoRound(const Echo& echo, double tempo, std::vector<double>& loop) {
   const auto delay = static_cast<std::size_t>(std::lround(echo.delay * 60.0 / tempo * kSampleRate));
   if (delay == 0 || echo.mix <= 0 || delay >= loop.size()) return;
   const std::size_t n = loop.size();
-  std::vector<double> line(n, 0.0), wet(n, 0.0);
+  // The delay line holds what it took in over the last `delay` samples, round
+  // the seam too; only the last round is heard, written over the dry loop.
+  std::vector<double> line(delay, 0.0);
+  std::size_t at = 0;
   for (int round = 0; round < kEchoRounds; ++round) {
+    const bool heard = round == kEchoRounds - 1;
     for (std::size_t i = 0; i < n; ++i) {
-      const double repeated = i >= delay ? line[i - delay] : line[n - delay + i];
-      line[i] = loop[i] + echo.feedback * repeated;
-      wet[i] = loop[i] + echo.mix * repeated;
+      const double repeated = line[at];
+      line[at] = loop[i] + echo.feedback * repeated;
+      if (heard) loop[i] = loop[i] + echo.mix * repeated;
+      if (++at == delay) at = 0;
     }
   }
-  loop = std::move(wet);
 }
 
 // Takes out any offset from silence, round the loop likewise.

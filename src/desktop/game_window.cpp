@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "desktop/hotkeys.h"
+#include "desktop/sdl_audio.h"
 #include "engine/constants.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
@@ -247,6 +248,8 @@ void Loop::Run() {
     if (changed) {
       view_.Draw();
       Present();
+      // The first picture is up: the tunes are made now, not before it.
+      if (auto* sound = dynamic_cast<SdlAudio*>(engine_.audio().playback())) sound->MakeTunes();
     }
     moving = view_.renderer().animating() || view_.renderer().changedBeyondBreath() || dirty_;
     breathing = view_.renderer().pulsing();

@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <utility>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -42,19 +45,25 @@ SdlAudio::SdlAudio(Log& log, audio::SoundRecipes recipes) : log_(log) {
   Mix_ReserveChannels(kMusicChannels);
   for (int i = 0; i < kMixChannels; ++i) channels_[i].target = i < kMusicChannels ? &musicGain_ : &effectsGain_;
   Mix_SetPostMix(&CountFrames, this);
-  // The effects now (milliseconds), each tune on a thread of its own (a tenth
-  // of a second or so): it starts when it is ready.
+  // The effects now (milliseconds); the tunes (a tenth of a second or so
+  // each, and tens of megabytes while one is made) when MakeTunes says.
   audio::SoundLibrary effects;
   for (const auto& [name, recipe] : recipes.effects) effects.emplace(name, audio::RenderEffect(recipe));
   AddSounds(std::move(effects));
   for (auto& [name, song] : recipes.songs) {
     comingTunes_.insert(name);
-    music_.push_back(std::async(std::launch::async, [name = name, song = std::move(song)] {
-      audio::SoundLibrary tune;
-      tune.emplace(name, audio::RenderSong(song));
-      return tune;
-    }));
+    songs_.emplace(name, std::move(song));
   }
+}
+
+void SdlAudio::MakeTunes() {
+  if (songs_.empty()) return;
+  // One thread, one tune after the other: only one is ever half made.
+  music_.push_back(std::async(std::launch::async, [songs = std::exchange(songs_, {})] {
+    audio::SoundLibrary tunes;
+    for (const auto& [name, song] : songs) tunes.emplace(name, audio::RenderSong(song));
+    return tunes;
+  }));
 }
 
 SdlAudio::~SdlAudio() {
@@ -88,10 +97,17 @@ void SdlAudio::CollectTunes(bool wait) {
     arrived = true;
   }
   if (!arrived) return;
+#if defined(__GLIBC__)
+  // What the tunes were made in (tens of megabytes, on the thread's own heap) goes back to the system.
+  malloc_trim(0);
+#endif
   for (const Request& request : std::exchange(waiting_, {})) Start(request);
 }
 
-void SdlAudio::WaitUntilReady() { CollectTunes(true); }
+void SdlAudio::WaitUntilReady() {
+  MakeTunes();
+  CollectTunes(true);
+}
 
 AudioPlayback::Voice SdlAudio::Play(const std::string& clip, Bus bus, bool loop) {
   const Voice voice = nextVoice_++;

@@ -1,6 +1,7 @@
 // SdlAudio: the desktop's sound device, over SDL2_mixer. It makes every clip
 // of the game's sound recipes once (the effects at once, the longer music on a
-// thread of its own, starting when ready), plays voices on mixer channels with
+// thread of its own once MakeTunes says so, one tune after the other, each
+// starting when ready), plays voices on mixer channels with
 // the gain of their bus applied to each sample: a ramp across one buffer when
 // it changes, so a slider never crackles, and likewise a tune fades in over
 // its first buffer and every stopped voice fades out over one, so nothing
@@ -52,7 +53,10 @@ class SdlAudio final : public AudioPlayback {
 
   // Sample frames the device has played since it opened (one channel, kSampleRate a second).
   std::uint64_t framesPlayed() const { return framesPlayed_.load(); }
-  // Waits until every clip is made, then starts whatever was waiting for one.
+  // Starts making the tunes (the window calls it once its first picture is
+  // up, so that the launch does not wait for them); later calls do nothing.
+  void MakeTunes();
+  // Waits until every clip is made (starting the tunes first if need be), then starts whatever was waiting for one.
   void WaitUntilReady();
 
  private:
@@ -89,7 +93,8 @@ class SdlAudio final : public AudioPlayback {
 
   Log& log_;
   std::map<std::string, Sound, std::less<>> sounds_;
-  std::vector<std::future<audio::SoundLibrary>> music_;  // the tunes, each while it is being made
+  std::map<std::string, audio::Song> songs_;              // the tunes' recipes, until MakeTunes
+  std::vector<std::future<audio::SoundLibrary>> music_;  // the tunes, while they are being made
   std::set<std::string, std::less<>> comingTunes_;      // and their names
   std::vector<Request> requests_;           // asked for since the last commit
   std::vector<Request> waiting_;            // plays of tunes not yet made

@@ -2,6 +2,7 @@
 
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace cavetap {
@@ -71,19 +72,31 @@ FontBook::FontBook(FontBook&& other) noexcept
 }
 
 FontBook::~FontBook() {
-  for (auto& [key, font] : fonts_) {
-    if (font != nullptr) TTF_CloseFont(font);
+  for (auto& [key, open] : fonts_) {
+    if (open.font != nullptr) TTF_CloseFont(open.font);
   }
 }
 
 TTF_Font* FontBook::Get(FontFace face, bool bold, int pixels) {
   if (pixels < 1) pixels = 1;
   const auto key = std::make_tuple(face, bold, pixels);
-  if (const auto found = fonts_.find(key); found != fonts_.end()) return found->second;
+  if (const auto found = fonts_.find(key); found != fonts_.end()) {
+    found->second.used = ++gets_;
+    return found->second.font;
+  }
   TTF_Font* font = TTF_OpenFontIndex((bold ? bold_ : regular_).c_str(), pixels, FaceIndex(face));
   if (font != nullptr) TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-  fonts_[key] = font;
+  fonts_[key] = {font, ++gets_};
   return font;
+}
+
+void FontBook::Trim(std::size_t keep) {
+  while (fonts_.size() > keep) {
+    auto oldest = std::min_element(fonts_.begin(), fonts_.end(),
+                                   [](const auto& a, const auto& b) { return a.second.used < b.second.used; });
+    if (oldest->second.font != nullptr) TTF_CloseFont(oldest->second.font);
+    fonts_.erase(oldest);
+  }
 }
 
 }  // namespace cavetap

@@ -2,7 +2,8 @@
 // collection file holds every face; the face is picked per language so that
 // Han characters take the forms their readers expect (Japanese, Korean,
 // Traditional Chinese), and the Latin and Cyrillic languages use the default
-// face. Fonts open lazily at each pixel size asked for and stay open.
+// face. Fonts open lazily at each pixel size asked for; Trim closes all but
+// the few used last, so a language's faces stay open only while it is shown.
 #pragma once
 
 #include <filesystem>
@@ -10,6 +11,9 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <cstdint>
+
+#include "view/view_constants.h"
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -35,13 +39,21 @@ class FontBook {
   // The font at a pixel size (at least 1); null only if the file went away.
   TTF_Font* Get(FontFace face, bool bold, int pixels);
   std::size_t openCount() const { return fonts_.size(); }
+  // Closes the fonts used longest ago beyond the `keep` used last. Fonts got
+  // before the call may be closed by it: call it between drawings only.
+  void Trim(std::size_t keep = kFontsKept);
 
  private:
   FontBook(std::filesystem::path regular, std::filesystem::path bold);
 
   std::filesystem::path regular_;
   std::filesystem::path bold_;
-  std::map<std::tuple<FontFace, bool, int>, TTF_Font*> fonts_;
+  struct OpenFont {
+    TTF_Font* font = nullptr;
+    std::uint64_t used = 0;
+  };
+  std::map<std::tuple<FontFace, bool, int>, OpenFont> fonts_;
+  std::uint64_t gets_ = 0;
 };
 
 }  // namespace cavetap

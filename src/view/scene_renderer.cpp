@@ -39,27 +39,28 @@ struct SceneRenderer::LabelPicture {
   SDL_Rect ink{};  // where the texture lies in the text's picture
   std::uint64_t version = 0;
   std::uint64_t lastUsed = 0;
+  std::size_t bytes = 0;  // of the texture's pixels
 };
 
 struct SceneRenderer::SpritePicture {
-  SDL_Texture* texture = nullptr;  // the real picture, if the bank has one
-  SDL_Surface* source = nullptr;   // its pixels, to make it at the sizes it is drawn
+  std::string name;
+  bool real = false;  // the bank has a picture by this name
   // The picture made at the output sizes it was drawn at lately: drawing it
-  // then is a plain copy, much cheaper than stretching it every frame.
+  // then is a plain copy, much cheaper than stretching it every frame. Only
+  // these are kept; the picture at its own size is read again to make another.
   struct Sized {
     int width = 0, height = 0;
     SDL_Texture* texture = nullptr;
     std::uint64_t used = 0;
     bool opaque = false;  // every pixel covered: copied without blending when not faded
-    bool owned = true;    // false: the picture's own texture, at its own size
     Color tint{};         // the colour multiplied in
   };
   std::vector<Sized> sized;
   int width = 0, height = 0;
   int left = 0, top = 0, right = 0, bottom = 0;
-  Color tint{};                    // the placeholder's colour
-  SDL_Texture* name = nullptr;     // the placeholder's caption
-  int nameWidth = 0, nameHeight = 0;
+  Color tint{};                     // the placeholder's colour
+  SDL_Texture* caption = nullptr;   // the placeholder's caption, its name
+  int captionWidth = 0, captionHeight = 0;
   bool looked = false;
 };
 
@@ -223,14 +224,15 @@ void SceneRenderer::Forget() {
   }
   labels_.clear();
   for (auto& [name, sprite] : spriteCache_) {
-    if (sprite->texture != nullptr) SDL_DestroyTexture(sprite->texture);
-    if (sprite->source != nullptr) SDL_FreeSurface(sprite->source);
-    for (const auto& sized : sprite->sized) {
-      if (sized.owned) SDL_DestroyTexture(sized.texture);
-    }
-    if (sprite->name != nullptr) SDL_DestroyTexture(sprite->name);
+    for (const auto& sized : sprite->sized) SDL_DestroyTexture(sized.texture);
+    if (sprite->caption != nullptr) SDL_DestroyTexture(sprite->caption);
   }
   spriteCache_.clear();
+  for (const auto& kept : sources_) SDL_FreeSurface(kept.surface);
+  sources_.clear();
+  sourceBytes_ = 0;
+  sizedBytes_ = 0;
+  labelBytes_ = 0;
   drewOnce_ = false;
 }
 
@@ -286,15 +288,7 @@ bool SceneRenderer::Prepare(Scene& scene, int language, float seconds) {
   }
   steps_.push_back({Step::Kind::Unclip});
 
-  // Pictures of labels that have not been seen for a while go.
-  for (auto it = labels_.begin(); it != labels_.end();) {
-    if (walks_ - it->second->lastUsed > kLabelPictureKeepWalks) {
-      if (it->second->texture != nullptr) SDL_DestroyTexture(it->second->texture);
-      it = labels_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  Trim();
   changedBeyondBreath_ =
       !drewOnce_ || !std::equal(steps_.begin(), steps_.end(), drawn_.begin(), drawn_.end(),
                                 [](const Step& a, const Step& b) { return a.breathing ? SameButPlace(a, b) : a == b; });
@@ -589,6 +583,8 @@ void SceneRenderer::AddLabel(GameObject& object, const Rect& rect, float alpha, 
   if (!same) {
     if (picture.texture != nullptr) SDL_DestroyTexture(picture.texture);
     picture.texture = nullptr;
+    labelBytes_ -= picture.bytes;
+    picture.bytes = 0;
     picture.text = drawn;
     picture.size = size;
     picture.color = label.color;
@@ -623,7 +619,11 @@ void SceneRenderer::AddLabel(GameObject& object, const Rect& rect, float alpha, 
           SDL_FreeSurface(inked);
         }
       }
-      if (picture.texture != nullptr) SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
+      if (picture.texture != nullptr) {
+        SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
+        picture.bytes = static_cast<std::size_t>(ink.w) * static_cast<std::size_t>(ink.h) * 4;
+        labelBytes_ += picture.bytes;
+      }
       SDL_FreeSurface(surface);
     }
   }
@@ -659,33 +659,56 @@ void SceneRenderer::AddSlider(const Slider& slider, const Rect& rect, float alph
   AddSprite("slider_knob", {255, 255, 255, 255}, {rect.x + reach - knob / 2, rect.y, knob, knob}, alpha);
 }
 
+SDL_Surface* SceneRenderer::Source(SpritePicture& sprite) {
+  for (auto& kept : sources_) {
+    if (kept.sprite == &sprite) {
+      kept.used = walks_;
+      return kept.surface;
+    }
+  }
+  if (sprites_ == nullptr) return nullptr;
+  auto image = sprites_->Load(sprite.name);
+  if (!image || image->width <= 0 || image->height <= 0 ||
+      image->rgba.size() != static_cast<std::size_t>(image->width) * static_cast<std::size_t>(image->height) * 4) {
+    return nullptr;
+  }
+  SDL_Surface* read = SDL_CreateRGBSurfaceWithFormatFrom(image->rgba.data(), image->width, image->height, 32,
+                                                         image->width * 4, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface = read != nullptr ? SDL_ConvertSurfaceFormat(read, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+  if (read != nullptr) SDL_FreeSurface(read);
+  if (surface == nullptr) return nullptr;
+  if (!sprite.real) {
+    sprite.real = true;
+    sprite.width = image->width;
+    sprite.height = image->height;
+    sprite.left = image->left;
+    sprite.top = image->top;
+    sprite.right = image->right;
+    sprite.bottom = image->bottom;
+  }
+  // A few pictures are kept at their own size, the ones read last; the rest are read again when needed.
+  const std::size_t bytes = static_cast<std::size_t>(surface->h) * static_cast<std::size_t>(surface->pitch);
+  while (!sources_.empty() && sourceBytes_ + bytes > kSourceBytesKept) {
+    auto oldest = std::min_element(sources_.begin(), sources_.end(),
+                                   [](const auto& a, const auto& b) { return a.used < b.used; });
+    sourceBytes_ -= oldest->bytes;
+    SDL_FreeSurface(oldest->surface);
+    sources_.erase(oldest);
+  }
+  sources_.push_back({&sprite, surface, bytes, walks_});
+  sourceBytes_ += bytes;
+  return surface;
+}
+
 SceneRenderer::SpritePicture& SceneRenderer::Sprite(const std::string& name) {
   auto& slot = spriteCache_[name];
   if (!slot) slot = std::make_unique<SpritePicture>();
   SpritePicture& sprite = *slot;
   if (!sprite.looked) {
     sprite.looked = true;
+    sprite.name = name;
     sprite.tint = PlaceholderTint(name);
-    if (sprites_ != nullptr) {
-      if (auto image = sprites_->Load(name); image && image->width > 0 && image->height > 0) {
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image->rgba.data(), image->width, image->height, 32,
-                                                                  image->width * 4, SDL_PIXELFORMAT_RGBA32);
-        if (surface != nullptr) {
-          sprite.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-          sprite.source = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-          SDL_FreeSurface(surface);
-        }
-        if (sprite.texture != nullptr) {
-          SDL_SetTextureBlendMode(sprite.texture, SDL_BLENDMODE_BLEND);
-          sprite.width = image->width;
-          sprite.height = image->height;
-          sprite.left = image->left;
-          sprite.top = image->top;
-          sprite.right = image->right;
-          sprite.bottom = image->bottom;
-        }
-      }
-    }
+    Source(sprite);  // whether the bank has it, and its size; it is about to be drawn
   }
   return sprite;
 }
@@ -696,15 +719,24 @@ void SceneRenderer::AddSprite(const std::string& name, Color tint, const Rect& r
   SDL_FRect out = Output(rect);
   // A picture that does not stretch by its borders keeps its own shape, as large as fits, in the middle.
   const bool sliced = sprite.left + sprite.right + sprite.top + sprite.bottom > 0;
-  if (fit != Fit::Stretch && sprite.texture != nullptr && !sliced && out.w > 0 && out.h > 0) {
+  if (fit != Fit::Stretch && sprite.real && !sliced && out.w > 0 && out.h > 0) {
     const float aspect = static_cast<float>(sprite.width) / static_cast<float>(sprite.height);
     const bool cover = fit == Fit::Cover;
     const float w = cover ? std::max(out.w, out.h * aspect) : std::min(out.w, out.h * aspect);
     const float h = cover ? std::max(out.h, out.w / aspect) : std::min(out.h, out.w / aspect);
     out = {out.x + (out.w - w) / 2, out.y + (out.h - h) / 2, w, h};
   }
-  if (sprite.texture != nullptr) {
-    steps_.push_back({Step::Kind::Picture, out, Multiply({255, 255, 255, 255}, tint, alpha), &sprite, 0});
+  if (sprite.real) {
+    const Color color = Multiply({255, 255, 255, 255}, tint, alpha);
+    // The size it is drawn at is still in use, however little of it is drawn again.
+    const int width = static_cast<int>(std::lround(out.x + out.w)) - static_cast<int>(std::lround(out.x));
+    const int height = static_cast<int>(std::lround(out.y + out.h)) - static_cast<int>(std::lround(out.y));
+    for (auto& sized : sprite.sized) {
+      if (sized.width == width && sized.height == height && sized.tint == Color{color.r, color.g, color.b, 255}) {
+        sized.used = walks_;
+      }
+    }
+    steps_.push_back({Step::Kind::Picture, out, color, &sprite, 0});
     return;
   }
   steps_.push_back({Step::Kind::Card, out, Multiply(sprite.tint, tint, alpha), &sprite, 0});
@@ -715,21 +747,62 @@ void SceneRenderer::AddSprite(const std::string& name, Color tint, const Rect& r
   }
 }
 
-SDL_Texture* SceneRenderer::NameTexture(SpritePicture& sprite) {
-  if (sprite.name != nullptr) return sprite.name;
-  std::string name;
-  for (const auto& [key, value] : spriteCache_) {
-    if (value.get() == &sprite) name = key;
+void SceneRenderer::Trim() {
+  // Pictures of labels that have not been seen for a while go, and beyond a
+  // budget the ones seen longest ago, until only what this walk shows is left.
+  std::vector<std::pair<std::uint64_t, const void*>> labels;
+  for (auto it = labels_.begin(); it != labels_.end();) {
+    if (walks_ - it->second->lastUsed > kLabelPictureKeepWalks) {
+      labelBytes_ -= it->second->bytes;
+      if (it->second->texture != nullptr) SDL_DestroyTexture(it->second->texture);
+      it = labels_.erase(it);
+      continue;
+    }
+    if (it->second->lastUsed != walks_) labels.emplace_back(it->second->lastUsed, it->first);
+    ++it;
   }
+  if (labelBytes_ > kLabelBytesKept) {
+    std::sort(labels.begin(), labels.end());
+    for (const auto& [used, key] : labels) {
+      if (labelBytes_ <= kLabelBytesKept) break;
+      auto found = labels_.find(key);
+      labelBytes_ -= found->second->bytes;
+      if (found->second->texture != nullptr) SDL_DestroyTexture(found->second->texture);
+      labels_.erase(found);
+    }
+  }
+  // The same for pictures made at the sizes they are drawn at.
+  if (sizedBytes_ > kSizedBytesKept) {
+    std::vector<std::tuple<std::uint64_t, SpritePicture*, SDL_Texture*>> sized;
+    for (auto& [name, sprite] : spriteCache_) {
+      for (const auto& each : sprite->sized) {
+        if (each.used != walks_) sized.emplace_back(each.used, sprite.get(), each.texture);
+      }
+    }
+    std::sort(sized.begin(), sized.end());
+    for (const auto& [used, sprite, texture] : sized) {
+      if (sizedBytes_ <= kSizedBytesKept) break;
+      auto found = std::find_if(sprite->sized.begin(), sprite->sized.end(),
+                                [texture = texture](const auto& each) { return each.texture == texture; });
+      sizedBytes_ -= static_cast<std::size_t>(found->width) * static_cast<std::size_t>(found->height) * 4;
+      SDL_DestroyTexture(found->texture);
+      sprite->sized.erase(found);
+    }
+  }
+  fonts_.Trim();
+}
+
+SDL_Texture* SceneRenderer::NameTexture(SpritePicture& sprite) {
+  if (sprite.caption != nullptr) return sprite.caption;
   TTF_Font* font = fonts_.Get(FontFace::Default, false, std::max(8, static_cast<int>(kPlaceholderCaptionSize * scale_)));
-  if (font == nullptr || name.empty()) return nullptr;
-  if (SDL_Surface* surface = TTF_RenderUTF8_Blended(font, name.c_str(), SDL_Color{255, 255, 255, 255})) {
-    sprite.name = SDL_CreateTextureFromSurface(renderer_, surface);
-    sprite.nameWidth = surface->w;
-    sprite.nameHeight = surface->h;
+  if (font == nullptr || sprite.name.empty()) return nullptr;
+  if (SDL_Surface* surface = TTF_RenderUTF8_Blended(font, sprite.name.c_str(), SDL_Color{255, 255, 255, 255})) {
+    sprite.caption = SDL_CreateTextureFromSurface(renderer_, surface);
+    sprite.captionWidth = surface->w;
+    sprite.captionHeight = surface->h;
     SDL_FreeSurface(surface);
   }
-  return sprite.name;
+  return sprite.caption;
 }
 
 void SceneRenderer::DrawCard(const SDL_FRect& rect, Color color, float radius) {
@@ -761,16 +834,15 @@ SDL_Texture* SceneRenderer::SizedPicture(SpritePicture& sprite, int width, int h
       return sized.texture;
     }
   }
-  if (sprite.source == nullptr || width <= 0 || height <= 0 || width > 8192 || height > 8192) return nullptr;
-  // At its own size and colour the picture is its own texture.
+  if (!sprite.real || width <= 0 || height <= 0 || width > kLargestPicture || height > kLargestPicture) return nullptr;
+  SDL_Surface* source = Source(sprite);
+  if (source == nullptr) return nullptr;
   const bool tinted = tint != Color{255, 255, 255, 255};
-  if (width == sprite.width && height == sprite.height && !tinted) {
-    sprite.sized.push_back({width, height, sprite.texture, walks_, Opaque(*sprite.source), false, tint});
-    return sprite.texture;
-  }
-  SDL_Surface* made = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  // At its own size and colour the picture is copied as it is.
+  const bool own = width == sprite.width && height == sprite.height && !tinted;
+  SDL_Surface* made = own ? source : SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (made == nullptr) return nullptr;
-  SDL_FillRect(made, nullptr, 0);
+  if (!own) SDL_FillRect(made, nullptr, 0);
   // Nine-slice: the borders keep their size (in reference pixels, less if the picture is smaller), the middle stretches.
   const float w = static_cast<float>(width), h = static_cast<float>(height);
   const float across = std::min(1.0f, w / std::max(1.0f, static_cast<float>(sprite.left + sprite.right) * scale_));
@@ -783,12 +855,12 @@ SDL_Texture* SceneRenderer::SizedPicture(SpritePicture& sprite, int width, int h
   const int ys[] = {0, top, height - bottom, height};
   const int us[] = {0, sprite.left, sprite.width - sprite.right, sprite.width};
   const int vs[] = {0, sprite.top, sprite.height - sprite.bottom, sprite.height};
-  for (int row = 0; row < 3; ++row) {
+  for (int row = 0; row < 3 && !own; ++row) {
     for (int column = 0; column < 3; ++column) {
       SDL_Rect to{xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]};
       SDL_Rect from{us[column], vs[row], us[column + 1] - us[column], vs[row + 1] - vs[row]};
       if (to.w <= 0 || to.h <= 0 || from.w <= 0 || from.h <= 0) continue;
-      SDL_SoftStretchLinear(sprite.source, &from, made, &to);
+      SDL_SoftStretchLinear(source, &from, made, &to);
     }
   }
   // The tint is made part of the picture: a tinted copy would take the renderer's slow path every frame.
@@ -806,16 +878,18 @@ SDL_Texture* SceneRenderer::SizedPicture(SpritePicture& sprite, int width, int h
   }
   const bool opaque = Opaque(*made);
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, made);
-  SDL_FreeSurface(made);
+  if (!own) SDL_FreeSurface(made);
   if (texture == nullptr) return nullptr;
   // A few sizes are kept per picture; the one unused longest makes room.
   if (sprite.sized.size() >= kSizedPicturesKept) {
     auto oldest = std::min_element(sprite.sized.begin(), sprite.sized.end(),
                                    [](const auto& a, const auto& b) { return a.used < b.used; });
-    if (oldest->owned) SDL_DestroyTexture(oldest->texture);
+    sizedBytes_ -= static_cast<std::size_t>(oldest->width) * static_cast<std::size_t>(oldest->height) * 4;
+    SDL_DestroyTexture(oldest->texture);
     sprite.sized.erase(oldest);
   }
-  sprite.sized.push_back({width, height, texture, walks_, opaque, true, tint});
+  sprite.sized.push_back({width, height, texture, walks_, opaque, tint});
+  sizedBytes_ += static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
   return texture;
 }
 
@@ -826,14 +900,9 @@ void SceneRenderer::DrawPicture(SpritePicture& sprite, const SDL_FRect& rect, Co
   SDL_Texture* texture = SizedPicture(sprite, x1 - x0, y1 - y0, color);
   bool opaque = false;
   for (const auto& sized : sprite.sized) opaque = opaque || (sized.texture == texture && sized.opaque);
-  const bool baked = texture != nullptr;  // the colour is in the texture
-  if (texture == nullptr) texture = sprite.texture;
+  if (texture == nullptr) return;  // too big to make, or it cannot be read now
   SDL_SetTextureBlendMode(texture, opaque && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  if (baked) {
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-  } else {
-    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
-  }
+  SDL_SetTextureColorMod(texture, 255, 255, 255);  // the colour is in the texture
   SDL_SetTextureAlphaMod(texture, color.a);
   const SDL_Rect to{x0, y0, x1 - x0, y1 - y0};
   SDL_RenderCopy(renderer_, texture, nullptr, &to);
@@ -869,8 +938,9 @@ void SceneRenderer::DrawStep(const Step& step) {
       if (step.version == 1) {
         SDL_Texture* caption = NameTexture(*sprite);
         if (caption == nullptr) break;
-        const float w = std::min(static_cast<float>(sprite->nameWidth), step.rect.w - 8);
-        const float h = static_cast<float>(sprite->nameHeight) * w / static_cast<float>(std::max(1, sprite->nameWidth));
+        const float w = std::min(static_cast<float>(sprite->captionWidth), step.rect.w - 8);
+        const float h =
+            static_cast<float>(sprite->captionHeight) * w / static_cast<float>(std::max(1, sprite->captionWidth));
         const SDL_FRect to{step.rect.x + (step.rect.w - w) / 2, step.rect.y + step.rect.h - h - 6 * scale_, w, h};
         SDL_SetTextureAlphaMod(caption, step.color.a);
         SDL_RenderCopyF(renderer_, caption, nullptr, &to);
@@ -910,7 +980,7 @@ bool SceneRenderer::DrawnOneToOne(const Step& step) const {
   if (step.kind == Step::Kind::Card || (step.kind == Step::Kind::Picture && step.version == 1)) return false;
   if (step.kind == Step::Kind::Picture) {
     const auto* sprite = static_cast<const SpritePicture*>(step.key);
-    return sprite->source != nullptr && step.rect.w <= 8192 && step.rect.h <= 8192;
+    return sprite->real && step.rect.w <= kLargestPicture && step.rect.h <= kLargestPicture;
   }
   return true;
 }

@@ -83,6 +83,9 @@ class SceneRenderer {
   // Whether the last Prepare found more changed than the places of what pulses.
   bool changedBeyondBreath() const { return changedBeyondBreath_; }
   std::size_t labelTextures() const { return labels_.size(); }
+  // Bytes of pixels kept for labels and for pictures (at their drawn sizes, and at their own).
+  std::size_t labelBytes() const { return labelBytes_; }
+  std::size_t pictureBytes() const { return sizedBytes_ + sourceBytes_; }
   // The labels drawn by the last walk whose text does not fit their box even at the smallest size.
   std::vector<const GameObject*> Overflowing() const;
   // A label drawn by the last walk, with the style its text was set in.
@@ -136,6 +139,10 @@ class SceneRenderer {
   void DrawCard(const SDL_FRect& rect, Color color, float radius);
   void DrawPicture(SpritePicture& sprite, const SDL_FRect& rect, Color color);
   SDL_Texture* SizedPicture(SpritePicture& sprite, int width, int height, Color tint);
+  // The picture at its own size, read from the bank unless it was read lately; null if it cannot be.
+  SDL_Surface* Source(SpritePicture& sprite);
+  // Lets go of pictures beyond their budgets, the ones seen longest ago first.
+  void Trim();
   SDL_FRect Output(const Rect& reference) const;
   void PlaceSteps(std::vector<Placed>& placed) const;
   bool DrawnOneToOne(const Step& step) const;
@@ -162,6 +169,16 @@ class SceneRenderer {
   SDL_Texture* frame_ = nullptr;
   int frameWidth_ = 0, frameHeight_ = 0;
   std::uint64_t versions_ = 0;  // every label picture made gets a new one
+  struct KeptSource {
+    SpritePicture* sprite = nullptr;
+    SDL_Surface* surface = nullptr;
+    std::size_t bytes = 0;
+    std::uint64_t used = 0;
+  };
+  std::vector<KeptSource> sources_;
+  std::size_t sourceBytes_ = 0;  // of sources_
+  std::size_t sizedBytes_ = 0;   // of the sprites' sized pictures
+  std::size_t labelBytes_ = 0;   // of the labels' pictures
   std::vector<HitTarget> targets_;
   std::vector<const GameObject*> waiting_;  // dialogs hidden under another until it goes
   Rect picture_;

@@ -48,6 +48,16 @@ inline constexpr float kMinTextSize = 26;
 inline constexpr std::size_t kSizedPicturesKept = 4;
 // A label's picture is dropped after this many walks unseen.
 inline constexpr unsigned kLabelPictureKeepWalks = 600;
+// Bytes of pixels kept beyond what the screen shows: labels' pictures,
+// pictures at the sizes they are drawn at, and pictures at their own size
+// (read again from the art cache when they are needed after that).
+inline constexpr std::size_t kLabelBytesKept = std::size_t{12} << 20;
+inline constexpr std::size_t kSizedBytesKept = std::size_t{24} << 20;
+inline constexpr std::size_t kSourceBytesKept = std::size_t{12} << 20;
+// No picture is made wider or taller than this many output pixels.
+inline constexpr int kLargestPicture = 8192;
+// Fonts kept open (a face at a pixel size) beyond those in use.
+inline constexpr std::size_t kFontsKept = 12;
 
 // What changed is drawn again in at most this many rectangles (more become their
 // bounding box); rectangles closer than the gap (output pixels) are merged; and
