@@ -25,6 +25,7 @@
 #include "desktop/sdl_audio.h"
 #include "desktop/sqlite_store.h"
 #include "desktop/store_location.h"
+#include "desktop/store_lock.h"
 #include "lang/local_manage.h"
 #include "scene/game_data.h"
 #include "scene/game_scene.h"
@@ -157,6 +158,37 @@ bool TakeWindowOptions(std::vector<std::string>& arguments, cavetap::WindowOptio
   return true;
 }
 
+// Every data file is checked before the saved game is touched: the layout is
+// laid over a game in memory, and a start it refuses writes nothing.
+bool DataFilesHold(const cavetap::ConsoleOptions& options, const cavetap::GameData& data) {
+  cavetap::ConsoleOptions scratch;
+  scratch.seed = options.seed;
+  scratch.clock = options.clock;
+  scratch.screen = options.screen;
+  cavetap::ConsoleDriver game(scratch, data);
+  const auto problem = game.CheckLayout();
+  game.engine().Quit();
+  if (problem) std::cerr << "cavetap: " << *problem << '\n';
+  return !problem;
+}
+
+// Takes the saved game for this process alone, for the whole run; false, and
+// why, when another game or command has it or it may not be read. Where no
+// store can be kept at all the game plays on in memory (its log says why).
+bool LockStore(cavetap::ConsoleOptions& options) {
+  if (!options.store) return true;
+  std::string error;
+  cavetap::StoreLock::Refusal why{};
+  auto lock = cavetap::StoreLock::Take(*options.store, error, &why);
+  if (!lock) {
+    if (why == cavetap::StoreLock::Refusal::NoPlace) return true;
+    std::cerr << "cavetap: " << error << '\n';
+    return false;
+  }
+  options.storeLock = std::make_shared<cavetap::StoreLock>(std::move(*lock));
+  return true;
+}
+
 // Plays on the saved game in a window, on real time.
 int PlayInWindow(const cavetap::ConsoleOptions& options, cavetap::WindowOptions window, const cavetap::GameData& data) {
   if (auto missing = cavetap::MissingDisplay()) {
@@ -171,7 +203,10 @@ int PlayInWindow(const cavetap::ConsoleOptions& options, cavetap::WindowOptions 
   }
   cavetap::Engine engine(
       cavetap::EngineServices{
-          .store = [&](cavetap::Log& log) { return cavetap::SqliteStore::Open(*options.store, log); },
+          .store = [&](cavetap::Log& log) {
+            if (!options.storeLock) return cavetap::SqliteStore::Open(*options.store, log);
+            return cavetap::SqliteStore::Open(std::move(*options.storeLock), log);
+          },
           .ads = [](cavetap::Log&) { return std::make_unique<cavetap::SimulatedAdService>(); },
           .cloud = [&](cavetap::Log& log) -> std::unique_ptr<cavetap::CloudSaves> {
             // The sign-in asks the player before the folder slot is used.
@@ -266,6 +301,13 @@ int main(int argc, char** argv) {
   // (one a sync tool may carry between machines).
   if (playing && !options->store) options->store = cavetap::DefaultStorePath();
   if (playing && !options->cloud) options->cloud = cavetap::FolderCloudSaves::DefaultFolder();
+  if (playing) {
+    if (auto missing = cavetap::MissingDisplay()) {
+      std::cerr << "cavetap: " << *missing << '\n';
+      return 1;
+    }
+  }
+  if (options->store && (!LockStore(*options) || !DataFilesHold(*options, *data))) return 1;
   if (playing) return PlayInWindow(*options, window, *data);
 
   cavetap::ConsoleDriver driver(*options, *data);

@@ -1,6 +1,11 @@
 #include "cloud/save_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
@@ -81,35 +86,60 @@ std::optional<std::string> WriteFileWhole(const std::filesystem::path& file, con
   namespace fs = std::filesystem;
   std::error_code error;
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), error);
-  fs::path partial = file;
-  partial += ".partial";
-  {
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    if (!out) {
-      fs::remove(partial, error);
-      return "it cannot be written";
-    }
+  // A new file of a name no one else uses, in the same folder, made here and
+  // nowhere else (never through a link someone placed), the player's alone to read.
+  std::string partial = file.string() + ".XXXXXX.partial";
+  const int fd = ::mkstemps(partial.data(), static_cast<int>(std::string_view(".partial").size()));
+  if (fd < 0) return "it cannot be written (" + std::string(std::strerror(errno)) + ")";
+  bool written = true;
+  for (std::size_t at = 0; written && at < text.size();) {
+    const ssize_t wrote = ::write(fd, text.data() + at, text.size() - at);
+    if (wrote < 0 && errno == EINTR) continue;
+    written = wrote > 0;
+    if (written) at += static_cast<std::size_t>(wrote);
   }
-  fs::rename(partial, file, error);
-  if (error) {
-    fs::remove(partial, error);
-    return "it cannot be put in place";
+  const int code = written ? (::fsync(fd) == 0 ? 0 : errno) : errno;
+  ::close(fd);
+  if (!written || code != 0) {
+    ::unlink(partial.c_str());
+    return "it cannot be written (" + std::string(std::strerror(code)) + ")";
+  }
+  if (::rename(partial.c_str(), file.c_str()) != 0) {
+    const int renameCode = errno;
+    ::unlink(partial.c_str());
+    return "it cannot be put in place (" + std::string(std::strerror(renameCode)) + ")";
+  }
+  // The rename itself reaches the disk.
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
   }
   return std::nullopt;
 }
 
-std::optional<std::string> ReadFileWhole(const std::filesystem::path& file, std::string& problem) {
+std::optional<std::string> ReadFileWhole(const std::filesystem::path& file, std::string& problem,
+                                         std::uintmax_t most) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(file, error)) {
     problem = std::filesystem::exists(file, error) ? "it is not a file" : "there is no such file";
     return std::nullopt;
   }
   std::ifstream in(file, std::ios::binary);
-  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (!in) {
+    problem = "it cannot be opened (" + std::string(std::strerror(errno)) + ")";
+    return std::nullopt;
+  }
+  // Read no more than the bound and one byte: a larger file is no saved game, whatever it grows to.
+  std::string bytes(static_cast<std::size_t>(most) + 1, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (in.bad()) {
     problem = "it cannot be read";
+    return std::nullopt;
+  }
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  if (bytes.size() > most) {
+    problem = "it is larger than " + std::to_string(most / (1024 * 1024)) + " MB, far more than a saved game";
     return std::nullopt;
   }
   return bytes;
@@ -142,7 +172,7 @@ std::string SaveFileText(std::string_view record) {
          std::to_string(record.size()) + " crc32=" + Hex8(Crc32(record)) + "\n" + std::string(record) + "\n";
 }
 
-std::variant<CloudRecord, SaveFileError> ReadSaveFile(std::string_view bytes) {
+std::variant<CloudRecord, SaveFileError> ReadSaveFile(std::string_view bytes, const CloudRecordLimits& limits) {
   if (bytes.empty()) return Refused("the file is empty");
   if (LooksBinary(bytes)) return Refused("the file is not text: it holds binary data, not a saved game");
 
@@ -184,7 +214,7 @@ std::variant<CloudRecord, SaveFileError> ReadSaveFile(std::string_view bytes) {
   if (record.size() > expected || Crc32(record) != *crc) {
     return Refused("the file was changed or damaged after it was saved: its checksum does not match");
   }
-  auto parsed = ParseCloudRecord(record);
+  auto parsed = ParseCloudRecord(record, limits);
   if (auto* error = std::get_if<CloudRecordError>(&parsed)) {
     return Refused("the saved game in the file is not valid: " + error->message);
   }

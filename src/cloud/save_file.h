@@ -29,15 +29,22 @@ struct SaveFileError {
   std::string message;
 };
 
-// The record that `bytes` carry, or why they are not a save file.
-std::variant<CloudRecord, SaveFileError> ReadSaveFile(std::string_view bytes);
+// The record that `bytes` carry, or why they are not a save file: the same
+// checks as a cloud load, the rows' levels within `limits` too.
+std::variant<CloudRecord, SaveFileError> ReadSaveFile(std::string_view bytes, const CloudRecordLimits& limits);
 
-// Writes `text` as the file `file`, whole or not at all (a new file under
-// another name, then renamed over the old one). Nothing, or why it failed.
+// Writes `text` as the file `file`, whole or not at all: a new file (0600) of
+// a name of its own in the same folder, pushed to the disk, then renamed over
+// the old one, and the rename pushed too. Nothing, or why it failed.
 std::optional<std::string> WriteFileWhole(const std::filesystem::path& file, const std::string& text);
 
-// The bytes of `file`, or nothing and why in `problem` ("there is no such file", ...).
-std::optional<std::string> ReadFileWhole(const std::filesystem::path& file, std::string& problem);
+// The most bytes a save file may hold: a saved game is a few kilobytes.
+inline constexpr std::uintmax_t kMostSaveFileBytes = 4 * 1024 * 1024;
+
+// The bytes of `file`, or nothing and why in `problem` ("there is no such
+// file", "it is larger than 4 MB ..."); no more than `most` bytes are read.
+std::optional<std::string> ReadFileWhole(const std::filesystem::path& file, std::string& problem,
+                                         std::uintmax_t most = kMostSaveFileBytes);
 
 // What a player reads to know one game from another.
 struct SaveSummary {

@@ -38,31 +38,48 @@ struct Streams {
   std::ostream& err;
 };
 
-// The rules of play from the game's tuning (a saved game without gold holds a new game's).
-std::optional<GameRules> LoadRules(std::ostream& err) {
+// The game's tuning: the rules of play (a saved game without gold holds a new
+// game's) and the rows' highest levels. Read before any saved game is touched.
+std::optional<Tuning> LoadTuning(std::ostream& err) {
   std::string error;
   auto tuning = Tuning::Load(GameData::DefaultFolder() / "tuning.jsonc", error);
-  if (!tuning) {
-    err << "cavetap: the game's data cannot be read: " << error << '\n';
-    return std::nullopt;
-  }
-  return tuning->rules;
+  if (!tuning) err << "cavetap: the game's data cannot be read: " << error << '\n';
+  return tuning;
 }
 
 // The saved game as the game itself sees it: its store in an engine of its own, with no scene.
 class SavedGame {
  public:
-  SavedGame(const fs::path& store, const GameRules& rules)
-      : engine_(SimulatedServices([store](Log& log) { return SqliteStore::Open(store, log); }),
+  // On the store file under `lock`, for a command that rewrites it.
+  SavedGame(StoreLock lock, const GameRules& rules)
+      : engine_(SimulatedServices([this, &lock](Log& log) -> std::unique_ptr<KeyValueStore> {
+                  auto store = SqliteStore::Open(std::move(lock), log);
+                  opened_ = store != nullptr;
+                  return store;
+                }),
+                DeviceClock::FollowingSystem()),
+        data_(engine_, rules) {}
+  // On a copy in memory of `keys`, for a command that only reads.
+  SavedGame(const std::vector<std::pair<std::string, StoredValue>>& keys, const GameRules& rules)
+      : engine_(SimulatedServices([&keys](Log&) {
+                  auto store = std::make_unique<MemoryStore>();
+                  for (const auto& [key, value] : keys) store->Set(key, value);
+                  store->Commit();
+                  return store;
+                }),
                 DeviceClock::FollowingSystem()),
         data_(engine_, rules) {}
 
+  // False when the store file could not be opened and the game is only in memory.
+  bool opened() const { return opened_; }
   DataController& data() { return data_; }
   KeyValueStore& store() { return engine_.store(); }
-  // Commits what was written; false if the device refused.
+  // Commits what was written and pushes it to the disk; false if the device refused.
   bool Save() {
     engine_.store().Commit();
-    return !engine_.store().hasPendingWrites();
+    if (engine_.store().hasPendingWrites()) return false;
+    engine_.store().Sync();
+    return true;
   }
   // Passes on what the store had to say (a damaged file set aside, a store it could not open).
   void ReportTo(std::ostream& err) {
@@ -70,6 +87,7 @@ class SavedGame {
   }
 
  private:
+  bool opened_ = true;
   Engine engine_;
   DataController data_;
 };
@@ -79,8 +97,24 @@ int Refuse(std::ostream& err, const std::string& message) {
   return 1;
 }
 
-std::string InUse(const fs::path& store) {
-  return "a game is running on " + store.string() + "; close it first (nothing was changed)";
+// The saved game's lock, or the refusal that says who holds it.
+std::optional<StoreLock> LockStore(const fs::path& store, std::ostream& err) {
+  std::string problem;
+  auto lock = StoreLock::Take(store, problem);
+  if (!lock) Refuse(err, problem + " (nothing was changed)");
+  return lock;
+}
+
+// Opens the saved game under `lock`; nothing, and the refusal said, if the file cannot be opened.
+std::unique_ptr<SavedGame> OpenSavedGame(StoreLock lock, const GameRules& rules, std::ostream& err) {
+  const fs::path store = lock.store();
+  auto game = std::make_unique<SavedGame>(std::move(lock), rules);
+  game->ReportTo(err);
+  if (!game->opened()) {
+    Refuse(err, "the saved game " + store.string() + " cannot be opened; nothing was changed");
+    return nullptr;
+  }
+  return game;
 }
 
 SaveSummary SummaryOf(const DataController& data) {
@@ -90,11 +124,19 @@ SaveSummary SummaryOf(const DataController& data) {
 int Export(const Request& request, Streams io) {
   const fs::path file = request.operands[0];
   std::error_code error;
-  if (!fs::exists(request.store, error)) return Refuse(io.err, "there is no saved game at " + request.store.string());
-  const auto rules = LoadRules(io.err);
-  if (!rules) return 1;
-  SavedGame game(request.store, *rules);
-  game.ReportTo(io.err);
+  if (fs::symlink_status(request.store, error).type() == fs::file_type::not_found) {
+    return Refuse(io.err, "there is no saved game at " + request.store.string());
+  }
+  const auto tuning = LoadTuning(io.err);
+  if (!tuning) return 1;
+  // Only read: the file is opened read-only and, whatever it holds, left as it is.
+  std::string problem;
+  const auto keys = SqliteStore::ReadKeys(request.store, problem);
+  if (!keys) {
+    return Refuse(io.err, "the saved game " + request.store.string() + " cannot be read (" + problem +
+                              "); it is left as it is");
+  }
+  SavedGame game(*keys, tuning->rules);
   const std::string text = SaveFileText(BuildCloudRecord(game.data()));
   if (const auto problem = WriteFileWhole(file, text)) {
     return Refuse(io.err, file.string() + ": " + *problem);
@@ -123,50 +165,55 @@ bool Agrees(std::istream& in) {
 
 int Import(const Request& request, Streams io) {
   const fs::path file = request.operands[0];
+  const auto tuning = LoadTuning(io.err);
+  if (!tuning) return 1;
   std::string problem;
   const auto bytes = ReadFileWhole(file, problem);
   if (!bytes) return Refuse(io.err, file.string() + ": " + problem);
-  auto read = ReadSaveFile(*bytes);
+  auto read = ReadSaveFile(*bytes, tuning->RecordLimits());
   if (const auto* refused = std::get_if<SaveFileError>(&read)) {
     return Refuse(io.err, file.string() + ": " + refused->message + "; nothing was changed");
   }
   const CloudRecord& record = std::get<CloudRecord>(read);
 
-  const SqliteStore::Exclusive alone(request.store);
-  if (alone.inUse()) return Refuse(io.err, InUse(request.store));
-  const auto rules = LoadRules(io.err);
-  if (!rules) return 1;
-  SavedGame game(request.store, *rules);
-  game.ReportTo(io.err);
-  const SaveSummary now = SummaryOf(game.data()), then = Summarize(record);
-  io.out << "Loading " << file.string() << " over the saved game in " << request.store.string() << ":\n";
-  ShowChange(io.out, "gold", now.gold, then.gold);
-  ShowChange(io.out, "gems", now.gems, then.gems);
-  ShowChange(io.out, "caves", now.caves, then.caves);
-  ShowChange(io.out, "characters bought", now.charactersBought, then.charactersBought);
-  io.out << "Overwrite? [y/N] " << std::flush;
-  // An answer typed at a terminal ends its own line; one read from a pipe does not.
-  const bool typed = &io.in == &std::cin && ::isatty(STDIN_FILENO) == 1;
-  if (request.yes) {
-    io.out << "y (--yes)\n";
-  } else {
-    const bool agreed = Agrees(io.in);
-    if (!typed) io.out << '\n';
-    if (!agreed) {
-      io.out << "Nothing was changed.\n";
-      return 1;
+  // The saved game is this command's alone from before it is read until the new one is in place.
+  auto lock = LockStore(request.store, io.err);
+  if (!lock) return 1;
+  fs::path backup;
+  {
+    auto opened = OpenSavedGame(std::move(*lock), tuning->rules, io.err);
+    if (!opened) return 1;
+    SavedGame& game = *opened;
+    const SaveSummary now = SummaryOf(game.data()), then = Summarize(record);
+    io.out << "Loading " << file.string() << " over the saved game in " << request.store.string() << ":\n";
+    ShowChange(io.out, "gold", now.gold, then.gold);
+    ShowChange(io.out, "gems", now.gems, then.gems);
+    ShowChange(io.out, "caves", now.caves, then.caves);
+    ShowChange(io.out, "characters bought", now.charactersBought, then.charactersBought);
+    io.out << "Overwrite? [y/N] " << std::flush;
+    // An answer typed at a terminal ends its own line; one read from a pipe does not.
+    const bool typed = &io.in == &std::cin && ::isatty(STDIN_FILENO) == 1;
+    if (request.yes) {
+      io.out << "y (--yes)\n";
+    } else {
+      const bool agreed = Agrees(io.in);
+      if (!typed) io.out << '\n';
+      if (!agreed) {
+        io.out << "Nothing was changed.\n";
+        return 1;
+      }
     }
-  }
 
-  const fs::path backup = game.store().BackUp("before-import", -1, problem);
-  if (backup.empty()) {
-    return Refuse(io.err, "the current game could not be backed up (" + problem + "); nothing was changed");
-  }
-  ApplyCloudRecord(game.data(), record);
-  if (!game.Save()) {
-    game.ReportTo(io.err);
-    return Refuse(io.err, "the saved game could not be written; it is as it was");
-  }
+    backup = game.store().BackUp("before-import", -1, problem);
+    if (backup.empty()) {
+      return Refuse(io.err, "the current game could not be backed up (" + problem + "); nothing was changed");
+    }
+    ApplyCloudRecord(game.data(), record);
+    if (!game.Save()) {
+      game.ReportTo(io.err);
+      return Refuse(io.err, "the saved game could not be written; it is as it was");
+    }
+  }  // closed: the new game is in the file and on the disk
   io.out << "Loaded " << file.string() << ". The game before it is kept as " << backup.string() << ".\n";
   return 0;
 }
@@ -180,6 +227,11 @@ int ListBackups(const Request& request, Streams io) {
 }
 
 int Restore(const Request& request, Streams io) {
+  const auto tuning = LoadTuning(io.err);
+  if (!tuning) return 1;
+  // The saved game and its backups are this command's alone until it is done.
+  auto lock = LockStore(request.store, io.err);
+  if (!lock) return 1;
   const auto number = ParseInt32(request.operands[0]);
   const auto copies = Backups(request.store).List();
   if (!number || *number < 1 || *number > static_cast<std::int32_t>(copies.size())) {
@@ -191,22 +243,22 @@ int Restore(const Request& request, Streams io) {
   const auto keys = SqliteStore::ReadKeys(copy.file, problem);
   if (!keys) return Refuse(io.err, "backup " + copy.file.string() + " cannot be read (" + problem + "); nothing was changed");
 
-  const SqliteStore::Exclusive alone(request.store);
-  if (alone.inUse()) return Refuse(io.err, InUse(request.store));
-  const auto rules = LoadRules(io.err);
-  if (!rules) return 1;
-  SavedGame game(request.store, *rules);
-  game.ReportTo(io.err);
-  const fs::path backup = game.store().BackUp("before-restore", -1, problem);
-  if (backup.empty()) {
-    return Refuse(io.err, "the current game could not be backed up (" + problem + "); nothing was changed");
-  }
-  game.store().DeleteAll();
-  for (const auto& [key, value] : *keys) game.store().Set(key, value);
-  if (!game.Save()) {
-    game.ReportTo(io.err);
-    return Refuse(io.err, "the saved game could not be written; it is as it was");
-  }
+  fs::path backup;
+  {
+    auto opened = OpenSavedGame(std::move(*lock), tuning->rules, io.err);
+    if (!opened) return 1;
+    SavedGame& game = *opened;
+    backup = game.store().BackUp("before-restore", -1, problem);
+    if (backup.empty()) {
+      return Refuse(io.err, "the current game could not be backed up (" + problem + "); nothing was changed");
+    }
+    game.store().DeleteAll();
+    for (const auto& [key, value] : *keys) game.store().Set(key, value);
+    if (!game.Save()) {
+      game.ReportTo(io.err);
+      return Refuse(io.err, "the saved game could not be written; it is as it was");
+    }
+  }  // closed: the restored game is in the file and on the disk
   io.out << "Restored backup " << *number << " (" << copy.file.string() << "). The game before it is kept as "
          << backup.string() << ".\n";
   return 0;

@@ -129,9 +129,10 @@ bool Succeeds(std::string_view answer, const std::string& usage) {
   return answer == "ok";
 }
 
-std::unique_ptr<KeyValueStore> OpenStore(const std::optional<std::filesystem::path>& path, Log& log) {
-  if (!path) return std::make_unique<MemoryStore>();
-  return SqliteStore::Open(*path, log);
+std::unique_ptr<KeyValueStore> OpenStore(const ConsoleOptions& options, Log& log) {
+  if (!options.store) return std::make_unique<MemoryStore>();
+  if (options.storeLock) return SqliteStore::Open(std::move(*options.storeLock), log);
+  return SqliteStore::Open(*options.store, log);
 }
 
 }  // namespace
@@ -202,7 +203,7 @@ std::optional<ConsoleOptions> ConsoleOptions::Parse(const std::vector<std::strin
 ConsoleDriver::ConsoleDriver(const ConsoleOptions& options, const GameData& data)
     : engine_(
           EngineServices{
-              .store = [&](Log& log) { return OpenStore(options.store, log); },
+              .store = [&](Log& log) { return OpenStore(options, log); },
               .ads =
                   [this](Log&) {
                     auto ads = std::make_unique<SimulatedAdService>();

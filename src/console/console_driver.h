@@ -21,6 +21,8 @@
 
 namespace cavetap {
 
+class StoreLock;
+
 struct ConsoleOptions {
   std::optional<std::filesystem::path> store;  // empty: an in-memory store
   std::uint32_t seed = 1;
@@ -31,6 +33,8 @@ struct ConsoleOptions {
   // The most frames the whole run may play; a command that would play past it
   // is refused. Empty: only each command's own limit (30 days of play).
   std::optional<std::uint64_t> mostFrames;
+  // The lock of `store`, when the caller took it first; else the driver takes it.
+  std::shared_ptr<StoreLock> storeLock;
 
   // Reads "--store PATH", "--seed N", "--clock YYYY-MM-DDTHH:MM:SS", "--screen WxH", "--cloud FOLDER", "--audio".
   static std::optional<ConsoleOptions> Parse(const std::vector<std::string>& arguments, std::string& error);

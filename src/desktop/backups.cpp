@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cmath>
 #include <limits>
 #include <system_error>
@@ -79,8 +81,12 @@ bool SyncFile(const fs::path& file) {
 // Copies `source` into a new file at `target`: the whole database in one step,
 // turned into an ordinary single file, with the kind and play time noted.
 std::string CopyDatabase(sqlite3* source, const fs::path& target, std::string_view kind, double playSeconds) {
+  // A new file, the player's alone to read, never one already there or a link placed at its name.
+  const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return std::string("the copy cannot be made: ") + std::strerror(errno);
+  ::close(fd);
   sqlite3* copy = nullptr;
-  if (sqlite3_open_v2(target.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+  if (sqlite3_open_v2(target.c_str(), &copy, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
     std::string problem = ErrorOf(copy);
     sqlite3_close(copy);
     return problem;
@@ -178,7 +184,8 @@ fs::path Backups::Take(sqlite3* source, std::string_view kind, double playSecond
     error = "the folder " + folder_.string() + " cannot be made: " + failure.message();
     return {};
   }
-  // What a kill left halfway is never a copy; it goes now.
+  // What a kill left halfway is never a copy; it goes now (the store's lock
+  // keeps any other game from taking a copy meanwhile).
   for (fs::directory_iterator it(folder_, failure), end; !failure && it != end; it.increment(failure)) {
     if (it->path().filename().string().find(kPartialSuffix) != std::string::npos) {
       std::error_code ignored;
@@ -192,8 +199,9 @@ fs::path Backups::Take(sqlite3* source, std::string_view kind, double playSecond
   }
   const int serial = existing.empty() ? 1 : existing.back().first.serial + 1;
   const fs::path file = folder_ / (SerialText(serial) + "-" + std::string(kind) + std::string(kCopySuffix));
+  // A name of this process's own: no other one writes or clears it.
   fs::path partial = file;
-  partial += kPartialSuffix;
+  partial += "." + std::to_string(::getpid()) + std::string(kPartialSuffix);
 
   if (std::string problem = CopyDatabase(source, partial, kind, playSeconds); !problem.empty()) {
     std::error_code ignored;

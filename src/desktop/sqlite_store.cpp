@@ -2,10 +2,10 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <system_error>
@@ -131,8 +131,23 @@ std::string RestoreHint(const std::filesystem::path& path) {
 }  // namespace
 
 std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& path, Log& log) {
-  std::error_code folderError;
-  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), folderError);
+  std::string error;
+  auto lock = StoreLock::Take(path, error);
+  if (!lock) {
+    log.Warning("The saved game is left as it is: " + error + ".");
+    return nullptr;
+  }
+  return Open(std::move(*lock), log);
+}
+
+std::unique_ptr<SqliteStore> SqliteStore::Open(StoreLock lock, Log& log) {
+  auto store = OpenLocked(lock, log);
+  if (store) store->lock_.emplace(std::move(lock));
+  return store;
+}
+
+std::unique_ptr<SqliteStore> SqliteStore::OpenLocked(StoreLock& lock, Log& log) {
+  const std::filesystem::path& path = lock.store();
 
   // A file of no bytes opens as an empty store; unless its write-ahead log
   // brings rows back, the game that was there is gone, and the log says so.
@@ -141,6 +156,8 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& path
                          std::filesystem::file_size(path, sizeError) == 0 && !sizeError;
 
   for (int attempt = 0; attempt < 2; ++attempt) {
+    // A new saved game is the player's alone to read (SQLite gives its journals the same permissions).
+    if (const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); fd >= 0) ::close(fd);
     sqlite3* db = nullptr;
     const int opened = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     std::string problem;
@@ -156,7 +173,6 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& path
         if (emptyFile && attempt == 0 && store->size() == 0) {
           log.Warning("The saved game " + path.string() + " is an empty file; a new game begins.");
         }
-        store->MarkInUse();
         return store;
       }
       problem = *refused;
@@ -227,31 +243,6 @@ SqliteStore::~SqliteStore() {
   for (sqlite3_stmt* statement : {begin_, commit_, upsert_}) sqlite3_finalize(statement);
   // Closing the last connection checkpoints the log into the file and syncs it.
   sqlite3_close(db_);
-  if (inUse_ >= 0) ::close(inUse_);
-}
-
-void SqliteStore::MarkInUse() {
-  // A shared lock: stores open at once on one file do not stop each other,
-  // but a command that needs the file to itself sees them.
-  inUse_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-  if (inUse_ >= 0 && ::flock(inUse_, LOCK_SH | LOCK_NB) != 0) {
-    ::close(inUse_);
-    inUse_ = -1;
-  }
-}
-
-SqliteStore::Exclusive::Exclusive(const std::filesystem::path& path) {
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) return;  // no file, so no game on it
-  if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-    ::close(fd_);
-    fd_ = -1;
-    inUse_ = true;
-  }
-}
-
-SqliteStore::Exclusive::~Exclusive() {
-  if (fd_ >= 0) ::close(fd_);
 }
 
 bool SqliteStore::Persist(bool wiped, const std::vector<Write>& writes) {
@@ -316,7 +307,11 @@ std::optional<std::vector<std::pair<std::string, StoredValue>>> SqliteStore::Rea
           if (error.empty()) error = "the value \"" + key + "\" is not a valid " + std::string(kind);
         });
   }
-  if (!read) error = ErrorOf(db);
+  if (!read) {
+    error = ErrorOf(db);
+    // Why the system refused, when it did: "unable to open database file (Permission denied)".
+    if (const int code = db ? sqlite3_system_errno(db) : 0; code != 0) error += " (" + std::string(std::strerror(code)) + ")";
+  }
   sqlite3_close(db);
   if (!error.empty()) return std::nullopt;
   std::sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -5,7 +5,8 @@
 // power loss costs at most those seconds. A file that cannot be read as a store
 // is reported, set aside under a new name (never deleted) and a fresh store
 // takes its place; the report names the newest good backup (see Backups) and
-// the command that brings it back.
+// the command that brings it back. An open store holds the file's StoreLock,
+// so no other game or command writes it meanwhile.
 #pragma once
 
 #include <chrono>
@@ -16,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "desktop/store_lock.h"
 #include "services/key_value_store.h"
 
 struct sqlite3;
@@ -27,9 +29,13 @@ class Log;
 
 class SqliteStore final : public KeyValueStore {
  public:
-  // Opens or creates the store at `path` (and its folder). Returns nullptr only
-  // when not even a fresh store can be made there; the log says why.
+  // Opens or creates the store at `path` (and its folder), taking its lock.
+  // Returns nullptr when another process holds the lock, when the file cannot
+  // be opened for a reason other than its content (a permission), or when not
+  // even a fresh store can be made there; the log says why.
   static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& path, Log& log);
+  // The same on the store whose lock the caller already took.
+  static std::unique_ptr<SqliteStore> Open(StoreLock lock, Log& log);
   ~SqliteStore() override;
 
   void Sync() override;
@@ -43,31 +49,15 @@ class SqliteStore final : public KeyValueStore {
 
   static constexpr std::chrono::seconds kSyncInterval{5};
 
-  // While it lives, tells whether a store is open on the file at `path` in
-  // any process (an open store holds a shared lock on its file), and keeps
-  // stores that open meanwhile from claiming it: what a command that rewrites
-  // a saved game checks first, so it never writes under a running game.
-  class Exclusive {
-   public:
-    explicit Exclusive(const std::filesystem::path& path);
-    ~Exclusive();
-    Exclusive(const Exclusive&) = delete;
-    Exclusive& operator=(const Exclusive&) = delete;
-    bool inUse() const { return inUse_; }
-
-   private:
-    int fd_ = -1;
-    bool inUse_ = false;
-  };
-
  protected:
   bool Persist(bool wiped, const std::vector<Write>& writes) override;
 
  private:
   SqliteStore(sqlite3* db, std::filesystem::path path, Log& log) : db_(db), path_(std::move(path)), log_(log) {}
+  // Opens the file under `lock`; nullptr, with the log saying why, if that fails.
+  static std::unique_ptr<SqliteStore> OpenLocked(StoreLock& lock, Log& log);
   // Prepares the schema and reads every row; an error message on failure.
   std::optional<std::string> Prepare();
-  void MarkInUse();
 
   sqlite3* db_;
   std::filesystem::path path_;
@@ -77,7 +67,7 @@ class SqliteStore final : public KeyValueStore {
   sqlite3_stmt* commit_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   std::chrono::steady_clock::time_point lastSync_ = std::chrono::steady_clock::now();
-  int inUse_ = -1;  // the file, locked shared while the store is open
+  std::optional<StoreLock> lock_;  // held while the store is open, released after the file is closed
 };
 
 }  // namespace cavetap

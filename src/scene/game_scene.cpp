@@ -385,8 +385,9 @@ void BuildSettings(Scene& scene, Interface& shell, const Canvas& canvas) {
 }
 
 // The settings' save file buttons, beside the cloud ones, and the confirmation's button that loads the file.
-void BuildSaveFileMenu(Scene& scene, DataController& data, LocalManage& texts, Interface& shell) {
+void BuildSaveFileMenu(Scene& scene, const GameData& game, DataController& data, LocalManage& texts, Interface& shell) {
   auto& menu = scene.CreateObject("SaveFileMenu").Add<SaveFileMenu>(data);
+  menu.limits = game.tuning.RecordLimits();
   menu.interfaces = &shell;
   menu.localManage = &texts;
   menu.file = DefaultSaveFilePath().string();
@@ -551,12 +552,7 @@ void BuildAdsAndCloud(Scene& scene, const GameData& game, DataController& data, 
   cloud.banner = shell.admobbanner;
   cloud.notYetPanel = panels.notYet;
   cloud.savedPanel = panels.saved;
-  for (std::size_t b = 0; b < cloud.levelLimits.buildingLevels.size(); ++b) {
-    cloud.levelLimits.buildingLevels[b] = game.tuning.buildings.at(b).levelLimit;
-  }
-  for (std::size_t k = 0; k < cloud.levelLimits.characterLevels.size(); ++k) {
-    cloud.levelLimits.characterLevels[k] = game.tuning.characters.at(k).levelLimit;
-  }
+  cloud.levelLimits = game.tuning.RecordLimits();
 }
 
 // The gem packs: the store's own purchase buttons, and the message of a failed purchase.
@@ -875,7 +871,7 @@ void BuildGameScene(Scene& scene, const GameData& game) {
   BuildSettings(scene, shell, canvas);
   const CloudPanels cloudPanels = BuildConfirmation(shell, canvas);
   const RewardOffers rewardOffers = BuildRewardPanel(shell, canvas);
-  BuildSaveFileMenu(scene, data, texts, shell);
+  BuildSaveFileMenu(scene, game, data, texts, shell);
 
   SkillManager& skills = BuildSkills(scene, sounds, canvas, data, texts, shell);
   BuildVideoOffers(skills, canvas, rewardOffers);

@@ -30,6 +30,15 @@ T Whole(const Json& value, const std::string& where) {
   return static_cast<T>(number);
 }
 
+// A price, a yield, a limit or a count: a whole number of at least 0 (a negative
+// price would pay the player for a purchase).
+template <typename T>
+T Amount(const Json& value, const std::string& where) {
+  const T number = Whole<T>(value, where);
+  if (number < 0) throw Failure{where + " must not be below 0, not " + std::to_string(number)};
+  return number;
+}
+
 const Json& Array(const Json& json, const char* name, std::size_t size) {
   const auto found = json.find(name);
   if (found == json.end() || !found->is_array()) throw Failure{std::string(name) + " must be a list"};
@@ -51,6 +60,13 @@ T WholeField(const Json& json, const char* name, const std::string& where) {
   const auto found = json.find(name);
   if (found == json.end()) throw Failure{where + name + " is missing"};
   return Whole<T>(*found, where + name);
+}
+
+template <typename T>
+T AmountField(const Json& json, const char* name, const std::string& where) {
+  const auto found = json.find(name);
+  if (found == json.end()) throw Failure{where + name + " is missing"};
+  return Amount<T>(*found, where + name);
 }
 
 SkillRules ReadSkills(const Json& json) {
@@ -105,25 +121,25 @@ RewardRules ReadRewards(const Json& json) {
 
 GameRules ReadRules(const Json& json) {
   GameRules rules;
-  rules.newGameGold = WholeField<std::int64_t>(json, "newGameGold", "");
-  rules.goldLimit = WholeField<std::int64_t>(json, "goldLimit", "");
+  rules.newGameGold = AmountField<std::int64_t>(json, "newGameGold", "");
+  rules.goldLimit = AmountField<std::int64_t>(json, "goldLimit", "");
   const Json& cooldowns = Object(json, "cooldowns");
   CooldownLengths& lengths = rules.cooldowns;
   for (auto [name, length] : {std::pair{"adBlock", &lengths.adBlock}, std::pair{"shop", &lengths.shop},
                               std::pair{"randomBox", &lengths.randomBox}, std::pair{"timeSkill", &lengths.timeSkill},
                               std::pair{"tapSkill", &lengths.tapSkill}, std::pair{"recharge", &lengths.recharge}}) {
-    *length = WholeField<std::int32_t>(cooldowns, name, "cooldowns.");
+    *length = AmountField<std::int32_t>(cooldowns, name, "cooldowns.");
     if (*length <= 0) throw Failure{std::string("cooldowns.") + name + " must be above 0"};
   }
   const Json& daily = Object(json, "dailyMissions");
   const Json& targets = Array(daily, "targets", kDailyMissionCount);
   const Json& rewards = Array(daily, "rewards", kDailyMissionCount);
   for (std::size_t m = 0; m < kDailyMissionCount; ++m) {
-    rules.missionTargets[m] = Whole<std::int32_t>(targets[m], "dailyMissions.targets[" + std::to_string(m) + "]");
-    rules.missionRewards[m] = Whole<std::int64_t>(rewards[m], "dailyMissions.rewards[" + std::to_string(m) + "]");
+    rules.missionTargets[m] = Amount<std::int32_t>(targets[m], "dailyMissions.targets[" + std::to_string(m) + "]");
+    rules.missionRewards[m] = Amount<std::int64_t>(rewards[m], "dailyMissions.rewards[" + std::to_string(m) + "]");
   }
-  rules.playSecondsCounted = WholeField<std::int32_t>(daily, "playSecondsCounted", "dailyMissions.");
-  rules.clearGems = WholeField<std::int32_t>(daily, "clearGems", "dailyMissions.");
+  rules.playSecondsCounted = AmountField<std::int32_t>(daily, "playSecondsCounted", "dailyMissions.");
+  rules.clearGems = AmountField<std::int32_t>(daily, "clearGems", "dailyMissions.");
   rules.skills = ReadSkills(Object(json, "skills"));
   rules.rewards = ReadRewards(Object(json, "rewards"));
   return rules;
@@ -146,7 +162,7 @@ Tuning Read(const Json& json) {
   Tuning tuning;
   const Json& caves = Array(json, "caveCost", kStageCount);
   for (int i = 0; i < kStageCount; ++i) {
-    tuning.caveCost[i] = Whole<std::int64_t>(caves[i], "caveCost[" + std::to_string(i) + "]");
+    tuning.caveCost[i] = Amount<std::int64_t>(caves[i], "caveCost[" + std::to_string(i) + "]");
   }
 
   const Json& buildings = Array(json, "buildings", kBuildingCount);
@@ -154,9 +170,9 @@ Tuning Read(const Json& json) {
     const std::string where = "buildings[" + std::to_string(b) + "]";
     const Json& row = buildings[b];
     if (!row.is_array() || row.size() != 3) throw Failure{where + " must be [startPerclick, startCost, levelLimit]"};
-    tuning.buildings.push_back({Whole<std::int64_t>(row[0], where + " startPerclick"),
-                                Whole<std::int64_t>(row[1], where + " startCost"),
-                                Whole<std::int32_t>(row[2], where + " levelLimit")});
+    tuning.buildings.push_back({Amount<std::int64_t>(row[0], where + " startPerclick"),
+                                Amount<std::int64_t>(row[1], where + " startCost"),
+                                Amount<std::int32_t>(row[2], where + " levelLimit")});
   }
 
   const Json& characters = Array(json, "characters", kCharacterCount);
@@ -166,11 +182,11 @@ Tuning Read(const Json& json) {
     if (!row.is_array() || row.size() != 6 || !row[4].is_boolean()) {
       throw Failure{where + " must be [startPerclick, startCost, needlevel, buildLimitNumb, hidden, levelLimit]"};
     }
-    tuning.characters.push_back({Whole<std::int64_t>(row[0], where + " startPerclick"),
-                                 Whole<std::int64_t>(row[1], where + " startCost"),
-                                 Whole<std::int32_t>(row[2], where + " needlevel"),
-                                 Whole<std::int32_t>(row[3], where + " buildLimitNumb"), row[4].get<bool>(),
-                                 Whole<std::int32_t>(row[5], where + " levelLimit")});
+    tuning.characters.push_back({Amount<std::int64_t>(row[0], where + " startPerclick"),
+                                 Amount<std::int64_t>(row[1], where + " startCost"),
+                                 Amount<std::int32_t>(row[2], where + " needlevel"),
+                                 Amount<std::int32_t>(row[3], where + " buildLimitNumb"), row[4].get<bool>(),
+                                 Amount<std::int32_t>(row[5], where + " levelLimit")});
   }
 
   // The saved game keeps each event character under its name, so the roster is fixed.
@@ -186,7 +202,7 @@ Tuning Read(const Json& json) {
     }
     EventCharacterTuning lock;
     lock.monsName = row["monsName"].get<std::string>();
-    auto whole = [&](const char* name) { return row.contains(name) ? Whole<std::int32_t>(row[name], where + " " + name) : 0; };
+    auto whole = [&](const char* name) { return row.contains(name) ? Amount<std::int32_t>(row[name], where + " " + name) : 0; };
     lock.uiselect = whole("uiselect");
     lock.clicklimit = whole("clicklimit");
     lock.adslimit = whole("adslimit");
@@ -204,6 +220,17 @@ Tuning Read(const Json& json) {
 }
 
 }  // namespace
+
+CloudRecordLimits Tuning::RecordLimits() const {
+  CloudRecordLimits limits;
+  for (std::size_t b = 0; b < limits.buildingLevels.size() && b < buildings.size(); ++b) {
+    limits.buildingLevels[b] = buildings[b].levelLimit;
+  }
+  for (std::size_t k = 0; k < limits.characterLevels.size() && k < characters.size(); ++k) {
+    limits.characterLevels[k] = characters[k].levelLimit;
+  }
+  return limits;
+}
 
 std::optional<Tuning> Tuning::Parse(const std::string& text, std::string& error) {
   return ReadJson(text, error, Read);

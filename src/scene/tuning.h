@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "cloud/cloud_record.h"
 #include "engine/color.h"
 #include "field/stages.h"
 #include "state/data_controller.h"
@@ -60,6 +61,10 @@ struct Tuning {
   // Reads the tuning file; on any fault, nothing and a message saying where.
   static std::optional<Tuning> Load(const std::filesystem::path& file, std::string& error);
   static std::optional<Tuning> Parse(const std::string& text, std::string& error);
+
+  // The highest level of every row: what a record brought in from outside
+  // (a cloud load, a save file) must keep to.
+  CloudRecordLimits RecordLimits() const;
 };
 
 }  // namespace cavetap

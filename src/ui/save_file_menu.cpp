@@ -52,7 +52,7 @@ void SaveFileMenu::RealLoadFromFile() {
   if (interfaces != nullptr) interfaces->CancelButton();  // the question closes
   std::string problem;
   const auto bytes = ReadFileWhole(file, problem);
-  auto read = bytes ? ReadSaveFile(*bytes) : SaveFileError{problem};
+  auto read = bytes ? ReadSaveFile(*bytes, limits) : SaveFileError{problem};
   if (const auto* refused = std::get_if<SaveFileError>(&read)) {
     engine().log().Warning("The save file " + file + " is refused: " + refused->message + ".");
     if (localManage != nullptr) Tell(localManage->fileDamagedFN);

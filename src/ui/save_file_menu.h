@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "cloud/cloud_record.h"
 #include "engine/component.h"
 
 namespace cavetap {
@@ -31,6 +32,7 @@ class SaveFileMenu : public Component {
   Label* loadtx = nullptr;           // its caption
   Label* notice = nullptr;           // where the file went, or why nothing was loaded
   std::string file;                  // the save file's path
+  CloudRecordLimits limits;          // the rows' highest levels, which a loaded file must keep to
 
   void SaveToFile();
   void LoadFromFile();      // opens the question

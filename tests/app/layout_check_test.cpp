@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "desktop/sqlite_store.h"
 #include "engine/text_file.h"
 #include "scene/game_data.h"
 #include "test_support.h"
@@ -62,6 +63,48 @@ TEST_F(LayoutCheck, AProblemStopsTheGameBeforeItPlays) {
     EXPECT_NE(run.output.find("layout.jsonc"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find(c.said), std::string::npos) << run.output;
     EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << "one line, and no command ran: " << run.output;
+  }
+}
+
+// A start the layout refuses touches no saved game: the next good start still
+// sees the time away, so the away reward is not lost.
+TEST_F(LayoutCheck, ARefusedStartLeavesTheSavedGameUntouched) {
+  const fs::path store = folder_ / "store.db";
+  const std::string console = std::string(CAVETAP_BINARY) + " console --clock 2026-12-24T10:00:00 --store '" +
+                              store.string() + "'";
+  ASSERT_EQ(testing::RunCommand("printf 'set Gold 100\\nframes 1\\n' | " + console).status, 0);
+  const auto keys = [&] {
+    std::string error;
+    auto read = SqliteStore::ReadKeys(store, error);
+    EXPECT_TRUE(read) << error;
+    return read.value_or(std::vector<std::pair<std::string, StoredValue>>{});
+  };
+  const auto before = keys();
+  ASSERT_FALSE(before.empty());
+
+  const std::string layout = *ReadTextFile(folder_ / "layout.jsonc");
+  struct Case {
+    const char* what;
+    std::string layout;
+    std::string program;
+  };
+  const Case cases[] = {
+      {"the console on a cut layout", layout.substr(0, layout.size() / 2), console},
+      {"the window on a layout that names no object",
+       [&] {
+         std::string named = layout;
+         named.replace(named.find("\"Canvas/Menu/Build\":"), 20, "\"Canvas/Menu/Bild\":");
+         return named;
+       }(),
+       "DISPLAY=:424242 " + std::string(CAVETAP_BINARY) + " --store '" + store.string() + "'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(folder_ / "layout.jsonc") << c.layout;
+    const auto run = testing::RunCommand("printf 'frames 60\\n' | CAVETAP_DATA_DIR='" + folder_.string() + "' " + c.program);
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("layout.jsonc"), std::string::npos) << run.output;
+    EXPECT_EQ(keys(), before) << "the Time stamp and every other key as the last game left them";
   }
 }
 

@@ -29,7 +29,7 @@ TEST(SaveFile, CarriesTheRecordBehindALineWithItsFormatVersionLengthAndChecksum)
               std::snprintf(hex, sizeof hex, "%08x", Crc32(record));
               return std::string(hex);
             }());
-  const auto read = ReadSaveFile(text);
+  const auto read = ReadSaveFile(text, CloudRecordLimits{});
   ASSERT_TRUE(std::holds_alternative<CloudRecord>(read)) << std::get<SaveFileError>(read).message;
   EXPECT_EQ(std::get<CloudRecord>(read).fields[1], 123456);
   EXPECT_EQ(std::get<CloudRecord>(read).fields[9], 2);
@@ -37,8 +37,8 @@ TEST(SaveFile, CarriesTheRecordBehindALineWithItsFormatVersionLengthAndChecksum)
   std::string crlf = text;
   crlf.insert(crlf.find('\n'), "\r");
   crlf.insert(crlf.size() - 1, "\r");
-  EXPECT_TRUE(std::holds_alternative<CloudRecord>(ReadSaveFile(crlf)));
-  EXPECT_TRUE(std::holds_alternative<CloudRecord>(ReadSaveFile(text.substr(0, text.size() - 1))));
+  EXPECT_TRUE(std::holds_alternative<CloudRecord>(ReadSaveFile(crlf, CloudRecordLimits{})));
+  EXPECT_TRUE(std::holds_alternative<CloudRecord>(ReadSaveFile(text.substr(0, text.size() - 1), CloudRecordLimits{})));
 }
 
 TEST(SaveFile, Crc32IsTheStandardOne) {
@@ -92,7 +92,7 @@ TEST(SaveFile, EachKindOfBadFileIsRefusedWithItsOwnMessage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto read = ReadSaveFile(c.bytes);
+    const auto read = ReadSaveFile(c.bytes, CloudRecordLimits{});
     ASSERT_TRUE(std::holds_alternative<SaveFileError>(read));
     EXPECT_EQ(std::get<SaveFileError>(read).message, c.message);
   }

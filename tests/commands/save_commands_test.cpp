@@ -6,12 +6,16 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "cloud/save_file.h"
 #include "desktop/backups.h"
 #include "desktop/sqlite_store.h"
 #include "engine/log.h"
@@ -254,7 +258,8 @@ TEST_F(SaveCommandsTest, NothingIsWrittenUnderARunningGame) {
     Log log;
     auto running = SqliteStore::Open(store, log);  // a game has the saved game open
     ASSERT_TRUE(running);
-    const std::string refusal = "error: a game is running on " + store.string() + "; close it first (nothing was changed)\n";
+    const std::string refusal = "error: the saved game " + store.string() + " is in use by another cavetap (process " +
+                                std::to_string(::getpid()) + "); close it first (nothing was changed)\n";
     const Outcome import = Cavetap("import " + Quoted(file) + OnStore() + " --yes");
     EXPECT_EQ(import.status, 1);
     EXPECT_EQ(import.err, refusal);
@@ -281,6 +286,91 @@ TEST_F(SaveCommandsTest, CommandsThatCannotRunSayWhy) {
     const Outcome run = Cavetap(wrong + OnStore());
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("usage: cavetap "), std::string::npos) << run.err;
+  }
+}
+
+TEST_F(SaveCommandsTest, ExportOnlyReadsAndLeavesAStoreItCannotReadWhereItIs) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+  };
+  const Case cases[] = {
+      {"a file that is no database", [](const fs::path& at) { WriteBytes(at, std::string(5000, 'x')); }},
+      {"a folder", [](const fs::path& at) { fs::create_directory(at); }},
+      {"a link to a file that is no database",
+       [this](const fs::path& at) {
+         WriteBytes(folder / "elsewhere", "not a game");
+         fs::create_symlink(folder / "elsewhere", at);
+       }},
+      {"a link to nothing", [this](const fs::path& at) { fs::create_symlink(folder / "nowhere", at); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(folder);
+    fs::create_directory(folder);
+    c.make(store);
+    std::vector<std::string> before;
+    for (const auto& entry : fs::directory_iterator(folder)) before.push_back(entry.path().filename().string());
+    const Outcome run = Cavetap("export " + Quoted(file) + OnStore());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.starts_with("error: the saved game " + store.string() + " cannot be read (")) << run.err;
+    EXPECT_TRUE(run.err.ends_with("); it is left as it is\n")) << run.err;
+    std::vector<std::string> after;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      if (entry.path().filename() != "stdin" && entry.path().filename() != "stderr") after.push_back(entry.path().filename().string());
+    }
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, before) << "nothing set aside, no new game, no save file";
+  }
+}
+
+TEST_F(SaveCommandsTest, ALevelPastItsLimitIsRefusedByEveryWayASaveFileComesIn) {
+  PlayWell();
+  ASSERT_EQ(Cavetap("export " + Quoted(file) + OnStore()).status, 0);
+  auto read = ReadSaveFile(ReadBytes(file), CloudRecordLimits{});
+  ASSERT_TRUE(std::holds_alternative<CloudRecord>(read));
+  CloudRecord record = std::get<CloudRecord>(read);
+  record.fields[21] = 2'000'000'000;  // the first building's level, far past its limit
+  std::string text;
+  for (const std::int64_t field : record.fields) text += (text.empty() ? "" : "|") + std::to_string(field);
+  const fs::path tampered = folder / "tampered.txt";
+  WriteBytes(tampered, SaveFileText(text));  // a true checksum over a false level
+  const std::string before = Dump();
+
+  const Outcome import = Cavetap("import " + Quoted(tampered) + OnStore() + " --yes");
+  EXPECT_EQ(import.status, 1);
+  EXPECT_NE(import.err.find("the saved game in the file is not valid"), std::string::npos) << import.err;
+  EXPECT_EQ(Dump(), before);
+
+  // "Load from file" in the settings: the same file, the same refusal, the game as it was.
+  const std::string loaded = Play("dump\nsetfield SaveFileMenu.file " + tampered.string() +
+                                  "\ncall SaveFileMenu.RealLoadFromFile\ndump\nlog\n");
+  const std::size_t firstEnd = loaded.find("end\n");
+  ASSERT_NE(firstEnd, std::string::npos);
+  const std::string first = loaded.substr(0, firstEnd + 4);
+  EXPECT_EQ(loaded.substr(firstEnd + 4, first.size()), first) << "the load changed nothing";
+  EXPECT_NE(loaded.find("is refused: the saved game in the file is not valid"), std::string::npos) << loaded;
+}
+
+TEST_F(SaveCommandsTest, ExportWritesANewFileOfItsOwnAndNeverThroughAPlacedLink) {
+  PlayWell();
+  const fs::path victim = folder / "victim.txt";
+  WriteBytes(victim, "keep me");
+  fs::path partial = file;
+  partial += ".partial";
+  fs::create_symlink(victim, partial);
+  const Outcome run = Cavetap("export " + Quoted(file) + OnStore());
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadBytes(victim), "keep me");
+  EXPECT_TRUE(ReadBytes(file).starts_with("cavetap-save 1 "));
+  // The player's saves are theirs alone to read: the save file, the saved game and its backups.
+  Play("wait 61\n");
+  std::vector<fs::path> saves = {file, store};
+  for (const auto& entry : fs::directory_iterator(Backups(store).folder())) saves.push_back(entry.path());
+  for (const fs::path& save : saves) {
+    SCOPED_TRACE(save.string());
+    EXPECT_EQ(fs::status(save).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
   }
 }
 
