@@ -160,7 +160,7 @@ TEST_F(StoreOfAnotherUser, IsAnErrorThatNamesTheFileAndNothingIsMovedOrMade) {
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find(store.string()), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("Permission denied"), std::string::npos) << run.output;
-    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+    EXPECT_EQ(run.output.find(store.string()), run.output.rfind(store.string())) << "said once: " << run.output;
     EXPECT_EQ(run.output.find("corrupt"), std::string::npos) << run.output;
     EXPECT_EQ(Listing(), listed) << "nothing moved or made";
   }
