@@ -72,6 +72,19 @@ Point2 Feedback::ToReference(Vec3 screenPoint) const {
   return {across * static_cast<float>(reference.width), (1 - up) * static_cast<float>(reference.height)};
 }
 
+namespace {
+Rect LaidOut(const GameObject& object) {
+  const ScreenSize reference{};
+  const Rect parent = object.parent() != nullptr
+                          ? LaidOut(*object.parent())
+                          : Rect{0, 0, static_cast<float>(reference.width), static_cast<float>(reference.height)};
+  const auto* placement = object.Get<RectTransform>();
+  return placement != nullptr ? placement->Place(parent) : parent;
+}
+}  // namespace
+
+Point2 Feedback::CentreOf(const GameObject& object) { return LaidOut(object).Center(); }
+
 Feedback::Flight& Feedback::FreeNumber() {
   Flight* oldest = &numberFlights_[0];
   for (Flight& flight : numberFlights_) {

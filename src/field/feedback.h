@@ -71,6 +71,8 @@ class Feedback : public Component {
   // any value). A rise beyond one tick's income rolls; anything else is shown at once.
   void CounterWritten(std::int64_t gold, std::int64_t income, const std::function<std::string(std::int64_t)>& textFor);
 
+  // The middle of an interface object as laid out in its parents (reference pixels), panels in place.
+  static Point2 CentreOf(const GameObject& object);
   // Screen pixels (from the bottom left) as reference pixels of the interface (from the top left).
   Point2 ToReference(Vec3 screenPoint) const;
   int numbersShown() const;

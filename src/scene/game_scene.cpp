@@ -49,6 +49,8 @@ namespace {
 // How long the small effects stay before they remove themselves.
 constexpr float kTapEffectSeconds = 0.6f;
 constexpr float kCelebrationSeconds = 2.0f;
+// A video offer cooling down rests in sight this faded.
+constexpr float kRestingCard = 0.55f;
 
 // Where things stand on the field, in world units (the camera sees 10.8 x 19.2).
 Vec3 CharacterPlace(int indexOnStage) {
@@ -529,8 +531,11 @@ void BuildVideoOffers(SkillManager& skills, const Canvas& canvas, const RewardOf
   for (int i = 0; i < 5; ++i) {
     GameObject& holder = AddPanel(*countdownHolders[i], ("AdCountdown" + std::to_string(i + 1)).c_str(), false);
     holder.Add<Label>().fontSize = 22;
+    // The countdown stays bright on its card, which rests dimmed in sight while the videos cool down.
+    holder.Add<CanvasGroup>().keepsLight = true;
     skills.timeTx[i] = &holder;
   }
+  for (CanvasGroup* card : {&rechargeOffer, &boxOffer, &shopOffer}) card->restingAlpha = kRestingCard;
 }
 
 // ---- The outside services ----
@@ -601,11 +606,11 @@ FieldParents BuildFieldParents(Scene& scene) {
   return parents;
 }
 
-// The numbers rising from taps, a pool of hidden objects over the field and
-// below the panels, and the coins flying to the status panel over everything.
+// The numbers rising from taps and from what paid, and the coins flying to the
+// status panel: a pool of hidden objects drawn over everything.
 Feedback& BuildFeedback(GameObject& canvasRoot, Label& counter, LocalManage& texts, Camera& camera) {
   GameObject& root = canvasRoot.AddChild("Feedback");
-  GameObject& flyingCoins = canvasRoot.AddChild("FlyingCoins");
+  GameObject& flying = canvasRoot.AddChild("Flying");
   auto& feedback = root.Add<Feedback>();
   feedback.counter = &counter;
   feedback.camera = &camera;
@@ -616,7 +621,7 @@ Feedback& BuildFeedback(GameObject& canvasRoot, Label& counter, LocalManage& tex
     rect.size = size;
   };
   for (int i = 0; i < Feedback::kNumbers; ++i) {
-    GameObject& number = AddPanel(root, ("Number" + std::to_string(i)).c_str(), false);
+    GameObject& number = AddPanel(flying, ("Number" + std::to_string(i)).c_str(), false);
     place(number, {480, 100});
     number.Add<CanvasGroup>();
     // The shadow first, so that the number is drawn over it.
@@ -630,7 +635,7 @@ Feedback& BuildFeedback(GameObject& canvasRoot, Label& counter, LocalManage& tex
     feedback.numbers[static_cast<std::size_t>(i)] = &number;
   }
   for (int i = 0; i < Feedback::kCoins; ++i) {
-    GameObject& coin = AddPanel(flyingCoins, ("Coin" + std::to_string(i)).c_str(), false);
+    GameObject& coin = AddPanel(flying, ("Coin" + std::to_string(i)).c_str(), false);
     place(coin, {64, 64});
     coin.Add<Image>("icon_gold").raycastTarget = false;
     feedback.coins[static_cast<std::size_t>(i)] = &coin;
@@ -884,6 +889,7 @@ void BuildGameScene(Scene& scene, const GameData& game) {
   const FieldParents parents = BuildFieldParents(scene);
   InstateManager& instate =
       BuildFieldController(scene, sounds, canvas, effects, parents, data, texts, shell, camera);
+  skills.feedback = instate.feedback;
   BuildStages(instate, canvas, effects, field, game.tuning);
   BuildShopRows({sounds, canvas, effects, field, parents, game.tuning, data, texts, instate});
   BuildSaveNotice(canvas, texts);

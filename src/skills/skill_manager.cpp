@@ -7,6 +7,7 @@
 #include "engine/decimal.h"
 #include "engine/engine.h"
 #include "engine/inspector.h"
+#include "field/feedback.h"
 #include "lang/local_manage.h"
 #include "state/data_controller.h"
 #include "state/gold.h"
@@ -279,7 +280,9 @@ SkillManager::Cooldown SkillManager::ShopSpec() {
                       [this] { SetButton(shopGet, false, kDimmedButton); },
                       [this] {
                         CountVideo();
-                        data_.Gold = SaturatingAdd(data_.Gold, SaturatingMul(data_.GoldPerClick, 450));
+                        const std::int64_t paid = SaturatingMul(data_.GoldPerClick, 450);
+                        data_.Gold = SaturatingAdd(data_.Gold, paid);
+                        ShowVideoPaid(shopGet, paid);
                       },
                       nullptr,
                       [this] {
@@ -410,6 +413,13 @@ void SkillManager::SetButton(GameObject* button, bool enabled, Color color) {
 void SkillManager::LightRecharge(bool lit) {
   SetButton(skillRecharge, lit, lit ? kRechargeLit : kRechargeDimmed);
   if (timeRechargeTx != nullptr) timeRechargeTx->color = lit ? kRechargeTextLit : kRechargeTextDimmed;
+}
+
+void SkillManager::ShowVideoPaid(const GameObject* card, std::int64_t gold) {
+  if (feedback == nullptr || card == nullptr) return;
+  const Point2 at = Feedback::CentreOf(*card);
+  feedback->Announce(at, "+" + FormatGold(gold, loacalmanage));
+  feedback->CoinsFrom(at);
 }
 
 void SkillManager::SetAdOffers(bool shown) {

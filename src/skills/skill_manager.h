@@ -18,6 +18,7 @@
 namespace cavetap {
 
 class AudioSource;
+class Feedback;
 class CanvasGroup;
 class DataController;
 class GameObject;
@@ -43,6 +44,7 @@ class SkillManager : public Component {
   AudioSource* bongsd = nullptr;
   AudioSource* nopesd = nullptr;
   AudioSource* newcoinsd = nullptr;
+  Feedback* feedback = nullptr;  // shows what a watched video paid
   GameObject* instParent = nullptr;
   const Template* instSecFx = nullptr;
   const Template* instClickFx = nullptr;
@@ -154,6 +156,8 @@ class SkillManager : public Component {
   void LightRecharge(bool lit);
   void SetButton(GameObject* button, bool enabled, Color color);
   void SetAdOffers(bool shown);
+  // A number rising from the card whose video paid, and coins to the counter.
+  void ShowVideoPaid(const GameObject* card, std::int64_t gold);
   void CountVideo();
   void CountRecharge();
 

@@ -486,7 +486,7 @@ void Interface::Getgem() {
 void Interface::AdStartGem() {
   data_.Gold = SaturatingAdd(data_.Gold, AwayIncome() / 2);
   ShowIfSet(getGempanel, false);
-  if (feedback != nullptr) feedback->CoinsFromPointer();
+  ShowVideoPaid(AwayIncome() / 2);
   CountVideo();
   if (skillManger != nullptr) skillManger->cennectCoolAll();
 }
@@ -518,6 +518,14 @@ void Interface::Skillgem() {
   SetAdPurpose(AdPurpose::ShopBonus);
 }
 
+void Interface::ShowVideoPaid(std::int64_t gold) {
+  if (feedback == nullptr || getGempanel == nullptr) return;
+  // From the middle of the reward panel the video closed over.
+  const Point2 at = Feedback::CentreOf(*getGempanel);
+  feedback->Announce(at, "+" + FormatGold(gold, localManage));
+  feedback->CoinsFrom(at);
+}
+
 void Interface::Okbutton() { ShowIfSet(getGempanel, false); }
 
 void Interface::FindGetgem() {
@@ -537,7 +545,7 @@ void Interface::FindGetgem() {
 void Interface::AdFindGema() {
   data_.Gold = SaturatingAdd(data_.Gold, SaturatingMul(data_.GoldPerClick, ranNumb0));
   ShowIfSet(getGempanel, false);
-  if (feedback != nullptr) feedback->CoinsFromPointer();
+  ShowVideoPaid(SaturatingMul(data_.GoldPerClick, ranNumb0));
   CountVideo();
   if (skillManger != nullptr) skillManger->cennectCoolAll();
 }

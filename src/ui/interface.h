@@ -219,6 +219,8 @@ class Interface : public Component,
 
  private:
   void ChooseLanguage(int language);
+  // What a watched video paid, rising from the reward panel, and coins to the counter.
+  void ShowVideoPaid(std::int64_t gold);
   // The build panel's lists scroll to the first rows of the cave on show.
   void ShowCaveRows();
   void ShowTab(GameObject* page, Image* tab, std::int32_t state);

@@ -67,6 +67,7 @@ struct SceneRenderer::SpritePicture {
 struct SceneRenderer::Walk {
   LayoutLook* page = nullptr;
   Rect pageRect;  // output pixels
+  float lit = -1;  // the fade around the nearest resting card, for what keeps its light on it; -1: none
 };
 
 namespace {
@@ -387,8 +388,22 @@ void SceneRenderer::WalkInterface(GameObject& node, const Rect& parent, float al
               rect.height * scale.y};
     }
   }
+  // A resting card's fade holds for its subtree only.
+  struct Lit {
+    Walk& walk;
+    float before;
+    ~Lit() { walk.lit = before; }
+  } lit{walk, walk.lit};
   if (const auto* group = node.Get<CanvasGroup>()) {
-    alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
+    const float own = std::clamp(group->alpha, 0.0f, 1.0f);
+    if (group->keepsLight && walk.lit >= 0) {
+      alpha = walk.lit * own;
+    } else if (own < group->restingAlpha) {
+      walk.lit = alpha;
+      alpha *= group->restingAlpha;
+    } else {
+      alpha *= own;
+    }
     interactable = interactable && group->interactable;
     blocks = blocks && group->blocksRaycasts;
   }
@@ -515,7 +530,7 @@ void SceneRenderer::WalkInterface(GameObject& node, const Rect& parent, float al
     if (look->scroll == 0 || look->scroll == most) look->scrollSpeed = 0;
     Walk inner = walk;
     if (!nested) {
-      inner = {look, {out.x, out.y, out.w, out.h}};
+      inner = {look, {out.x, out.y, out.w, out.h}, walk.lit};
       inner.pageRect = inner.pageRect.Intersect(picture_);
       if (blocks && !inner.pageRect.Empty()) {
         targets_.push_back({HitTarget::Kind::Page, &node, inner.pageRect, true, look, inner.pageRect});
