@@ -142,8 +142,9 @@ void InstateManager::Stageinstate(int stage) {
     if (!data_.LoadPurchased(std::to_string(k)) || i >= figures.size() || figures[i] == nullptr) continue;
     GameObject& figure = scene().Instantiate(*figures[i], *instateParent);
     if (secPrefab != nullptr) {
+      // Carried by its character, so that it hops along.
       const Vec3 at = figure.WorldPosition();
-      scene().Instantiate(*secPrefab, *instateParent).SetWorldPosition({at.x + 0.2f, at.y + 0.45f, 0});
+      scene().Instantiate(*secPrefab, figure).SetWorldPosition({at.x + 0.2f, at.y + 0.45f, 0});
     }
   }
 

@@ -77,7 +77,8 @@ void Unitbutton::PlaceFigure() {
   GameObject& figure = scene().Instantiate(*instCharacter, *instateParent);
   if (secPrefab != nullptr) {
     const Vec3 at = figure.WorldPosition();
-    GameObject& marker = scene().Instantiate(*secPrefab, *instateParent);
+    // Carried by its character, so that it hops along.
+    GameObject& marker = scene().Instantiate(*secPrefab, figure);
     marker.SetWorldPosition({at.x + 0.2f, at.y + 0.45f, 0});
   }
 }

@@ -13,6 +13,7 @@
 #include "engine/engine.h"
 #include "engine/scene.h"
 #include "field/feedback.h"
+#include "field/idle_life.h"
 #include "field/instate_manager.h"
 #include "field/mission_board.h"
 #include "field/stages.h"
@@ -52,14 +53,29 @@ constexpr float kCelebrationSeconds = 2.0f;
 // A video offer cooling down rests in sight this faded.
 constexpr float kRestingCard = 0.55f;
 
-// Where things stand on the field, in world units (the camera sees 10.8 x 19.2).
+// Where things stand on the field, in world units (the camera sees 10.8 x 19.2,
+// y up from the middle). The cave's floor runs from below the stage arrows down
+// to the menu: the buildings stand at its back, the characters on it in front
+// of them, in three rows across, clear of the arrows at the sides.
+constexpr float kFloorRowFeet[] = {-3.3f, -4.6f, -5.9f};  // where each row's feet are, back to front
+constexpr float kFloorColumnStep = 1.0f;
+constexpr int kFloorColumns = 9;
+constexpr float kCharacterFeet = 0.6f;  // from a character's centre down to its feet
+// The columns fill from the middle out, so that the first few stand in the middle of the floor.
+constexpr int kColumnOrder[kFloorColumns] = {4, 3, 5, 2, 6, 1, 7, 0, 8};
+
+// A character's row on the floor (0 the back row), by its number on its stage.
+int CharacterRow(int indexOnStage) { return (indexOnStage + 1) % 3; }
+
 Vec3 CharacterPlace(int indexOnStage) {
-  const int column = indexOnStage % 5;
-  const int row = indexOnStage / 5;
-  return {-4.0f + 2.0f * static_cast<float>(column) + (row % 2 == 0 ? 0.0f : 0.5f),
-          4.5f - 1.7f * static_cast<float>(row), 0};
+  const int row = CharacterRow(indexOnStage);
+  const int column = kColumnOrder[(indexOnStage / 3) % kFloorColumns];
+  // The middle row half a step aside from the others, so that no one hides another.
+  const float shift = row == 1 ? 0.25f : -0.25f;
+  const float x = kFloorColumnStep * (static_cast<float>(column - kFloorColumns / 2) + shift);
+  return {x, kFloorRowFeet[row] + kCharacterFeet, 0};
 }
-Vec3 BuildingPlace(int indexOnStage) { return {-4.0f + 2.0f * static_cast<float>(indexOnStage), -6.5f, 0}; }
+Vec3 BuildingPlace(int indexOnStage) { return {-4.0f + 2.0f * static_cast<float>(indexOnStage), -2.0f, 0}; }
 
 // The sounds the scene plays. Each kind of component has sources of its own,
 // so that what was heard tells who played it.
@@ -134,9 +150,12 @@ FieldTemplates DefineFieldTemplates(TemplateLibrary& templates) {
   for (int stage = 0; stage < kStageCount; ++stage) {
     for (int k = kFirstCharacter[stage]; k < kFirstCharacter[stage + 1]; ++k) {
       const Vec3 place = CharacterPlace(k - kFirstCharacter[stage]);
-      field.characters[k] = &templates.Define("Character[" + std::to_string(k) + "]", [k, place](GameObject& root) {
+      const int row = CharacterRow(k - kFirstCharacter[stage]);
+      field.characters[k] = &templates.Define("Character[" + std::to_string(k) + "]", [k, place, row](GameObject& root) {
         root.localPosition = place;
-        root.Add<Image>("character_" + std::to_string(k));
+        // The rows in front are drawn over those behind them, every character over the buildings.
+        root.Add<Image>("character_" + std::to_string(k)).sortingOrder = 1 + row;
+        root.Add<IdleLife>(k, kCharacterFeet);
       });
     }
     for (int j = 0; j < kBuildingsPerStage; ++j) {
@@ -181,7 +200,8 @@ EffectTemplates DefineEffectTemplates(TemplateLibrary& templates, DataController
     root.Add<Image>("celebration");
     root.Add<Lifetime>(kCelebrationSeconds);
   });
-  effects.marker = &templates.Define("Marker", [](GameObject& root) { root.Add<Image>("marker"); });
+  // Over every character, whichever row it stands in.
+  effects.marker = &templates.Define("Marker", [](GameObject& root) { root.Add<Image>("marker").sortingOrder = 5; });
   // The celebration of an unlocked cave: the new stage's picture in its colours, closed by its button.
   effects.unlockCelebration = &templates.Define("UnlockCelebration", [&data, &game](GameObject& root) {
     auto& panel = root.Add<UnlockAnim>(data);

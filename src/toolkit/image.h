@@ -17,6 +17,8 @@ class Image : public Component {
   Color color{};
   int sortingOrder = 0;  // higher draws on top
   bool raycastTarget = true;  // an interface picture keeps presses from what lies behind it
+  // It only moves a little, all the time (an idle character): drawn a few times a second, not every frame.
+  bool breathing = false;
 };
 
 }  // namespace cavetap

@@ -347,15 +347,18 @@ void SceneRenderer::WalkWorld(Scene& scene) {
     std::size_t index;
     const GameObject* object;
     const Image* image;
+    bool breathing;  // it, or what carries it, only breathes
   };
   std::vector<Entry> entries;
-  std::function<void(const GameObject&)> collect = [&](const GameObject& node) {
+  std::function<void(const GameObject&, bool)> collect = [&](const GameObject& node, bool carried) {
     if (!node.activeSelf() || node.destroying()) return;
-    if (const auto* image = node.Get<Image>()) entries.push_back({image->sortingOrder, entries.size(), &node, image});
-    for (const auto& child : node.children()) collect(*child);
+    const auto* image = node.Get<Image>();
+    const bool breathing = carried || (image != nullptr && image->breathing);
+    if (image != nullptr) entries.push_back({image->sortingOrder, entries.size(), &node, image, breathing});
+    for (const auto& child : node.children()) collect(*child, breathing);
   };
   for (const auto& root : scene.roots()) {
-    if (!IsInterfaceRoot(root->name())) collect(*root);
+    if (!IsInterfaceRoot(root->name())) collect(*root, false);
   }
   std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
 
@@ -369,7 +372,12 @@ void SceneRenderer::WalkWorld(Scene& scene) {
     const float w = size.x * std::fabs(scale.x) * pixelsPerUnit, h = size.y * std::fabs(scale.y) * pixelsPerUnit;
     const float cx = kReferenceWidth / 2 + (at.x - eye.x) * pixelsPerUnit;
     const float cy = kReferenceHeight / 2 - (at.y - eye.y) * pixelsPerUnit;
+    const std::size_t first = steps_.size();
     AddSprite(entry.image->sprite, entry.image->color, {cx - w / 2, cy - h / 2, w, h}, 1, Fit::Stretch);
+    if (entry.breathing) {
+      for (std::size_t i = first; i < steps_.size(); ++i) steps_[i].breathing = true;
+      pulsing_ = true;
+    }
   }
 }
 

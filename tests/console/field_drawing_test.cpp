@@ -69,8 +69,9 @@ TEST(FieldDrawing, ABoughtCharacterIsDrawnInFrontOfTheCaveAfterTheFieldIsBuiltAg
   fs::remove_all(folder);
   ASSERT_NE(with.surface, nullptr);
   ASSERT_NE(without.surface, nullptr);
-  // The first character of a cave stands at (-4, 4.5) in world units: 50 pixels a unit at 960 high.
-  const int cx = 540 / 2 - 4 * 50, cy = 960 / 2 - static_cast<int>(4.5 * 50);
+  // The first character of a cave stands in the middle of the floor, at (0.25, -4) in world
+  // units (a breath or a hop away): 50 pixels a unit at 960 high.
+  const int cx = 540 / 2 + static_cast<int>(0.25 * 50), cy = 960 / 2 + 4 * 50;
   EXPECT_GT(ChangedShare(with.surface, without.surface, cx, cy, 20), 0.3)
       << "the bought character is hidden behind the cave's scenery after the rebuild";
 }

@@ -82,10 +82,10 @@ TEST_F(StagesTest, EachStageShowsOnlyItsBoughtCharactersAndBuildings) {
                          "count InstateManager.building2[0]\ncount InstateManager.building2[1]\n"
                          "count InstateManager.building2[2]"),
             "1\nInstateManager.stagesd\n1\n1\n0\n0\n2\n1\n1\n0\n");
-  // Each character has its marker just above and to the right.
+  // Each character carries its marker just above and to the right.
   GameObject* figure = game.engine().scene().Find("Character[30]");
   GameObject* marker = nullptr;
-  for (const auto& child : figure->parent()->children()) {
+  for (const auto& child : figure->children()) {
     if (child->name() == "Marker" && !child->destroying() &&
         std::abs(child->WorldPosition().x - figure->WorldPosition().x - 0.2f) < 1e-5f) {
       marker = child.get();

@@ -250,9 +250,12 @@ TEST_F(UnitbuttonTest, AFigureAndItsMarkerJoinTheFieldOnlyWhileTheirCaveIsShown)
   const GameObject* marker = nullptr;
   for (const auto& child : game.engine().scene().Find("Figures")->children()) {
     if (child->templateName() == "Character[0]") figure = child.get();
-    if (child->templateName() == "Marker") marker = child.get();
   }
   ASSERT_NE(figure, nullptr);
+  // The character carries its marker.
+  for (const auto& child : figure->children()) {
+    if (child->templateName() == "Marker") marker = child.get();
+  }
   ASSERT_NE(marker, nullptr);
   const Vec3 at = figure->WorldPosition();
   EXPECT_EQ(marker->WorldPosition(), (Vec3{at.x + 0.2f, at.y + 0.45f, 0}));

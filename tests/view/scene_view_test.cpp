@@ -266,6 +266,34 @@ TEST(SceneViewBreath, APulsingArrowOnlyBreathesWhileNothingElseChanges) {
   EXPECT_TRUE(view.renderer().changedBeyondBreath());
 }
 
+// Characters on the field live (a breath, a hop) but only breathe as far as the
+// window is concerned: it draws them a few times a second, where they moved.
+TEST(SceneViewBreath, LivingCharactersOnlyBreatheAndAreDrawnWhereTheyMoved) {
+  ConsoleOptions options = testing::GameAt("2026-03-01T12:00:00");
+  options.screen = {540, 960};
+  ConsoleDriver game{options, testing::Data()};
+  Script(game, "set FirstlangsChecks 2\nset GroundLevel 1\nputkey 0_isPurchased int 1\nputkey 1_isPurchased int 1\n"
+               "reload\nwait 2");
+  std::string error;
+  auto console = ConsoleView::Open(game.engine(), LayoutBook::DefaultFile(GameData::DefaultFolder()), error);
+  ASSERT_TRUE(console) << error;
+  SceneView& view = console->view();
+  ASSERT_EQ(view.Sync(), std::nullopt);
+  view.Prepare(0);
+  view.Draw();
+  Script(game, "wait 0.2");
+  ASSERT_TRUE(view.Prepare(0.2f)) << "they moved";
+  EXPECT_TRUE(view.renderer().pulsing());
+  EXPECT_FALSE(view.renderer().animating());
+  EXPECT_FALSE(view.renderer().changedBeyondBreath()) << "only their places and sizes changed";
+  view.Draw();
+  // Drawn only around the two of them, a small part of the picture.
+  long drawn = 0;
+  for (const SDL_Rect& rect : view.renderer().drawnRects()) drawn += static_cast<long>(rect.w) * rect.h;
+  EXPECT_GT(drawn, 0);
+  EXPECT_LT(drawn, 540L * 960 / 10);
+}
+
 TEST(SceneViewBars, APressOnTheBarsBesideThePictureIsNobodys) {
   ConsoleOptions options = testing::GameAt("2026-12-22T18:00:00");
   options.screen = {720, 960};  // 3:4, the 540-wide picture between two bars

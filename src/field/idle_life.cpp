@@ -1,0 +1,61 @@
+#include "field/idle_life.h"
+
+#include <cmath>
+
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "toolkit/image.h"
+
+namespace cavetap {
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+
+// A fraction in [0, 1) from a number and a salt, the same on every machine.
+double Fraction(std::uint32_t number, std::uint32_t salt) {
+  std::uint32_t h = (number + 1) * 2654435761u ^ (salt * 2246822519u);
+  h ^= h >> 15;
+  h *= 2246822519u;
+  h ^= h >> 13;
+  return static_cast<double>(h % 10000u) / 10000.0;
+}
+
+}  // namespace
+
+void IdleLife::Start() {
+  rest_ = object().localPosition;
+  restScale_ = object().localScale;
+  if (auto* image = object().Get<Image>()) image->breathing = true;
+  Update();
+}
+
+IdleLife::Pose IdleLife::PoseAt(double seconds) const {
+  const auto n = static_cast<std::uint32_t>(number_);
+  Pose pose;
+  // A breath: taller and thinner, then back, each at its own pace and phase.
+  const double breathPeriod = motion.breathSeconds * (0.85 + 0.3 * Fraction(n, 1));
+  const double breath = std::sin(kTwoPi * (seconds / breathPeriod + Fraction(n, 2)));
+  pose.scaleY = static_cast<float>(1 + motion.breathDepth * breath);
+  pose.scaleX = static_cast<float>(1 - 0.5 * motion.breathDepth * breath);
+  // A hop now and then: up and down in an arc, at its own rhythm.
+  const double hopPeriod = motion.hopEverySeconds * (0.75 + 0.5 * Fraction(n, 3));
+  const double into = std::fmod(seconds + hopPeriod * Fraction(n, 4), hopPeriod);
+  if (into < motion.hopSeconds) {
+    const double t = into / motion.hopSeconds;
+    pose.lift = static_cast<float>(motion.hopHeight * std::sin(3.141592653589793 * t));
+    // Stretched in the air, a little squashed as it leaves and lands.
+    pose.scaleY = static_cast<float>(1 + 0.06 * std::sin(3.141592653589793 * t));
+    pose.scaleX = static_cast<float>(1 - 0.04 * std::sin(3.141592653589793 * t));
+  }
+  return pose;
+}
+
+void IdleLife::Update() {
+  const Pose pose = PoseAt(engine().time().Now());
+  // Scaled from its feet, so that a breath never lifts it off the ground.
+  const float grown = feet_ * restScale_.y * (pose.scaleY - 1);
+  object().localPosition = {rest_.x, rest_.y + pose.lift + grown, rest_.z};
+  object().localScale = {restScale_.x * pose.scaleX, restScale_.y * pose.scaleY, restScale_.z};
+}
+
+}  // namespace cavetap

@@ -1,0 +1,52 @@
+// IdleLife: a character on the field that is alive while it waits: it
+// breathes (a slow stretch from its feet) and takes a little hop every few
+// seconds. Each character keeps its own phase and pace, drawn from its number,
+// so that no two move together, and everything follows the play clock, so the
+// same moment of play looks the same every time. It marks its picture as
+// breathing: the view draws it a few times a second rather than every frame,
+// and only where it moved.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/component.h"
+#include "engine/vec3.h"
+
+namespace cavetap {
+
+class Image;
+
+// How a character breathes and hops, in seconds and world units.
+struct IdleMotion {
+  float breathSeconds = 2.6f;    // one breath, in and out
+  float breathDepth = 0.04f;     // how far it stretches up (and thins) at the top of a breath
+  float hopEverySeconds = 7.0f;  // a hop about this often (each character a little faster or slower)
+  float hopSeconds = 0.4f;       // off the ground this long
+  float hopHeight = 0.25f;       // this high
+};
+
+class IdleLife : public Component {
+ public:
+  // `number` picks the phases; `feet` is how far below its centre it stands (world units).
+  IdleLife(std::int32_t number, float feet) : number_(number), feet_(feet) {}
+
+  IdleMotion motion;
+
+  void Start() override;
+  void Update() override;
+
+  // How far it is lifted and how it is scaled at `seconds` of play.
+  struct Pose {
+    float lift = 0;
+    float scaleX = 1, scaleY = 1;
+  };
+  Pose PoseAt(double seconds) const;
+
+ private:
+  std::int32_t number_;
+  float feet_;
+  Vec3 rest_{};
+  Vec3 restScale_{1, 1, 1};
+};
+
+}  // namespace cavetap
