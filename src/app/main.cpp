@@ -281,21 +281,10 @@ int main(int argc, char** argv) {
     std::cerr << "cavetap: " << error << '\n';
     return Usage();
   }
-  // Which renderer suits this display is found out while the game loads.
-  cavetap::RendererProbe probe;
-  if (playing && window.renderer == cavetap::RendererChoice::Automatic && !cavetap::MissingDisplay()) {
-    probe = cavetap::RendererProbe::Start();
-    window.probe = &probe;
-  }
   auto options = cavetap::ConsoleOptions::Parse(arguments, error);
   if (!options) {
     std::cerr << "cavetap: " << error << '\n';
     return Usage();
-  }
-  const auto data = cavetap::GameData::Load(cavetap::GameData::DefaultFolder(), error);
-  if (!data) {
-    std::cerr << "cavetap: the game's data cannot be read: " << error << '\n';
-    return 1;
   }
   // Playing is on the player's own saved game, with the cloud save in a folder
   // (one a sync tool may carry between machines).
@@ -307,7 +296,20 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  if (options->store && (!LockStore(*options) || !DataFilesHold(*options, *data))) return 1;
+  // The saved game is this run's alone from before anything else starts.
+  if (!LockStore(*options)) return 1;
+  // Which renderer suits this display is found out while the game loads.
+  cavetap::RendererProbe probe;
+  if (playing && window.renderer == cavetap::RendererChoice::Automatic) {
+    probe = cavetap::RendererProbe::Start();
+    window.probe = &probe;
+  }
+  const auto data = cavetap::GameData::Load(cavetap::GameData::DefaultFolder(), error);
+  if (!data) {
+    std::cerr << "cavetap: the game's data cannot be read: " << error << '\n';
+    return 1;
+  }
+  if (options->store && !DataFilesHold(*options, *data)) return 1;
   if (playing) return PlayInWindow(*options, window, *data);
 
   cavetap::ConsoleDriver driver(*options, *data);
