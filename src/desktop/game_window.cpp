@@ -11,6 +11,7 @@
 
 #include "desktop/hotkeys.h"
 #include "desktop/sdl_audio.h"
+#include "desktop/window_stop.h"
 #include "engine/constants.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
@@ -229,14 +230,14 @@ void Loop::Run() {
   last_ = Seconds();
   bool moving = true;
   bool breathing = false;
-  while (!quit_ && engine_.running()) {
+  while (!quit_ && !WindowStop::Requested() && engine_.running()) {
     SDL_Event event;
     // While nothing moves, sleep until something happens or the game's next tick
     // is due; while the picture only breathes, until its next breath.
     const int sleep = breathing ? kBreathingFrameMilliseconds : kIdleWakeMilliseconds;
     if (!moving && !view_.holding() && SDL_WaitEventTimeout(&event, sleep) != 0) Handle(event);
     while (SDL_PollEvent(&event) != 0) Handle(event);
-    if (quit_) break;
+    if (quit_ || WindowStop::Requested()) break;
 
     const double now = Seconds();
     RunFrame();
@@ -286,10 +287,12 @@ int RunGameWindow(Engine& engine, const LayoutBook& layout, const WindowOptions&
     explicit Echo(Log& to) : log(to) { log.EchoTo(&std::cerr); }
     ~Echo() { log.EchoTo(nullptr); }
   } echo(engine.log());
+  WindowStop stop(engine);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("the window cannot open (") + SDL_GetError() + "); play in a terminal with `cavetap console`";
     return 1;
   }
+  stop.WatchDisplay();
   auto fonts = FontBook::Open(error);
   if (!fonts) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

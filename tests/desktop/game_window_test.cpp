@@ -260,6 +260,49 @@ TEST_F(GameWindow, ChoosesTheSoftwareRendererWhereOpenGlRasterisesOnTheProcessor
   EXPECT_NE(software.find("software renderer, as --renderer asks"), std::string::npos) << software;
 }
 
+// The display goes away under a running game (with a SIGTERM on its heels,
+// as when a session ends): the game ends by itself, its progress in the store,
+// and lets the next game have the store.
+TEST_F(GameWindow, EndsByItselfWithItsProgressWhenTheDisplayGoesAway) {
+  const auto english = ButtonAt("frames 2\\n", "LocalManage.LanguageEn");
+  ASSERT_TRUE(english);
+  for (const bool terminated : {false, true}) {
+    SCOPED_TRACE(terminated ? "display gone, then SIGTERM" : "display gone");
+    if (!server_) server_ = std::make_unique<testing::VirtualDisplay>();
+    display_ = server_->name();
+    ASSERT_FALSE(display_.empty()) << "Xvfb did not start";
+    const fs::path store = folder_ / (terminated ? "terminated.db" : "gone.db");
+    const fs::path log = folder_ / (terminated ? "terminated.log" : "gone.log");
+    game_ = Spawn({CAVETAP_BINARY, "--store", store.string(), "--cloud", (folder_ / "cloud").string(), "--window",
+                   "540x960"},
+                  {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy", "SDL_RENDER_DRIVER=software", WithoutLeakCheck()}, log);
+    std::string window;
+    ASSERT_TRUE(WaitFor([&] {
+      const auto found = Xdotool("search --name '^cavetap$'");
+      window = found.output.substr(0, found.output.find('\n'));
+      return found.status == 0 && !window.empty();
+    }));
+    ASSERT_TRUE(WaitFor([&] {
+      Click(window, *english);
+      const auto state = Saved(store, "firstlangscheck");
+      return state == 3 || state == 2;
+    }));
+
+    server_.reset();  // the X server stops under the game
+    if (terminated) ::kill(game_, SIGTERM);
+    const int status = Finish(game_);
+    game_ = -1;
+    std::ifstream in(log);
+    const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(status, -1) << "it had to be killed: " << said;
+    EXPECT_TRUE(status == 0 || said.find("the display went away; the game is saved") != std::string::npos) << said;
+    const auto next = testing::RunCommand("printf 'get FirstlangsChecks\\n' | " + std::string(CAVETAP_BINARY) +
+                                          " console --store " + store.string());
+    EXPECT_EQ(next.status, 0) << next.output;
+    EXPECT_TRUE(next.output == "2\n" || next.output == "3\n") << next.output;
+  }
+}
+
 TEST(GameWindowWithoutDisplay, SaysToUseTheConsole) {
   const auto run = testing::RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
                                        std::string(CAVETAP_BINARY) + " --store /nonexistent/store.db");
