@@ -127,7 +127,8 @@ std::optional<Recipe> ReadEntry(const std::string& file, const std::string& name
       if (!ReadSlice(value, recipe.slice)) return error = where + "\"slice\" must be [left, top, right, bottom] pixels", std::nullopt;
       continue;
     }
-    const auto knob = std::find_if(kind->knobs.begin(), kind->knobs.end(), [&](const Knob& k) { return k.key == key; });
+    const std::string& named = key;  // clang 14 lets no lambda capture a structured binding
+    const auto knob = std::find_if(kind->knobs.begin(), kind->knobs.end(), [&](const Knob& k) { return k.key == named; });
     if (knob == kind->knobs.end()) return error = where + "a " + kind->name + " has no knob \"" + key + "\"", std::nullopt;
     std::string problem;
     if (!CheckKnob(*knob, value, recipe.palette, problem)) return error = where + problem, std::nullopt;
