@@ -116,6 +116,12 @@ std::optional<std::string> ReadFile(const fs::path& path, std::vector<std::uint8
     }
     if (got == 0) return std::nullopt;
     bytes.insert(bytes.end(), chunk, chunk + got);
+    // A saved game is a few kilobytes: a file far larger is no cloud save, and is not read on.
+    if (bytes.size() > FolderCloudSaves::kMostBytes) {
+      bytes.clear();
+      return path.string() + " is larger than " + std::to_string(FolderCloudSaves::kMostBytes / (1024 * 1024)) +
+             " MB, far more than a saved game";
+    }
   }
 }
 

@@ -37,6 +37,9 @@ class Log;
 
 class FolderCloudSaves final : public CloudSaves {
  public:
+  // The most bytes a saved game in the folder may hold before it is refused unread.
+  static constexpr std::size_t kMostBytes = 4 * 1024 * 1024;
+
   explicit FolderCloudSaves(std::filesystem::path folder, Log* log = nullptr);
   ~FolderCloudSaves() override;
 

@@ -6,6 +6,9 @@
 namespace cavetap {
 
 std::optional<std::string> ReadTextFile(const std::filesystem::path& file) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(file, error);
+  if (!error && size > kMostDataFileBytes) return std::nullopt;  // no data file of the game is near this
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
   std::stringstream content;

@@ -142,6 +142,7 @@ TextTables TextTables::Load(const std::filesystem::path& folder) {
     std::string problem;
     languages[language] = ReadLanguage(file, problem);
     if (!problem.empty()) tables.fileProblems_.push_back(file.string() + " " + problem);
+    if (!problem.empty() && language == 0) tables.englishProblem_ = tables.fileProblems_.back();
   }
   // English names every table; the others fill them in.
   for (const auto& [name, english] : languages[0].texts) {

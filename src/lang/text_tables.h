@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <utility>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,10 @@ class TextTables {
   std::vector<std::string> Problems(const std::vector<std::string>& neededNames,
                                     const std::vector<std::string>& neededCountWords = {}) const;
 
+  // What is wrong with the English file (missing, not valid JSON, ...), or
+  // nothing: every other language falls back to it, so without it there are no texts.
+  const std::optional<std::string>& englishProblem() const { return englishProblem_; }
+
   // Set one entry; for tests and tools.
   void Set(std::string_view name, int language, std::string text);
   void SetForms(std::string_view name, int language, CountWord::Forms forms);
@@ -57,6 +62,7 @@ class TextTables {
   // English, or which forms of a count word are short or surplus.
   std::array<std::map<std::string, std::vector<std::string>, std::less<>>, kLanguageCount> notes_;
   std::vector<std::string> fileProblems_;
+  std::optional<std::string> englishProblem_;
 };
 
 // `text` with each of its places ("{gold}") taken by its value; a place the

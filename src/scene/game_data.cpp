@@ -9,7 +9,12 @@ std::optional<GameData> GameData::Load(const std::filesystem::path& folder, std:
   if (!tuning) return std::nullopt;
   auto services = ServiceSettings::Load(folder / "services.json", error);
   if (!services) return std::nullopt;
-  return GameData{TextTables::Load(folder / "lang"), std::move(*tuning), std::move(*services)};
+  auto texts = TextTables::Load(folder / "lang");
+  if (const auto& problem = texts.englishProblem()) {
+    error = *problem;
+    return std::nullopt;
+  }
+  return GameData{std::move(texts), std::move(*tuning), std::move(*services)};
 }
 
 std::filesystem::path GameData::FindFolder(const Places& places) {

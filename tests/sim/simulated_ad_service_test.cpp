@@ -61,8 +61,8 @@ struct Notes {
                                                          {BannerEvent::Opening, "banner opening"},
                                                          {BannerEvent::Closed, "banner closed"},
                                                          {BannerEvent::LeavingApplication, "banner leaving"}};
-    for (const auto& [event, name] : names) {
-      ads.AttachBanner(event, this, [this, name](const std::string& message) {
+    for (const auto& [event, named] : names) {
+      ads.AttachBanner(event, this, [this, name = named](const std::string& message) {
         Add(message.empty() ? name : name + " " + message);
       });
     }
