@@ -265,6 +265,44 @@ std::vector<Piece> CutIntoPieces(const std::vector<TextRun>& runs, std::string_v
   return pieces;
 }
 
+// A line's width (its last piece's trailing spaces left out) and its height.
+template <typename FontOf>
+void Measure(Line& line, const Layout& layout, const FontOf& fontOf) {
+  line.width = line.ascent = line.descent = 0;
+  for (std::size_t i = 0; i < line.pieces.size(); ++i) {
+    const Piece& piece = layout.pieces[line.pieces[i]];
+    line.width += i + 1 < line.pieces.size() ? piece.width : piece.inkWidth;
+    for (const Fragment& fragment : piece.fragments) {
+      if (TTF_Font* font = fontOf(fragment.run)) {
+        line.ascent = std::max(line.ascent, TTF_FontAscent(font));
+        line.descent = std::max(line.descent, -TTF_FontDescent(font));
+      }
+    }
+  }
+}
+
+// A paragraph's last line never holds one short piece alone ("す。", "it."):
+// the piece before comes down to keep it company, where both fit.
+template <typename FontOf>
+void KeepLastLinesCompany(Layout& layout, int limit, const FontOf& fontOf) {
+  std::vector<Line>& lines = layout.lines;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    Line& last = lines[i];
+    Line& before = lines[i - 1];
+    const bool endsParagraph = i + 1 == lines.size() || lines[i + 1].pieces.empty() ||
+                               layout.pieces[lines[i + 1].pieces.front()].breakBefore;
+    if (!endsParagraph || last.pieces.size() != 1 || before.pieces.size() < 3) continue;
+    const Piece& alone = layout.pieces[last.pieces.front()];
+    const Piece& moving = layout.pieces[before.pieces.back()];
+    if (alone.breakBefore || moving.withinWord || alone.inkWidth * 4 > limit) continue;
+    if (moving.width + alone.inkWidth > limit) continue;
+    last.pieces.insert(last.pieces.begin(), before.pieces.back());
+    before.pieces.pop_back();
+    Measure(before, layout, fontOf);
+    Measure(last, layout, fontOf);
+  }
+}
+
 Layout LayOut(FontBook& fonts, const std::vector<TextRun>& runs, const std::vector<Piece>& cut,
               const TextStyle& style, float scale) {
   auto fontOf = [&](const TextRun& run) {
@@ -328,6 +366,7 @@ Layout LayOut(FontBook& fonts, const std::vector<TextRun>& runs, const std::vect
     }
     word = wordEnd;
   }
+  if (limit > 0) KeepLastLinesCompany(layout, limit, [&](std::size_t run) { return fontOf(runs[run]); });
   for (const Line& line : lines) {
     layout.textHeight += line.ascent + line.descent;
     layout.textWidth = std::max(layout.textWidth, line.width);

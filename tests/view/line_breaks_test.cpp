@@ -103,16 +103,39 @@ TEST_F(SettingLines, ALineThatWouldEndBeforeAForbiddenCharacterTakesTheCharacter
   };
   const Case cases[] = {
       {FontFace::Japanese, "タップごとの稼ぎが増えます。", "タップごとの稼ぎが増えます",
-       {"タップごとの稼ぎが増えま", "す。"}},
+       {"タップごとの稼ぎが増え", "ます。"}},
       {FontFace::Japanese, "ゴールドを獲得。ラッキーな", "ゴールドを獲得。ラッキ", {"ゴールドを獲得。", "ラッキーな"}},
       {FontFace::Japanese, "無料でランダムボックス", "無料でランダムボ", {"無料で", "ランダムボックス"}},
       {FontFace::Japanese, "ボックスのミッション報酬", "ボックスのミッショ", {"ボックスの", "ミッション報酬"}},
       {FontFace::Japanese, "開ける「箱」", "開ける「", {"開ける", "「箱」"}},
-      {FontFace::TraditionalChinese, "每次點擊都能賺更多。", "每次點擊都能賺更多", {"每次點擊都能賺更", "多。"}},
+      {FontFace::TraditionalChinese, "每次點擊都能賺更多。", "每次點擊都能賺更多", {"每次點擊都能賺", "更多。"}},
       {FontFace::TraditionalChinese, "解鎖了「洞窟」", "解鎖了「", {"解鎖了", "「洞窟」"}},
       {FontFace::Korean, "목표를 달성하거나 보석으로 해제하세요.", "목표를 달성하거나 보석으로 해제하세",
        {"목표를 달성하거나 보석으로 ", "해제하세요."}},
       {FontFace::Korean, "골드를 왕창 벌고", "골드를 왕", {"골드를 ", "왕창 벌고"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Lines(c.face, c.text, Width(c.face, c.fits)), c.lines) << c.text;
+  }
+}
+
+TEST_F(SettingLines, AParagraphsLastLineNeverHoldsOneShortPieceAlone) {
+  struct Case {
+    FontFace face;
+    const char* text;
+    const char* fits;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      // The word before comes down to keep it company.
+      {FontFace::Default, "Lights the tunnels for all of it.", "Lights the tunnels for all of", {"Lights the tunnels for all ", "of it."}},
+      {FontFace::Japanese, "くっついた分はいただきます。", "くっついた分はいただきま", {"くっついた分はいただき", "ます。"}},
+      // Each paragraph on its own; a short paragraph of one line stays as it is.
+      {FontFace::Default, "Lights the tunnels for all of it.\nYes.", "Lights the tunnels for all of",
+       {"Lights the tunnels for all ", "of it.", "Yes."}},
+      // A long last piece is company enough, and a word never splits for it.
+      {FontFace::Default, "Lights the tunnels for everybody", "Lights the tunnels for", {"Lights the tunnels for ", "everybody"}},
+      {FontFace::Korean, "골드를 왕창 벌고 미션을 클리어하세요", "골드를 왕창 벌고 미션을 클리", {"골드를 왕창 벌고 미션을 ", "클리어하세요"}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Lines(c.face, c.text, Width(c.face, c.fits)), c.lines) << c.text;
