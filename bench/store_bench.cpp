@@ -1,6 +1,7 @@
 // The saved state's hot paths, each beside its peer in the same run: a
 // property read (as every component does many times a frame) against a plain
-// hash-map read, and the end-of-frame commit to the file on the device against
+// hash-map read, the same read just after a write (as every tap and tick
+// does) against a map written and read, and the end-of-frame commit to the file on the device against
 // the same SQL on raw SQLite.
 #include <benchmark/benchmark.h>
 
@@ -76,6 +77,27 @@ void BM_PropertyRead_Gem(benchmark::State& state) {
       [&] { benchmark::DoNotOptimize(map.Get(key)); });
 }
 BENCHMARK(BM_PropertyRead_Gem)->UseManualTime();
+
+// What a frame does on every tap and tick: gold written, then read. Against a
+// plain map that is written and read the same way.
+void BM_PropertyReadAfterWrite_Gold(benchmark::State& state) {
+  LaunchedGame game;
+  DataController& data = game.data();
+  PlainMap map{{{"gold", 0}}};
+  const char* key = "gold";
+  std::int64_t gold = 123'456'789'012, mapped = gold;
+  bench::SideBySide(
+      state, kReadsPerBatch,
+      [&] {
+        data.Gold = ++gold;
+        benchmark::DoNotOptimize(data.Gold.Get());
+      },
+      [&] {
+        map.values.find(key)->second = ++mapped;
+        benchmark::DoNotOptimize(map.Get(key));
+      });
+}
+BENCHMARK(BM_PropertyReadAfterWrite_Gold)->UseManualTime();
 
 // The peer of a frame commit: the same statements on a connection of our own
 // to a file of the same schema and settings, each prepared once.

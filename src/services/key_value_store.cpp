@@ -20,11 +20,36 @@ const StoredValue* KeyValueStore::Find(std::string_view key) const {
 KeyValueStore::Found KeyValueStore::Find(std::string_view key, Lookup& lookup) const {
   if (lookup.keys != keys_) {
     const auto found = values_.find(key);
-    lookup.entry = found == values_.end() ? nullptr : &found->second;
+    lookup.entry = found == values_.end() ? nullptr : &*found;
     lookup.keys = keys_;
   }
-  const auto* entry = static_cast<const Entry*>(lookup.entry);
-  return entry ? Found{&entry->value, entry->write} : Found{nullptr, 0};
+  const auto* node = static_cast<const Node*>(lookup.entry);
+  return node ? Found{&node->second.value, node->second.write} : Found{nullptr, 0};
+}
+
+std::uint64_t KeyValueStore::SetText(std::string_view key, std::string_view value, Lookup& lookup) {
+  if (lookup.keys != keys_ || lookup.entry == nullptr) {
+    Put(key, StoredValue{std::string(value)});
+    Find(key, lookup);
+    return writeCount_;
+  }
+  // The note holds: the node is this store's own (the reader only ever got it const).
+  auto& node = *const_cast<Node*>(static_cast<const Node*>(lookup.entry));
+  if (auto* text = std::get_if<std::string>(&node.second.value)) {
+    text->assign(value);
+  } else {
+    node.second.value = std::string(value);
+  }
+  MarkWritten(node);
+  return writeCount_;
+}
+
+void KeyValueStore::MarkWritten(Node& node) {
+  node.second.write = ++writeCount_;
+  if (!node.second.dirty) {
+    node.second.dirty = true;
+    dirty_.push_back(&node);
+  }
 }
 
 std::int32_t KeyValueStore::GetInt(std::string_view key, std::int32_t fallback) const {
@@ -52,11 +77,7 @@ void KeyValueStore::Put(std::string_view key, StoredValue value) {
     ++keys_;
   }
   found->second.value = std::move(value);
-  found->second.write = ++writeCount_;
-  if (!found->second.dirty) {
-    found->second.dirty = true;
-    dirty_.push_back(&*found);
-  }
+  MarkWritten(*found);
 }
 
 void KeyValueStore::DeleteAll() {

@@ -54,6 +54,9 @@ class KeyValueStore {
   void SetInt(std::string_view key, std::int32_t value) { Put(key, StoredValue{value}); }
   void SetFloat(std::string_view key, float value) { Put(key, StoredValue{value}); }
   void SetText(std::string_view key, std::string_view value) { Put(key, StoredValue{std::string(value)}); }
+  // The same through a reader's note of where its key stands (no hashing while
+  // it holds, and the text written over the old one in place); the number of the write.
+  std::uint64_t SetText(std::string_view key, std::string_view value, Lookup& lookup);
   void Set(std::string_view key, StoredValue value) { Put(key, std::move(value)); }
   void DeleteAll();
 
@@ -103,7 +106,9 @@ class KeyValueStore {
     bool dirty = false;
     std::uint64_t write = 0;  // which write set it, counting every write of the store
   };
+  using Node = std::pair<const std::string, Entry>;
   void Put(std::string_view key, StoredValue value);
+  void MarkWritten(Node& node);
 
   std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>> values_;
   std::vector<std::pair<const std::string, Entry>*> dirty_;  // nodes of values_, which never move

@@ -1,7 +1,9 @@
 #include "state/saved_property.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
+#include <iterator>
 
 #include "engine/decimal.h"
 #include "engine/log.h"
@@ -84,7 +86,11 @@ std::int64_t SavedInt64::Get() const {
 }
 
 SavedInt64& SavedInt64::operator=(std::int64_t value) {
-  owner_.store().SetText(key_, std::to_string(value));
+  char digits[24];
+  const auto written = std::to_chars(std::begin(digits), std::end(digits), value);
+  // The value written is the value read next: no parse of the text it was written as.
+  parsedWrite_ = owner_.store().SetText(key_, std::string_view(digits, static_cast<std::size_t>(written.ptr - digits)), lookup_);
+  parsed_ = value;
   return *this;
 }
 
