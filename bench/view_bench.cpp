@@ -54,26 +54,46 @@ std::unique_ptr<ConsoleView> ViewOf(ConsoleDriver& game) {
   return view;
 }
 
-// Seconds per copy of one full-screen texture with the software renderer at 1080x1920.
-double FullScreenCopySeconds() {
-  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
-  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_FillRect(source, nullptr, 0x80336699);
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, source);
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  constexpr int kCopies = 40;
-  const auto start = Clock::now();
-  for (int i = 0; i < kCopies; ++i) {
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-    SDL_RenderFlush(renderer);
+// One full-screen texture with the software renderer at 1080x1920, copied
+// over the whole output: the floor of any frame.
+class FullScreenCopy {
+ public:
+  FullScreenCopy() {
+    target_ = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_ARGB8888);
+    renderer_ = SDL_CreateSoftwareRenderer(target_);
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(source, nullptr, 0x80336699);
+    texture_ = SDL_CreateTextureFromSurface(renderer_, source);
+    SDL_FreeSurface(source);
+    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
   }
-  const double seconds = std::chrono::duration<double>(Clock::now() - start).count() / kCopies;
-  SDL_DestroyTexture(texture);
-  SDL_FreeSurface(source);
-  SDL_DestroyRenderer(renderer);
-  SDL_FreeSurface(target);
-  return seconds;
+  ~FullScreenCopy() {
+    SDL_DestroyTexture(texture_);
+    SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(target_);
+  }
+  FullScreenCopy(const FullScreenCopy&) = delete;
+  FullScreenCopy& operator=(const FullScreenCopy&) = delete;
+  // Seconds one copy takes.
+  double Time() {
+    const auto start = Clock::now();
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderFlush(renderer_);
+    return std::chrono::duration<double>(Clock::now() - start).count();
+  }
+
+ private:
+  SDL_Surface* target_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+};
+
+double FullScreenCopySeconds() {
+  FullScreenCopy copy;
+  constexpr int kCopies = 40;
+  double seconds = 0;
+  for (int i = 0; i < kCopies; ++i) seconds += copy.Time();
+  return seconds / kCopies;
 }
 
 double FullFrameSeconds(ConsoleView& view, int frames) {
@@ -86,23 +106,26 @@ double FullFrameSeconds(ConsoleView& view, int frames) {
   return std::chrono::duration<double>(Clock::now() - start).count() / frames;
 }
 
+// A frame drawn whole, each beside a copy of the full-screen texture.
 void BM_FullFrame(benchmark::State& state) {
   auto game = GameWithCharacterPage();
   auto view = ViewOf(*game);
-  const double floor = FullScreenCopySeconds();
-  double spent = 0;
-  std::int64_t frames = 0;
+  FullScreenCopy copy;
+  double spent = 0, floor = 0;
   for (auto _ : state) {
+    floor += copy.Time();
     const auto start = Clock::now();
     view->view().renderer().Invalidate();
     view->view().Prepare(0);
     view->view().Draw();
-    spent += std::chrono::duration<double>(Clock::now() - start).count();
-    ++frames;
+    const double frame = std::chrono::duration<double>(Clock::now() - start).count();
+    spent += frame;
+    state.SetIterationTime(frame);
   }
-  state.counters["ratio"] = spent / static_cast<double>(frames) / floor;  // target: at most 4
+  state.counters["copy_ms"] = benchmark::Counter(floor / static_cast<double>(state.iterations()) * 1e3);
+  state.counters["ratio"] = spent / floor;  // target: at most 4
 }
-BENCHMARK(BM_FullFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_FullScreenCopy(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(FullScreenCopySeconds());

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/game_object.h"
 #include "engine/scene.h"
@@ -47,23 +48,39 @@ class PlayerControls : public Component {
   void Update() override { HideUnderDialogs(); }
 
  private:
-  void HideUnderDialogs() {
-    bool covered = false;
+  // What covers the game, looked up once (and again if the canvas gains or
+  // loses a child): the dialogs shown by being active, the parents that hold a
+  // placed intro or celebration, and the dialogs that open by their animator.
+  void FindDialogs() {
+    shownDialogs_.clear();
+    parents_.clear();
+    animated_.clear();
+    seenChildren_ = canvas_.children().size();
     for (const auto& child : canvas_.children()) {
       const std::string& name = child->name();
       for (const char* dialog : {"LoadingLang", "Manual", "Settings", "ExitPanel", "RewardPanel", "NotYetPanel"}) {
-        if (name == dialog && child->activeSelf()) covered = true;
+        if (name == dialog) shownDialogs_.push_back(child.get());
       }
-      if ((name == "IntroParent" || name == "UnlockParent") && !child->children().empty()) covered = true;
-      // The dialogs that open by their animator.
+      if (name == "IntroParent" || name == "UnlockParent") parents_.push_back(child.get());
       if (name == "DetailPanel" || name == "Confirmation") {
-        const auto* animator = child->Get<Animator>();
-        if (animator != nullptr && animator->GetBool("open")) covered = true;
+        if (const auto* animator = child->Get<Animator>()) animated_.push_back(animator);
       }
     }
+  }
+
+  void HideUnderDialogs() {
+    if (canvas_.children().size() != seenChildren_) FindDialogs();
+    bool covered = false;
+    for (const GameObject* dialog : shownDialogs_) covered = covered || dialog->activeSelf();
+    for (const GameObject* parent : parents_) covered = covered || !parent->children().empty();
+    for (const Animator* animator : animated_) covered = covered || animator->GetBool("open");
     hide_.SetActive(!covered);
   }
 
+  std::vector<const GameObject*> shownDialogs_;
+  std::vector<const GameObject*> parents_;
+  std::vector<const Animator*> animated_;
+  std::size_t seenChildren_ = static_cast<std::size_t>(-1);
   LocalManage& texts_;
   Label& daily_;
   GameObject& hide_;
