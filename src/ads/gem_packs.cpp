@@ -23,7 +23,7 @@ void GemPacks::AddGems(std::int32_t gems) {
 void GemPacks::PurchaseFail() {
   if (failureMessage != nullptr) {
     failureMessage->SetActive(true);
-    const std::int32_t language = data_.Unusystems;
+    const std::int32_t language = data_.LanguageChoice;
     Label* label = failureMessage->Get<Label>();
     if (label != nullptr && language >= 0 && language < kLanguageCount) label->text = failureTexts[language];
   }

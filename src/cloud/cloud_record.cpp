@@ -36,7 +36,7 @@ const std::array<HeadField, 21> kHeadFields = {
     &DataController::PurchaseSkilltime,
     &DataController::PurchaseSkillclick,
     &DataController::PurchaseSkillcritical,
-    &DataController::Unusystems,
+    &DataController::LanguageChoice,
     &DataController::FirstlangsChecks,
     &DataController::Tutorialcheck,
 };

@@ -22,7 +22,7 @@ void IntroScript::ShowPage(int page) {
 
 void IntroScript::Start() {
   data_.screencont = true;
-  const int language = data_.Unusystems;
+  const int language = data_.LanguageChoice;
   if (language >= 0 && language < kLanguageCount) {
     const auto entry = static_cast<std::size_t>(language);
     explainFn = {explain0[entry], explain1[entry], explain2[entry]};

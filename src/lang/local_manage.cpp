@@ -150,7 +150,7 @@ std::string LocalManage::Gold(std::int64_t value) const {
 }
 
 int LocalManage::LanguageIndex() const {
-  const int language = data_.Unusystems;
+  const int language = data_.LanguageChoice;
   if (language >= 0 && language < kLanguageCount) return language;
   engine().log().Warning("The saved language index " + std::to_string(language) +
                          " is not one of the ten languages; English is shown.");
@@ -207,7 +207,7 @@ void LocalManage::FirstIntro() {
 }
 
 void LocalManage::ChooseFirstLanguage(int language) {
-  data_.Unusystems = language;
+  data_.LanguageChoice = language;
   data_.FirstlangsChecks = 3;
   engine().LoadScene(0);
 }

@@ -84,7 +84,7 @@ class LocalManage : public Component {
   // Places the first intro and removes the language panel.
   void FirstIntro();
 
-  // The language index in force: `Unusystems`, or English for a stored index outside 0..9.
+  // The language index in force: `Unusystems` (LanguageChoice), or English for a stored index outside 0..9.
   int LanguageIndex() const;
 
   // Every table this component copies, by name.

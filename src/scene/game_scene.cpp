@@ -598,7 +598,7 @@ void BuildGemStore(Scene& scene, const GameData& game, DataController& data, con
                         {"Red8", "red8", &GemPacks::Red8Complete},
                         {"Red38", "red38", &GemPacks::Red38Complete},
                         {"Red71", "red71", &GemPacks::Red71Complete}};
-  const std::int32_t stored = data.Unusystems;
+  const std::int32_t stored = data.LanguageChoice;
   const int language = stored >= 0 && stored < kLanguageCount ? stored : 0;
   for (const auto& [pack, label, complete] : packs) {
     const std::string* product = purchases.ProductId(pack);

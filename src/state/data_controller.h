@@ -146,7 +146,7 @@ class DataController : public Component, public SavedState {
   SavedInt BgmKind{*this, "BgmKind", "bgmnumb", 1};
   SavedFloat SoundBGM{*this, "SoundBGM", "bgm"};
   SavedFloat SoundFx{*this, "SoundFx", "fx"};
-  SavedInt Unusystems{*this, "Unusystems", "unusystems", 0};
+  SavedInt LanguageChoice{*this, "Unusystems", "unusystems", 0};  // the language index
   SavedInt FirstlangsChecks{*this, "FirstlangsChecks", "firstlangscheck", 1};
   SavedInt Tutorialcheck{*this, "Tutorialcheck", "tutorialcheck", 1};
   SavedInt Stagemode{*this, "Stagemode", "stagemode", 0};

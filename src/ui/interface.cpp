@@ -314,7 +314,7 @@ void Interface::Bgmkind2() {
 }
 
 void Interface::MarkChoices() {
-  for (int i = 0; i < kLanguageCount; ++i) ShowIfSet(languageMarks[i], data_.Unusystems == i);
+  for (int i = 0; i < kLanguageCount; ++i) ShowIfSet(languageMarks[i], data_.LanguageChoice == i);
   // Any stored tune but the first plays the second.
   ShowIfSet(tuneMarks[0], data_.BgmKind == 1);
   ShowIfSet(tuneMarks[1], data_.BgmKind != 1);
@@ -333,7 +333,7 @@ void Interface::SetFXvolume(float volumes2) {
 void Interface::ChooseLanguage(int language) {
   // Unlike the first start's choice, no intro follows.
   ShowBanner(false);
-  data_.Unusystems = language;
+  data_.LanguageChoice = language;
   engine().LoadScene(0);
 }
 

@@ -100,7 +100,7 @@ TEST_F(GemPacksTest, FailureShowsTheMessageInTheCurrentLanguage) {
     SCOPED_TRACE(language);
     shop->failureMessage->Get<Label>()->text = "Purchase failed";
     shop->failureMessage->SetActive(false);
-    data->Unusystems = language;
+    data->LanguageChoice = language;
     EXPECT_EQ(store.Fail(Product("Red38")), 1u);
     EXPECT_TRUE(MessageShown());
     EXPECT_EQ(MessageText(), text);

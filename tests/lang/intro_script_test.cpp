@@ -44,7 +44,7 @@ class IntroScene {
   IntroScene(int language, int introState, bool withShell = true) {
     engine = testing::MakeEngine([=, this](Scene& scene) {
       data = &scene.CreateObject("DataController").Add<DataController>(scene.engine(), testing::Data().tuning.rules);
-      data->Unusystems = language;
+      data->LanguageChoice = language;
       data->FirstlangsChecks = introState;
       if (withShell) {
         GameObject& shellObject = scene.CreateObject("InterfaceManager");
