@@ -1,5 +1,6 @@
 #include "desktop/renderer_choice.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -97,6 +98,13 @@ RendererProbe RendererProbe::Start() {
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(ends[0]);
+    // What the libraries say while they look (a display that is not there, a
+    // missing runtime folder) is not the player's business: the game says
+    // itself what it cannot do, once, and a refusal is not mixed with it.
+    if (const int quiet = ::open("/dev/null", O_WRONLY); quiet >= 0) {
+      ::dup2(quiet, STDERR_FILENO);
+      ::close(quiet);
+    }
     const std::string answer = Probe();
     const ssize_t written = ::write(ends[1], answer.data(), answer.size());
     static_cast<void>(written);
