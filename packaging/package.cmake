@@ -18,12 +18,15 @@ foreach(size ${CAVETAP_ICON_SIZES})
   install(FILES ${icon} DESTINATION share/icons/hicolor/${size}x${size}/apps)
 endforeach()
 
-# The manual page and the changelog go in compressed, as Debian has them.
+# The manual page (with this version in its header) and the changelog go in
+# compressed, as Debian has them.
+configure_file(${CMAKE_SOURCE_DIR}/packaging/cavetap.6.in ${CMAKE_BINARY_DIR}/packaging/cavetap.6 @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/changelog ${CMAKE_BINARY_DIR}/packaging/changelog COPYONLY)
 foreach(file cavetap.6 changelog)
   set(packed ${CMAKE_BINARY_DIR}/packaging/${file}.gz)
   add_custom_command(OUTPUT ${packed}
-                     COMMAND gzip -9 -n -c ${CMAKE_SOURCE_DIR}/packaging/${file} > ${packed}
-                     DEPENDS ${CMAKE_SOURCE_DIR}/packaging/${file}
+                     COMMAND gzip -9 -n -c ${CMAKE_BINARY_DIR}/packaging/${file} > ${packed}
+                     DEPENDS ${CMAKE_BINARY_DIR}/packaging/${file}
                      COMMENT "Compressing ${file}")
   list(APPEND CAVETAP_PACKAGE_FILES ${packed})
 endforeach()
@@ -33,8 +36,9 @@ install(TARGETS cavetap RUNTIME DESTINATION games)
 # The notes for whoever edits the data stay in the source tree.
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION share/games/cavetap PATTERN README.md EXCLUDE)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/cavetap.desktop DESTINATION share/applications)
-# The metadata of software centres, with this release and where its screenshots are published.
-set(CAVETAP_RELEASE_DATE 2026-12-26 CACHE STRING "The date of this release, for the metadata")
+# The metadata of software centres, with where its screenshots are published.
+# Its releases, like the changelog's entries, are written by hand for each
+# version; scripts/package.sh stops when the newest is not this one.
 set(CAVETAP_SCREENSHOTS_URL "https://cavetap.org/screenshots" CACHE STRING "Where docs/screen-*.png are published")
 configure_file(${CMAKE_SOURCE_DIR}/packaging/org.cavetap.cavetap.metainfo.xml.in
                ${CMAKE_BINARY_DIR}/packaging/org.cavetap.cavetap.metainfo.xml @ONLY)

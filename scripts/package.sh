@@ -29,6 +29,15 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCAVETAP_TESTS
       -DCAVETAP_DATA_DIR=/usr/share/games/cavetap -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
       "-DCMAKE_CXX_FLAGS=-D_FORTIFY_SOURCE=2 -fstack-protector-strong -fstack-clash-protection -fcf-protection" \
       "-DCMAKE_EXE_LINKER_FLAGS=-Wl,-z,relro -Wl,-z,now" "$@" >/dev/null
+# The changelog and the metadata name this version as their newest release.
+version=$(sed -n 's/^project(cavetap VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+changelog=$(dpkg-parsechangelog -l "$root/packaging/changelog" -S Version)
+release=$(grep -o -m 1 '<release version="[^"]*"' "$root/packaging/org.cavetap.cavetap.metainfo.xml.in" | cut -d'"' -f2)
+if [ "$changelog" != "$version" ] || [ "$release" != "$version" ]; then
+  echo "package.sh: the version is $version, but packaging/changelog's newest entry is $changelog and" \
+       "the metadata's newest release is $release: add this release to both" >&2
+  exit 1
+fi
 ninja -C "$build" cavetap cavetap_package_files
 rm -f "$build"/cavetap_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
