@@ -5,6 +5,7 @@
 
 #include "art/kinds.h"
 #include "art/png.h"
+#include "engine/parallel.h"
 
 namespace cavetap {
 
@@ -38,30 +39,42 @@ std::optional<Picture> ArtLibrary::Load(std::string_view sprite, std::string& er
     error = "no picture is called \"" + std::string(sprite) + "\"";
     return std::nullopt;
   }
+  auto made = Make(*recipe, false);
+  if (!made) return std::nullopt;
+  return std::move(made->picture);
+}
+
+std::optional<ArtLibrary::Made> ArtLibrary::Make(const art::Recipe& recipe, bool wantFile) {
   std::filesystem::path file;
   if (!cache_.empty()) {
     char hash[17];
-    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(art::RecipeHash(*recipe)));
-    file = cache_ / (recipe->name + "-" + hash + ".png");
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(art::RecipeHash(recipe)));
+    file = cache_ / (recipe.name + "-" + hash + ".png");
     std::error_code code;
     if (std::filesystem::exists(file, code)) {
       std::string ignored;
-      if (auto cached = art::ReadPng(file, ignored); cached && cached->width == recipe->width &&
-                                                      cached->height == recipe->height) {
-        cached->slice = recipe->slice;
-        return cached;
+      if (auto bytes = art::ReadFileBytes(file, ignored)) {
+        if (auto cached = art::DecodePng(*bytes, ignored);
+            cached && cached->width == recipe.width && cached->height == recipe.height) {
+          cached->slice = recipe.slice;
+          Made made{std::move(*cached), {}};
+          if (wantFile) made.png = std::move(*bytes);  // the cache's file is the one the encoder makes
+          return made;
+        }
       }
     }
   }
-  Picture picture = art::Generate(*recipe);
+  Made made{art::Generate(recipe), {}};
+  if (file.empty() && !wantFile) return made;
+  made.png = art::EncodePng(made.picture);
   if (!file.empty()) {
     // A cache that cannot be written costs time, not the picture.
     std::error_code code;
     std::filesystem::create_directories(cache_, code);
     std::string ignored;
-    if (!code && art::WritePng(file, picture, ignored)) {
+    if (!code && art::WritePngBytes(file, made.png, ignored)) {
       // Older versions of this picture (another recipe or generator) are of no more use.
-      const std::string stale = recipe->name + "-";
+      const std::string stale = recipe.name + "-";
       for (const auto& item : std::filesystem::directory_iterator(cache_, code)) {
         const std::string other = item.path().filename().string();
         if (other.rfind(stale, 0) == 0 && other.size() == stale.size() + 20 && item.path() != file) {
@@ -70,7 +83,8 @@ std::optional<Picture> ArtLibrary::Load(std::string_view sprite, std::string& er
       }
     }
   }
-  return picture;
+  if (!wantFile) made.png.clear();
+  return made;
 }
 
 std::optional<Picture> ArtLibrary::Render(std::string_view sprite, int width, int height, std::string& error) const {
@@ -95,9 +109,19 @@ bool ArtLibrary::WriteAll(const std::filesystem::path& folder, std::string& erro
     error = "cannot make " + folder.string() + ": " + code.message();
     return false;
   }
-  for (const auto& [name, recipe] : book_.recipes) {
-    const auto picture = Load(name, error);
-    if (!picture || !art::WritePng(folder / (name + ".png"), *picture, error)) return false;
+  std::vector<const art::Recipe*> recipes;
+  for (const auto& [name, recipe] : book_.recipes) recipes.push_back(&recipe);
+  // Each picture on its own; the first failure in the recipes' order is the one told.
+  std::vector<std::string> errors(recipes.size());
+  ParallelFor(recipes.size(), [&](std::size_t i) {
+    const auto made = Make(*recipes[i], true);
+    if (made) art::WritePngBytes(folder / (recipes[i]->name + ".png"), made->png, errors[i]);
+  });
+  for (const std::string& failed : errors) {
+    if (!failed.empty()) {
+      error = failed;
+      return false;
+    }
   }
   return true;
 }

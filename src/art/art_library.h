@@ -33,7 +33,8 @@ class ArtLibrary {
   // Made afresh at another size, without the cache (the art sheet's thumbnails).
   std::optional<Picture> Render(std::string_view sprite, int width, int height, std::string& error) const;
   std::vector<std::string> Names() const;
-  // Writes every picture as folder/NAME.png at its natural size (through the cache).
+  // Writes every picture as folder/NAME.png at its natural size (through the
+  // cache), making them on all cores; the files are the same bytes either way.
   bool WriteAll(const std::filesystem::path& folder, std::string& error);
   // The sprite's largest drawn size in pixels ({0, 0} for an unknown name).
   Size NaturalSize(std::string_view sprite) const;
@@ -43,6 +44,13 @@ class ArtLibrary {
   const std::vector<art::Palette>& Palettes() const { return book_.palettes; }
 
  private:
+  // A picture and, when asked, its PNG file's bytes (the cache's, or encoded once when it is made).
+  struct Made {
+    Picture picture;
+    std::vector<std::uint8_t> png;
+  };
+  std::optional<Made> Make(const art::Recipe& recipe, bool wantFile);
+
   art::RecipeBook book_;
   std::filesystem::path cache_;
 };

@@ -171,7 +171,10 @@ std::optional<Picture> DecodePng(const std::vector<std::uint8_t>& bytes, std::st
 }
 
 bool WritePng(const std::filesystem::path& file, const Picture& picture, std::string& error) {
-  const std::vector<std::uint8_t> bytes = EncodePng(picture);
+  return WritePngBytes(file, EncodePng(picture), error);
+}
+
+bool WritePngBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes, std::string& error) {
   // A name of this process's own, so that two games filling one cache never
   // write into the same file; the rename makes the picture appear whole.
   std::filesystem::path temporary = file;
@@ -193,14 +196,19 @@ bool WritePng(const std::filesystem::path& file, const Picture& picture, std::st
   return true;
 }
 
-std::optional<Picture> ReadPng(const std::filesystem::path& file, std::string& error) {
+std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& file, std::string& error) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     error = "cannot open " + file.string();
     return std::nullopt;
   }
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto picture = DecodePng(bytes, error);
+  return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::optional<Picture> ReadPng(const std::filesystem::path& file, std::string& error) {
+  const auto bytes = ReadFileBytes(file, error);
+  if (!bytes) return std::nullopt;
+  auto picture = DecodePng(*bytes, error);
   if (!picture) error = file.string() + ": " + error;
   return picture;
 }

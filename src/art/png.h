@@ -17,6 +17,10 @@ std::optional<Picture> DecodePng(const std::vector<std::uint8_t>& bytes, std::st
 
 // Writes through a temporary file and a rename, so a reader never sees half a file.
 bool WritePng(const std::filesystem::path& file, const Picture& picture, std::string& error);
+// The same with the file's bytes already made by EncodePng.
+bool WritePngBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes, std::string& error);
+// A file's bytes; nothing, with the reason, if it cannot be read.
+std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& file, std::string& error);
 std::optional<Picture> ReadPng(const std::filesystem::path& file, std::string& error);
 
 }  // namespace cavetap::art

@@ -149,6 +149,36 @@ TEST(ArtLibrary, TwoRunsMakeTheSameBytes) {
   }
 }
 
+// Every picture written at once, on all cores: the same files whether they
+// were made now, read from the cache or made without one, and each the file
+// of the picture a load returns.
+TEST(ArtLibrary, WriteAllGivesTheSameFilesMadeOrCached) {
+  TempFolder data;
+  WriteArtData(data.path(), {{"a.jsonc", R"({"icon_gold": {"kind": "icon", "icon": "gold"},
+      "character_0": {"kind": "creature", "plan": "snail"}, "building_0": {"kind": "building", "plan": "hut"},
+      "icon_lock": {"kind": "icon", "icon": "lock"}, "icon_gem_red": {"kind": "icon", "icon": "gem_red"}})"}});
+  TempFolder out;
+  std::string error;
+  const auto write = [&](const std::filesystem::path& cache, const char* folder) {
+    auto library = ArtLibrary::Open(data.path(), cache, error);
+    EXPECT_TRUE(library && library->WriteAll(out.path() / folder, error)) << error;
+  };
+  write(out.path() / "cache", "made");
+  write(out.path() / "cache", "cached");
+  write({}, "uncached");
+  auto library = ArtLibrary::Open(data.path(), {}, error);
+  ASSERT_TRUE(library) << error;
+  ASSERT_EQ(library->Names().size(), 5u);
+  for (const std::string& name : library->Names()) {
+    const auto picture = library->Load(name, error);
+    ASSERT_TRUE(picture) << error;
+    const auto expected = art::EncodePng(*picture);
+    for (const char* folder : {"made", "cached", "uncached"}) {
+      EXPECT_EQ(art::ReadFileBytes(out.path() / folder / (name + ".png"), error), expected) << folder << "/" << name;
+    }
+  }
+}
+
 TEST(ArtLibrary, NineSliceBordersComeWithThePicture) {
   TempFolder cache;
   ArtLibrary library = OpenGameArt(cache.path());

@@ -1,0 +1,15 @@
+// ParallelFor: the one place that spreads work over the machine's cores, for
+// work that is many independent pieces (pictures to make, to read, to scale).
+// It returns once every piece ran. Where there are no threads (the browser
+// build) or one core, the pieces run in turn on the caller's thread.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+namespace cavetap {
+
+// Runs job(0) .. job(count - 1), each once, on up to `most` threads (0: one per core).
+void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& job, unsigned most = 0);
+
+}  // namespace cavetap
