@@ -17,6 +17,8 @@ namespace {
 // A button whose mission is still counting is drawn this much darker.
 constexpr Color kCountingTint{140, 135, 150, 255};
 constexpr Color kClaimableTint{255, 255, 255, 255};
+constexpr Color kClaimableText{0x2B, 0x1A, 0x08, 255};
+constexpr Color kCountingText{255, 255, 255, 255};
 
 std::string TwoDigits(std::int32_t n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
@@ -57,6 +59,11 @@ void MissionBoard::Refresh() {
       if (auto* picture = button->Get<Image>()) {
         const Color tint = state == State::Claimable ? kClaimableTint : kCountingTint;
         if (picture->color != tint) picture->color = tint;
+      }
+      // Dark on the bright button of a claim that waits, white on the darkened one of a mission still counting.
+      GameObject* caption = button->FindChild("Label");
+      if (auto* label = caption != nullptr ? caption->Get<Label>() : nullptr) {
+        label->color = state == State::Claimable ? kClaimableText : kCountingText;
       }
     }
     if (Label* label = claimed[i]) {

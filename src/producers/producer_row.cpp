@@ -6,9 +6,17 @@
 #include "state/data_controller.h"
 #include "state/gold.h"
 #include "toolkit/if_set.h"
+#include "toolkit/image.h"
 #include "toolkit/label.h"
 
 namespace cavetap {
+namespace {
+
+// The band under a bought row's dark requirement lines, and none under the bright ones of a row to buy.
+constexpr Color kLitBand{0xF3, 0xE7, 0xD3, 255};
+constexpr Color kNoBand{255, 255, 255, 0};
+
+}  // namespace
 
 void ProducerRow::Buy() {
   const Terms terms = PurchaseTerms();
@@ -37,6 +45,7 @@ void ProducerRow::Buy() {
 }
 
 void ProducerRow::WriteButtonCaption(bool atTop) {
+  if (requirementBand != nullptr) requirementBand->color = isPurchased ? kLitBand : kNoBand;
   if (buttontx == nullptr) return;
   buttontx->fontSize = isPurchased ? 20.0f : 60.0f;
   buttontx->text = !isPurchased ? "+" : atTop ? "MAX" : "Lv." + std::to_string(level);

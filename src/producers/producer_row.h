@@ -16,6 +16,7 @@ namespace cavetap {
 class AudioSource;
 class DataController;
 class GameObject;
+class Image;
 class InstateManager;
 class Label;
 class LocalManage;
@@ -32,6 +33,9 @@ class ProducerRow : public Component {
   std::int32_t countMap = 0;  // the row's cave, 0..8
   Label* buttontx = nullptr;
   Label* infotx = nullptr;
+  // Under the description's requirement lines: light once the row is bought,
+  // when those lines turn dark brown, so that they read.
+  Image* requirementBand = nullptr;
   GameObject* button = nullptr;
   GameObject* instateParent = nullptr;  // where its figure stands on the field
   GameObject* startbutton = nullptr;    // the tutorial arrow that points at it

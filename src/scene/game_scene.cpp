@@ -749,6 +749,10 @@ void WireRow(ProducerRow& row, const RowContext& context, AudioSource* buy, Audi
 void AddBuyButtonAndInfo(ProducerRow& row, GameObject& rowObject) {
   row.button = &AddButton(rowObject, "Buy", "button_buy");
   row.buttontx = AddLabel(*row.button, "Label", 60);
+  auto& band = rowObject.AddChild("Requirements").Add<Image>("row");
+  band.raycastTarget = false;
+  band.color = {255, 255, 255, 0};
+  row.requirementBand = &band;
   row.infotx = AddLabel(rowObject, "Info", 23);
 }
 

@@ -973,6 +973,7 @@ void SceneRenderer::DrawStep(const Step& step) {
       break;
     }
     case Step::Kind::Text: {
+      if (!drawTexts_) break;
       const auto* label = static_cast<const LabelPicture*>(step.key);
       SDL_SetTextureAlphaMod(label->texture, step.color.a);
       SDL_RenderCopyF(renderer_, label->texture, nullptr, &step.rect);
@@ -1123,6 +1124,51 @@ void SceneRenderer::Draw() {
   drawn_ = steps_;
   drawnPlaced_ = placed_;
   drewOnce_ = true;
+}
+
+void SceneRenderer::DrawWithoutTexts() {
+  drawTexts_ = false;
+  drewOnce_ = false;
+  Draw();
+  drawTexts_ = true;
+  drewOnce_ = false;
+}
+
+std::vector<SceneRenderer::DrawnText> SceneRenderer::DrawnTexts() const {
+  std::vector<DrawnText> texts;
+  for (std::size_t i = 0; i < steps_.size(); ++i) {
+    const Step& step = steps_[i];
+    if (step.kind != Step::Kind::Text) continue;
+    DrawnText drawn;
+    drawn.rect = step.rect;
+    drawn.alpha = static_cast<float>(step.color.a) / 255;
+    const auto* picture = static_cast<const LabelPicture*>(step.key);
+    for (const auto& [key, value] : labels_) {
+      if (value.get() == picture) drawn.label = &static_cast<const Label*>(key)->object();
+    }
+    drawn.smallest = picture->size;
+    for (const TextRun& run : ParseRichText(picture->text, picture->size, picture->color)) {
+      const float size = run.size == picture->size ? run.size : run.size * layout_.textScale() * scale_;
+      if (run.text.empty() || run.text.find_first_not_of(' ') == std::string::npos) continue;
+      drawn.smallest = std::min(drawn.smallest, size);
+      auto ink = std::find_if(drawn.inks.begin(), drawn.inks.end(), [&](const auto& i) { return i.first == run.color; });
+      if (ink == drawn.inks.end()) {
+        drawn.inks.emplace_back(run.color, size);
+      } else {
+        ink->second = std::min(ink->second, size);
+      }
+    }
+    // A darkening over the whole picture drawn later: a dialog stands over this text.
+    for (std::size_t j = i + 1; j < steps_.size(); ++j) {
+      const Step& later = steps_[j];
+      if (later.kind == Step::Kind::Fill && later.color.a > 0 && later.rect.w >= picture_.width &&
+          later.rect.h >= picture_.height) {
+        drawn.dimmed = true;
+      }
+    }
+    texts.push_back(drawn);
+  }
+  return texts;
 }
 
 }  // namespace cavetap

@@ -64,6 +64,22 @@ class SceneRenderer {
   bool Prepare(Scene& scene, int language, float seconds);
   // Draws the prepared list.
   void Draw();
+  // Draws the prepared list without its texts, all of it: what lies under
+  // each text, to measure how the text stands out. The next Draw draws all again.
+  void DrawWithoutTexts();
+  // The texts of the prepared list: the label, where its text is drawn
+  // (output pixels), its smallest size (output pixels), how faded it is drawn
+  // and whether a dialog's darkening lies over it.
+  struct DrawnText {
+    const GameObject* label = nullptr;
+    SDL_FRect rect{};
+    float smallest = 0;
+    float alpha = 1;
+    bool dimmed = false;
+    // Each colour its text is set in, with the smallest size set in it.
+    std::vector<std::pair<Color, float>> inks;
+  };
+  std::vector<DrawnText> DrawnTexts() const;
   // Drops every picture made so far (the next frame remakes what it needs).
   void Forget();
   // The next Draw draws the whole picture (the output was lost or uncovered).
@@ -192,6 +208,7 @@ class SceneRenderer {
   bool pulsing_ = false;
   bool changedBeyondBreath_ = true;
   bool drewOnce_ = false;
+  bool drawTexts_ = true;
 };
 
 }  // namespace cavetap
