@@ -10,6 +10,8 @@ namespace cavetap {
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
+// The heights a breath passes through, from resting to full.
+constexpr int kBreathSteps = 3;
 
 // A fraction in [0, 1) from a number and a salt, the same on every machine.
 double Fraction(std::uint32_t number, std::uint32_t salt) {
@@ -32,20 +34,19 @@ void IdleLife::Start() {
 IdleLife::Pose IdleLife::PoseAt(double seconds) const {
   const auto n = static_cast<std::uint32_t>(number_);
   Pose pose;
-  // A breath: taller and thinner, then back, each at its own pace and phase.
+  // A breath: a little taller, then back, each at its own pace and phase. It
+  // rises in a few steps of height only, so that the picture is drawn at a few
+  // sizes that are made once, not at a new one every frame.
   const double breathPeriod = motion.breathSeconds * (0.85 + 0.3 * Fraction(n, 1));
   const double breath = std::sin(kTwoPi * (seconds / breathPeriod + Fraction(n, 2)));
-  pose.scaleY = static_cast<float>(1 + motion.breathDepth * breath);
-  pose.scaleX = static_cast<float>(1 - 0.5 * motion.breathDepth * breath);
-  // A hop now and then: up and down in an arc, at its own rhythm.
+  const double level = std::round((breath + 1) / 2 * (kBreathSteps - 1)) / (kBreathSteps - 1);
+  pose.scaleY = static_cast<float>(1 + motion.breathDepth * level);
+  // A hop now and then: up and down in an arc, at its own rhythm, stretched at the top of a breath.
   const double hopPeriod = motion.hopEverySeconds * (0.75 + 0.5 * Fraction(n, 3));
   const double into = std::fmod(seconds + hopPeriod * Fraction(n, 4), hopPeriod);
   if (into < motion.hopSeconds) {
-    const double t = into / motion.hopSeconds;
-    pose.lift = static_cast<float>(motion.hopHeight * std::sin(3.141592653589793 * t));
-    // Stretched in the air, a little squashed as it leaves and lands.
-    pose.scaleY = static_cast<float>(1 + 0.06 * std::sin(3.141592653589793 * t));
-    pose.scaleX = static_cast<float>(1 - 0.04 * std::sin(3.141592653589793 * t));
+    pose.lift = static_cast<float>(motion.hopHeight * std::sin(3.141592653589793 * into / motion.hopSeconds));
+    pose.scaleY = 1 + motion.breathDepth;
   }
   return pose;
 }

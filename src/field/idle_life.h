@@ -1,5 +1,5 @@
 // IdleLife: a character on the field that is alive while it waits: it
-// breathes (a slow stretch from its feet) and takes a little hop every few
+// breathes (a slow stretch up from its feet) and takes a little hop every few
 // seconds. Each character keeps its own phase and pace, drawn from its number,
 // so that no two move together, and everything follows the play clock, so the
 // same moment of play looks the same every time. It marks its picture as
@@ -19,7 +19,7 @@ class Image;
 // How a character breathes and hops, in seconds and world units.
 struct IdleMotion {
   float breathSeconds = 2.6f;    // one breath, in and out
-  float breathDepth = 0.04f;     // how far it stretches up (and thins) at the top of a breath
+  float breathDepth = 0.04f;     // how far it stretches up at the top of a breath
   float hopEverySeconds = 7.0f;  // a hop about this often (each character a little faster or slower)
   float hopSeconds = 0.4f;       // off the ground this long
   float hopHeight = 0.25f;       // this high

@@ -751,9 +751,13 @@ void SceneRenderer::AddSprite(const std::string& name, Color tint, const Rect& r
   }
   if (sprite.real) {
     const Color color = Multiply({255, 255, 255, 255}, tint, alpha);
+    // A picture is drawn on whole output pixels: its step says which, so that a
+    // move too small to change them (a slow breath) changes nothing to draw.
+    const int x0 = static_cast<int>(std::lround(out.x)), y0 = static_cast<int>(std::lround(out.y));
+    const int width = static_cast<int>(std::lround(out.x + out.w)) - x0;
+    const int height = static_cast<int>(std::lround(out.y + out.h)) - y0;
+    out = {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(width), static_cast<float>(height)};
     // The size it is drawn at is still in use, however little of it is drawn again.
-    const int width = static_cast<int>(std::lround(out.x + out.w)) - static_cast<int>(std::lround(out.x));
-    const int height = static_cast<int>(std::lround(out.y + out.h)) - static_cast<int>(std::lround(out.y));
     for (auto& sized : sprite.sized) {
       if (sized.width == width && sized.height == height && sized.tint == Color{color.r, color.g, color.b, 255}) {
         sized.used = walks_;

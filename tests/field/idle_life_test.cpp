@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <set>
+#include <vector>
 
 #include "engine/game_object.h"
 #include "engine/scene.h"
@@ -22,6 +23,7 @@ TEST(IdleLife, ABreathKeepsTheFeetOnTheGroundAndAHopComesNowAndThen) {
     const IdleMotion& motion = life.motion;
     double hopping = 0, highest = 0;
     float tallest = 1, shortest = 1;
+    std::set<float> sizes;
     // A minute of play in steps of a tenth of a second.
     for (int step = 0; step < 600; ++step) {
       const auto pose = life.PoseAt(step * 0.1);
@@ -31,28 +33,34 @@ TEST(IdleLife, ABreathKeepsTheFeetOnTheGroundAndAHopComesNowAndThen) {
       highest = std::max(highest, static_cast<double>(pose.lift));
       tallest = std::max(tallest, pose.scaleY);
       shortest = std::min(shortest, pose.scaleY);
-      EXPECT_LE(std::fabs(pose.scaleX - 1), 0.05f) << number;
+      // Only its height breathes, in a few steps: it is drawn at a few sizes only.
+      EXPECT_EQ(pose.scaleX, 1.0f) << number;
+      sizes.insert(pose.scaleY);
     }
     EXPECT_LE(highest, motion.hopHeight + 1e-4) << number;
     EXPECT_GT(highest, motion.hopHeight / 2) << number << " hops in a minute";
     // Off the ground for a few hops' worth of the minute, not most of it.
     EXPECT_GT(hopping, 0.5) << number;
     EXPECT_LT(hopping, 10) << number;
-    EXPECT_GT(tallest, 1.02f) << number << " breathes";
-    EXPECT_LT(shortest, 0.98f) << number;
+    EXPECT_GT(tallest, 1.03f) << number << " breathes";
+    EXPECT_EQ(shortest, 1.0f) << number;
+    EXPECT_LE(sizes.size(), 3u) << number;
   }
 }
 
 TEST(IdleLife, NoTwoCharactersMoveTogether) {
-  // At any moment the first cave's characters stand in poses of their own.
-  for (const double seconds : {0.0, 3.3, 61.7}) {
-    std::set<std::pair<int, int>> poses;
-    for (std::int32_t number = 0; number < 26; ++number) {
-      const auto pose = IdleLife(number, kFeet).PoseAt(seconds);
-      poses.insert({static_cast<int>(std::lround(pose.scaleY * 10000)), static_cast<int>(std::lround(pose.lift * 10000))});
+  // Over a minute, each of the first cave's characters breathes and hops in a rhythm of its own.
+  std::set<std::vector<std::pair<float, float>>> rhythms;
+  for (std::int32_t number = 0; number < 26; ++number) {
+    const IdleLife life(number, kFeet);
+    std::vector<std::pair<float, float>> rhythm;
+    for (int step = 0; step < 600; ++step) {
+      const auto pose = life.PoseAt(step * 0.1);
+      rhythm.emplace_back(pose.scaleY, pose.lift);
     }
-    EXPECT_GT(poses.size(), 20u) << seconds;
+    rhythms.insert(rhythm);
   }
+  EXPECT_EQ(rhythms.size(), 26u);
 }
 
 // Every character of every cave, bought, stands on the floor of its cave, apart

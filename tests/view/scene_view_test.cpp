@@ -11,6 +11,7 @@
 #include "engine/game_object.h"
 #include "engine/scene.h"
 #include "test_support.h"
+#include "view/art_sprites.h"
 #include "view/layout_book.h"
 #include "view/view_constants.h"
 
@@ -292,6 +293,54 @@ TEST(SceneViewBreath, LivingCharactersOnlyBreatheAndAreDrawnWhereTheyMoved) {
   for (const SDL_Rect& rect : view.renderer().drawnRects()) drawn += static_cast<long>(rect.w) * rect.h;
   EXPECT_GT(drawn, 0);
   EXPECT_LT(drawn, 540L * 960 / 10);
+}
+
+// The pictures of living characters are made at the few sizes they breathe
+// through once; breathing on makes nothing again.
+TEST(SceneViewBreath, BreathingCharactersMakeNoPictureAgain) {
+  struct Counting final : SpriteBank {
+    explicit Counting(SpriteBank& bank) : bank(bank) {}
+    std::optional<SpriteImage> Load(const std::string& name) override {
+      ++loads;
+      return bank.Load(name);
+    }
+    SpriteBank& bank;
+    int loads = 0;
+  };
+  ConsoleOptions options = testing::GameAt("2026-03-01T12:00:00");
+  options.screen = {540, 960};
+  ConsoleDriver game{options, testing::Data()};
+  std::string script = "set FirstlangsChecks 2\nset GroundLevel 1\n";
+  for (int k = 0; k < 26; ++k) script += "putkey " + std::to_string(k) + "_isPurchased int 1\n";
+  Script(game, script + "reload\nwait 1");
+  std::string error;
+  auto library = ArtLibrary::Open(GameData::DefaultFolder(), ArtLibrary::DefaultCacheFolder(), error);
+  ASSERT_TRUE(library) << error;
+  ArtSprites art(std::move(*library), nullptr);
+  Counting counting(art);
+  auto layout = LayoutBook::Load(LayoutBook::DefaultFile(GameData::DefaultFolder()), error);
+  ASSERT_TRUE(layout) << error;
+  auto fonts = FontBook::Open(error);
+  ASSERT_TRUE(fonts) << error;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* output = SDL_CreateSoftwareRenderer(surface);
+  {
+    SceneView view(game.engine(), *layout, *fonts, output, &counting);
+    // A few breaths at the window's breathing pace, then as many again.
+    auto breathe = [&](int frames) {
+      for (int frame = 0; frame < frames; ++frame) {
+        Script(game, "frames 4");
+        ASSERT_EQ(view.Sync(), std::nullopt);
+        if (view.Prepare(4 / 60.0f)) view.Draw();
+      }
+    };
+    breathe(150);
+    const int made = counting.loads;
+    breathe(150);
+    EXPECT_EQ(counting.loads, made) << "pictures made again while the characters only breathed";
+  }
+  SDL_DestroyRenderer(output);
+  SDL_FreeSurface(surface);
 }
 
 TEST(SceneViewBars, APressOnTheBarsBesideThePictureIsNobodys) {
