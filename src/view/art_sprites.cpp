@@ -23,4 +23,11 @@ std::optional<SpriteImage> ArtSprites::Load(const std::string& name) {
   return image;
 }
 
+std::optional<SpriteShape> ArtSprites::Shape(const std::string& name) {
+  if (!library_.Has(name)) return std::nullopt;
+  const auto size = library_.NaturalSize(name);
+  const auto slice = library_.Slice(name);
+  return SpriteShape{size.width, size.height, slice.left, slice.top, slice.right, slice.bottom};
+}
+
 }  // namespace cavetap

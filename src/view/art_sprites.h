@@ -18,6 +18,7 @@ class ArtSprites final : public SpriteBank {
   ArtSprites(ArtLibrary library, Log* log) : library_(std::move(library)), log_(log) {}
 
   std::optional<SpriteImage> Load(const std::string& name) override;
+  std::optional<SpriteShape> Shape(const std::string& name) override;
 
  private:
   ArtLibrary library_;

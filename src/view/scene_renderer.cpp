@@ -8,6 +8,7 @@
 #include <SDL_ttf.h>
 
 #include "engine/camera.h"
+#include "engine/parallel.h"
 #include "engine/game_object.h"
 #include "engine/scene.h"
 #include "toolkit/animator.h"
@@ -195,6 +196,81 @@ SDL_Texture* MakeShade(SDL_Renderer* renderer) {
   return texture;
 }
 
+// A picture's size and nine-slice borders, in its own pixels.
+struct Shape9 {
+  int width, height, left, top, right, bottom;
+};
+
+bool OwnSize(const Shape9& shape, int width, int height, Color tint) {
+  return width == shape.width && height == shape.height && tint == Color{255, 255, 255, 255};
+}
+
+// The whole output pixels a picture covers, as it is drawn.
+std::pair<int, int> DrawnSize(const SDL_FRect& rect) {
+  const int x0 = static_cast<int>(std::lround(rect.x)), y0 = static_cast<int>(std::lround(rect.y));
+  const int x1 = static_cast<int>(std::lround(rect.x + rect.w)), y1 = static_cast<int>(std::lround(rect.y + rect.h));
+  return {x1 - x0, y1 - y0};
+}
+
+// The picture at its own size in the renderer's pixel format; null if the bank
+// cannot give it (or gives another size than it said). Safe on any thread.
+SDL_Surface* ReadPicture(SpriteBank* bank, const std::string& name, int width, int height) {
+  if (bank == nullptr) return nullptr;
+  auto image = bank->Load(name);
+  if (!image || image->width != width || image->height != height || width <= 0 || height <= 0 ||
+      image->rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+    return nullptr;
+  }
+  SDL_Surface* read = SDL_CreateRGBSurfaceWithFormatFrom(image->rgba.data(), width, height, 32, width * 4,
+                                                         SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface = read != nullptr ? SDL_ConvertSurfaceFormat(read, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+  if (read != nullptr) SDL_FreeSurface(read);
+  return surface;
+}
+
+// The picture made at an output size and colour from its own pixels: nine-sliced
+// (the borders keep their size in reference pixels, less if the picture is
+// smaller; the middle stretches) with the tint multiplied in. A new surface, or
+// null. Safe on any thread.
+SDL_Surface* MakeSized(SDL_Surface& source, const Shape9& shape, float scale, int width, int height, Color tint) {
+  SDL_Surface* made = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (made == nullptr) return nullptr;
+  SDL_FillRect(made, nullptr, 0);
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  const float across = std::min(1.0f, w / std::max(1.0f, static_cast<float>(shape.left + shape.right) * scale));
+  const float down = std::min(1.0f, h / std::max(1.0f, static_cast<float>(shape.top + shape.bottom) * scale));
+  const int left = static_cast<int>(std::lround(static_cast<float>(shape.left) * scale * across));
+  const int right = static_cast<int>(std::lround(static_cast<float>(shape.right) * scale * across));
+  const int top = static_cast<int>(std::lround(static_cast<float>(shape.top) * scale * down));
+  const int bottom = static_cast<int>(std::lround(static_cast<float>(shape.bottom) * scale * down));
+  const int xs[] = {0, left, width - right, width};
+  const int ys[] = {0, top, height - bottom, height};
+  const int us[] = {0, shape.left, shape.width - shape.right, shape.width};
+  const int vs[] = {0, shape.top, shape.height - shape.bottom, shape.height};
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 3; ++column) {
+      SDL_Rect to{xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]};
+      SDL_Rect from{us[column], vs[row], us[column + 1] - us[column], vs[row + 1] - vs[row]};
+      if (to.w <= 0 || to.h <= 0 || from.w <= 0 || from.h <= 0) continue;
+      SDL_SoftStretchLinear(&source, &from, made, &to);
+    }
+  }
+  // The tint is made part of the picture: a tinted copy would take the renderer's slow path every frame.
+  if (tint != Color{255, 255, 255, 255}) {
+    for (int y = 0; y < height; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(made->pixels) + y * made->pitch);
+      for (int x = 0; x < width; ++x) {
+        const std::uint32_t p = row[x];
+        const auto channel = [&](int shift, std::uint8_t by) {
+          return ((((p >> shift) & 0xFF) * by + 127) / 255) << shift;
+        };
+        row[x] = (p & 0xFF000000u) | channel(16, tint.r) | channel(8, tint.g) | channel(0, tint.b);
+      }
+    }
+  }
+  return made;
+}
+
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, FontBook& fonts, const LayoutBook& layout, SpriteBank* sprites)
@@ -231,6 +307,8 @@ void SceneRenderer::Forget() {
   spriteCache_.clear();
   for (const auto& kept : sources_) SDL_FreeSurface(kept.surface);
   sources_.clear();
+  for (const auto& ahead : madeAhead_) SDL_FreeSurface(ahead.surface);
+  madeAhead_.clear();
   sourceBytes_ = 0;
   sizedBytes_ = 0;
   labelBytes_ = 0;
@@ -290,6 +368,7 @@ bool SceneRenderer::Prepare(Scene& scene, int language, float seconds) {
   steps_.push_back({Step::Kind::Unclip});
 
   Trim();
+  MakeAhead();
   changedBeyondBreath_ =
       !drewOnce_ || !std::equal(steps_.begin(), steps_.end(), drawn_.begin(), drawn_.end(),
                                 [](const Step& a, const Step& b) { return a.breathing ? SameButPlace(a, b) : a == b; });
@@ -689,26 +768,12 @@ SDL_Surface* SceneRenderer::Source(SpritePicture& sprite) {
       return kept.surface;
     }
   }
-  if (sprites_ == nullptr) return nullptr;
-  auto image = sprites_->Load(sprite.name);
-  if (!image || image->width <= 0 || image->height <= 0 ||
-      image->rgba.size() != static_cast<std::size_t>(image->width) * static_cast<std::size_t>(image->height) * 4) {
-    return nullptr;
-  }
-  SDL_Surface* read = SDL_CreateRGBSurfaceWithFormatFrom(image->rgba.data(), image->width, image->height, 32,
-                                                         image->width * 4, SDL_PIXELFORMAT_RGBA32);
-  SDL_Surface* surface = read != nullptr ? SDL_ConvertSurfaceFormat(read, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-  if (read != nullptr) SDL_FreeSurface(read);
-  if (surface == nullptr) return nullptr;
-  if (!sprite.real) {
-    sprite.real = true;
-    sprite.width = image->width;
-    sprite.height = image->height;
-    sprite.left = image->left;
-    sprite.top = image->top;
-    sprite.right = image->right;
-    sprite.bottom = image->bottom;
-  }
+  SDL_Surface* surface = ReadPicture(sprites_, sprite.name, sprite.width, sprite.height);
+  if (surface != nullptr) KeepSource(sprite, surface);
+  return surface;
+}
+
+void SceneRenderer::KeepSource(SpritePicture& sprite, SDL_Surface* surface) {
   // A few pictures are kept at their own size, the ones read last; the rest are read again when needed.
   const std::size_t bytes = static_cast<std::size_t>(surface->h) * static_cast<std::size_t>(surface->pitch);
   while (!sources_.empty() && sourceBytes_ + bytes > kSourceBytesKept) {
@@ -720,7 +785,6 @@ SDL_Surface* SceneRenderer::Source(SpritePicture& sprite) {
   }
   sources_.push_back({&sprite, surface, bytes, walks_});
   sourceBytes_ += bytes;
-  return surface;
 }
 
 SceneRenderer::SpritePicture& SceneRenderer::Sprite(const std::string& name) {
@@ -731,7 +795,17 @@ SceneRenderer::SpritePicture& SceneRenderer::Sprite(const std::string& name) {
     sprite.looked = true;
     sprite.name = name;
     sprite.tint = PlaceholderTint(name);
-    Source(sprite);  // whether the bank has it, and its size; it is about to be drawn
+    if (sprites_ != nullptr) {
+      if (const auto shape = sprites_->Shape(name); shape && shape->width > 0 && shape->height > 0) {
+        sprite.real = true;
+        sprite.width = shape->width;
+        sprite.height = shape->height;
+        sprite.left = shape->left;
+        sprite.top = shape->top;
+        sprite.right = shape->right;
+        sprite.bottom = shape->bottom;
+      }
+    }
   }
   return sprite;
 }
@@ -862,46 +936,15 @@ SDL_Texture* SceneRenderer::SizedPicture(SpritePicture& sprite, int width, int h
     }
   }
   if (!sprite.real || width <= 0 || height <= 0 || width > kLargestPicture || height > kLargestPicture) return nullptr;
-  SDL_Surface* source = Source(sprite);
-  if (source == nullptr) return nullptr;
-  const bool tinted = tint != Color{255, 255, 255, 255};
-  // At its own size and colour the picture is copied as it is.
-  const bool own = width == sprite.width && height == sprite.height && !tinted;
-  SDL_Surface* made = own ? source : SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (made == nullptr) return nullptr;
-  if (!own) SDL_FillRect(made, nullptr, 0);
-  // Nine-slice: the borders keep their size (in reference pixels, less if the picture is smaller), the middle stretches.
-  const float w = static_cast<float>(width), h = static_cast<float>(height);
-  const float across = std::min(1.0f, w / std::max(1.0f, static_cast<float>(sprite.left + sprite.right) * scale_));
-  const float down = std::min(1.0f, h / std::max(1.0f, static_cast<float>(sprite.top + sprite.bottom) * scale_));
-  const int left = static_cast<int>(std::lround(static_cast<float>(sprite.left) * scale_ * across));
-  const int right = static_cast<int>(std::lround(static_cast<float>(sprite.right) * scale_ * across));
-  const int top = static_cast<int>(std::lround(static_cast<float>(sprite.top) * scale_ * down));
-  const int bottom = static_cast<int>(std::lround(static_cast<float>(sprite.bottom) * scale_ * down));
-  const int xs[] = {0, left, width - right, width};
-  const int ys[] = {0, top, height - bottom, height};
-  const int us[] = {0, sprite.left, sprite.width - sprite.right, sprite.width};
-  const int vs[] = {0, sprite.top, sprite.height - sprite.bottom, sprite.height};
-  for (int row = 0; row < 3 && !own; ++row) {
-    for (int column = 0; column < 3; ++column) {
-      SDL_Rect to{xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]};
-      SDL_Rect from{us[column], vs[row], us[column + 1] - us[column], vs[row + 1] - vs[row]};
-      if (to.w <= 0 || to.h <= 0 || from.w <= 0 || from.h <= 0) continue;
-      SDL_SoftStretchLinear(source, &from, made, &to);
-    }
-  }
-  // The tint is made part of the picture: a tinted copy would take the renderer's slow path every frame.
-  if (tinted) {
-    for (int y = 0; y < height; ++y) {
-      auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(made->pixels) + y * made->pitch);
-      for (int x = 0; x < width; ++x) {
-        const std::uint32_t p = row[x];
-        const auto channel = [&](int shift, std::uint8_t by) {
-          return ((((p >> shift) & 0xFF) * by + 127) / 255) << shift;
-        };
-        row[x] = (p & 0xFF000000u) | channel(16, tint.r) | channel(8, tint.g) | channel(0, tint.b);
-      }
-    }
+  SDL_Surface* made = TakeMadeAhead(sprite, width, height, tint);
+  bool own = false;  // the source itself, which stays the source's
+  if (made == nullptr) {
+    SDL_Surface* source = Source(sprite);
+    if (source == nullptr) return nullptr;
+    const Shape9 shape{sprite.width, sprite.height, sprite.left, sprite.top, sprite.right, sprite.bottom};
+    own = OwnSize(shape, width, height, tint);
+    made = own ? source : MakeSized(*source, shape, scale_, width, height, tint);
+    if (made == nullptr) return nullptr;
   }
   const bool opaque = Opaque(*made);
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, made);
@@ -920,11 +963,89 @@ SDL_Texture* SceneRenderer::SizedPicture(SpritePicture& sprite, int width, int h
   return texture;
 }
 
+SDL_Surface* SceneRenderer::TakeMadeAhead(const SpritePicture& sprite, int width, int height, Color tint) {
+  for (auto it = madeAhead_.begin(); it != madeAhead_.end(); ++it) {
+    if (it->sprite == &sprite && it->width == width && it->height == height && it->tint == tint) {
+      SDL_Surface* surface = it->surface;
+      madeAhead_.erase(it);
+      return surface;
+    }
+  }
+  return nullptr;
+}
+
+void SceneRenderer::MakeAhead() {
+  struct Wanted {
+    int width, height;
+    Color tint;
+    SDL_Surface* made = nullptr;
+  };
+  struct Job {
+    SpritePicture* sprite;
+    SDL_Surface* source;  // kept already, or read by the job
+    bool read = false;
+    std::vector<Wanted> wanted;
+  };
+  std::vector<Job> jobs;
+  for (const Step& step : steps_) {
+    if (step.kind != Step::Kind::Picture || step.version != 0) continue;
+    auto* sprite = static_cast<SpritePicture*>(const_cast<void*>(step.key));
+    const auto [width, height] = DrawnSize(step.rect);
+    const Color tint{step.color.r, step.color.g, step.color.b, 255};
+    if (!sprite->real || width <= 0 || height <= 0 || width > kLargestPicture || height > kLargestPicture) continue;
+    const bool made = std::any_of(sprite->sized.begin(), sprite->sized.end(), [&](const auto& sized) {
+      return sized.width == width && sized.height == height && sized.tint == tint;
+    }) || std::any_of(madeAhead_.begin(), madeAhead_.end(), [&](const MadeAhead& ahead) {
+      return ahead.sprite == sprite && ahead.width == width && ahead.height == height && ahead.tint == tint;
+    });
+    if (made) continue;
+    auto job = std::find_if(jobs.begin(), jobs.end(), [&](const Job& each) { return each.sprite == sprite; });
+    if (job == jobs.end()) {
+      SDL_Surface* kept = nullptr;
+      for (const auto& source : sources_) kept = source.sprite == sprite ? source.surface : kept;
+      jobs.push_back({sprite, kept, false, {}});
+      job = jobs.end() - 1;
+    }
+    const bool again = std::any_of(job->wanted.begin(), job->wanted.end(), [&](const Wanted& each) {
+      return each.width == width && each.height == height && each.tint == tint;
+    });
+    if (!again) job->wanted.push_back({width, height, tint});
+  }
+  // One picture alone is made where it is drawn.
+  if (jobs.size() < 2) return;
+  SpriteBank* bank = sprites_;
+  const float scale = scale_;
+  ParallelFor(jobs.size(), [&jobs, bank, scale](std::size_t i) {
+    Job& job = jobs[i];
+    const SpritePicture& sprite = *job.sprite;
+    if (job.source == nullptr) {
+      job.source = ReadPicture(bank, sprite.name, sprite.width, sprite.height);
+      job.read = job.source != nullptr;
+    }
+    if (job.source == nullptr) return;
+    const Shape9 shape{sprite.width, sprite.height, sprite.left, sprite.top, sprite.right, sprite.bottom};
+    for (Wanted& wanted : job.wanted) {
+      wanted.made = OwnSize(shape, wanted.width, wanted.height, wanted.tint)
+                        ? SDL_DuplicateSurface(job.source)
+                        : MakeSized(*job.source, shape, scale, wanted.width, wanted.height, wanted.tint);
+    }
+  });
+  for (Job& job : jobs) {
+    for (const Wanted& wanted : job.wanted) {
+      if (wanted.made != nullptr) {
+        madeAhead_.push_back({job.sprite, wanted.width, wanted.height, wanted.tint, wanted.made, walks_});
+      }
+    }
+    if (job.read) KeepSource(*job.sprite, job.source);
+  }
+}
+
 void SceneRenderer::DrawPicture(SpritePicture& sprite, const SDL_FRect& rect, Color color) {
   // Whole output pixels, so that the copy is one to one.
+  const auto [width, height] = DrawnSize(rect);
   const int x0 = static_cast<int>(std::lround(rect.x)), y0 = static_cast<int>(std::lround(rect.y));
-  const int x1 = static_cast<int>(std::lround(rect.x + rect.w)), y1 = static_cast<int>(std::lround(rect.y + rect.h));
-  SDL_Texture* texture = SizedPicture(sprite, x1 - x0, y1 - y0, color);
+  const int x1 = x0 + width, y1 = y0 + height;
+  SDL_Texture* texture = SizedPicture(sprite, width, height, color);
   bool opaque = false;
   for (const auto& sized : sprite.sized) opaque = opaque || (sized.texture == texture && sized.opaque);
   if (texture == nullptr) return;  // too big to make, or it cannot be read now
@@ -1128,6 +1249,15 @@ void SceneRenderer::Draw() {
   drawn_ = steps_;
   drawnPlaced_ = placed_;
   drewOnce_ = true;
+  // What was made ahead for parts not drawn again waits a little, then goes.
+  for (auto it = madeAhead_.begin(); it != madeAhead_.end();) {
+    if (walks_ - it->walk > kMadeAheadKeepWalks) {
+      SDL_FreeSurface(it->surface);
+      it = madeAhead_.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 void SceneRenderer::DrawWithoutTexts() {

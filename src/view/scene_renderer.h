@@ -157,6 +157,10 @@ class SceneRenderer {
   SDL_Texture* SizedPicture(SpritePicture& sprite, int width, int height, Color tint);
   // The picture at its own size, read from the bank unless it was read lately; null if it cannot be.
   SDL_Surface* Source(SpritePicture& sprite);
+  void KeepSource(SpritePicture& sprite, SDL_Surface* surface);
+  // Makes the pictures this walk draws at sizes not made yet, on all cores, for the drawing to take.
+  void MakeAhead();
+  SDL_Surface* TakeMadeAhead(const SpritePicture& sprite, int width, int height, Color tint);
   // Lets go of pictures beyond their budgets, the ones seen longest ago first.
   void Trim();
   SDL_FRect Output(const Rect& reference) const;
@@ -192,6 +196,14 @@ class SceneRenderer {
     std::uint64_t used = 0;
   };
   std::vector<KeptSource> sources_;
+  struct MadeAhead {
+    const SpritePicture* sprite = nullptr;
+    int width = 0, height = 0;
+    Color tint{};
+    SDL_Surface* surface = nullptr;
+    std::uint64_t walk = 0;  // the walk it was made for
+  };
+  std::vector<MadeAhead> madeAhead_;
   std::size_t sourceBytes_ = 0;  // of sources_
   std::size_t sizedBytes_ = 0;   // of the sprites' sized pictures
   std::size_t labelBytes_ = 0;   // of the labels' pictures

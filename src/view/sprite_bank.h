@@ -18,11 +18,25 @@ struct SpriteImage {
   int left = 0, top = 0, right = 0, bottom = 0;
 };
 
+// A picture's size and borders, without its pixels.
+struct SpriteShape {
+  int width = 0;
+  int height = 0;
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
 class SpriteBank {
  public:
   virtual ~SpriteBank() = default;
-  // The picture, or nothing when the bank has none by that name.
+  // The picture, or nothing when the bank has none by that name. It may be
+  // called from several threads at once, for different names.
   virtual std::optional<SpriteImage> Load(const std::string& name) = 0;
+  // Its size and borders, or nothing; cheaper than loading it where the bank knows them.
+  virtual std::optional<SpriteShape> Shape(const std::string& name) {
+    auto image = Load(name);
+    if (!image) return std::nullopt;
+    return SpriteShape{image->width, image->height, image->left, image->top, image->right, image->bottom};
+  }
 };
 
 }  // namespace cavetap
