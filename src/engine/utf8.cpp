@@ -53,14 +53,67 @@ std::string_view FirstCharacters(std::string_view text, std::size_t most) {
   return text;
 }
 
+namespace {
+
+// The length of the well-formed UTF-8 character at `at`, or 0 when the bytes there are none.
+std::size_t CharacterAt(std::string_view text, std::size_t at) {
+  const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
+  const std::uint8_t lead = byte(at);
+  std::size_t length = 0;
+  std::uint8_t low = 0x80, high = 0xBF;  // the range of the second byte
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (at + length > text.size()) return 0;
+  for (std::size_t k = 1; k < length; ++k) {
+    const std::uint8_t next = byte(at + k);
+    if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) return 0;
+  }
+  return length;
+}
+
+// The text as a message may print it: a byte that is no character, or a
+// control character, becomes \xNN; everything else stays as it is.
+std::string Printable(std::string_view text) {
+  std::string shown;
+  shown.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t length = CharacterAt(text, at);
+    const auto lead = static_cast<std::uint8_t>(text[at]);
+    if (length == 0 || lead < 0x20 || lead == 0x7F) {
+      shown += "\\x";
+      shown += "0123456789abcdef"[lead >> 4];
+      shown += "0123456789abcdef"[lead & 0xF];
+      at += 1;
+    } else {
+      shown.append(text.substr(at, length));
+      at += length;
+    }
+  }
+  return shown;
+}
+
+}  // namespace
+
 std::string Excerpt(std::string_view text, std::size_t most) {
   const std::string_view shown = FirstCharacters(text, most);
-  return std::string(shown) + (shown.size() < text.size() ? "..." : "");
+  return Printable(shown) + (shown.size() < text.size() ? "..." : "");
 }
 
 std::string Quote(std::string_view text, std::size_t most) {
   const std::string_view shown = FirstCharacters(text, most);
-  return "\"" + std::string(shown) + "\"" + (shown.size() < text.size() ? "..." : "");
+  return "\"" + Printable(shown) + "\"" + (shown.size() < text.size() ? "..." : "");
 }
 
 }  // namespace cavetap

@@ -23,7 +23,8 @@ std::vector<std::uint8_t> EncodeUtf8(const std::string& text);
 std::string_view FirstCharacters(std::string_view text, std::size_t most);
 
 // The text for a message: past `most` characters it is cut on a character
-// boundary and "..." follows.
+// boundary and "..." follows; a byte that is no UTF-8 character and a control
+// character show as \xNN, so a message never carries raw bytes.
 std::string Excerpt(std::string_view text, std::size_t most = kMostQuotedCharacters);
 // The same in double quotes, the "..." after the closing one.
 std::string Quote(std::string_view text, std::size_t most = kMostQuotedCharacters);

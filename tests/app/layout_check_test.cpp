@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <unistd.h>
@@ -105,6 +106,32 @@ TEST_F(LayoutCheck, ARefusedStartLeavesTheSavedGameUntouched) {
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find("layout.jsonc"), std::string::npos) << run.output;
     EXPECT_EQ(keys(), before) << "the Time stamp and every other key as the last game left them";
+  }
+}
+
+// English is what every other language falls back to: without a readable
+// English file the game has no texts, and it says so instead of starting mute.
+TEST_F(LayoutCheck, AMissingOrBrokenEnglishFileStopsTheStartWithItsReason) {
+  const fs::path english = folder_ / "lang" / "en.json";
+  const std::string text = *ReadTextFile(english);
+  struct Case {
+    const char* what;
+    std::function<void()> spoil;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"missing", [&] { fs::remove(english); }, "en.json cannot be read"},
+      {"cut short", [&] { std::ofstream(english) << text.substr(0, text.size() / 2); }, "en.json"},
+      {"not an object", [&] { std::ofstream(english) << "[1, 2, 3]"; }, "en.json is not a JSON object of texts"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.spoil();
+    const auto run = testing::RunCommand("printf 'get Gold\\n' | CAVETAP_DATA_DIR='" + folder_.string() + "' " +
+                                         CAVETAP_BINARY + " console");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find(c.said), std::string::npos) << run.output;
+    std::ofstream(english) << text;
   }
 }
 

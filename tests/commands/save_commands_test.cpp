@@ -374,5 +374,16 @@ TEST_F(SaveCommandsTest, ExportWritesANewFileOfItsOwnAndNeverThroughAPlacedLink)
   }
 }
 
+TEST_F(SaveCommandsTest, ASaveFileFarLargerThanAGameIsRefusedUnread) {
+  PlayWell();
+  ASSERT_EQ(Cavetap("export " + Quoted(file) + OnStore()).status, 0);
+  const std::string before = Dump();
+  std::ofstream(file, std::ios::app) << std::string(5 * 1024 * 1024, 'x');
+  const Outcome run = Cavetap("import " + Quoted(file) + OnStore() + " --yes");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "error: " + file.string() + ": it is larger than 4 MB, far more than a saved game\n");
+  EXPECT_EQ(Dump(), before);
+}
+
 }  // namespace
 }  // namespace cavetap

@@ -274,6 +274,17 @@ TEST(ConsoleBinary, ProgressThatCannotBeSavedIsSaidOnceAndShownOnTheField) {
   std::filesystem::remove_all(folder);
 }
 
+// What a refusal quotes of the line shows its raw bytes escaped: a terminal
+// reading the answer is never sent stray bytes or control sequences.
+TEST(ConsoleBinary, ARefusalQuotesBytesThatAreNoTextEscaped) {
+  const auto run = RunBinary("", "bogus\xFF\x1B[2J\nget \xC3\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.output.find("error: unknown command: bogus\\xff\\x1b[2J\n"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("\\xc3"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find('\x1B'), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find('\xFF'), std::string::npos) << run.output;
+}
+
 TEST(ConsoleBinary, RefusesBadOptions) {
   const auto run = RunBinary("--screen wide", "");
   EXPECT_EQ(run.status, 2);

@@ -20,8 +20,14 @@ TEST(Utf8, AnExcerptCutsOnACharacterBoundary) {
       {euro + euro, 2, euro + euro},
       {"", 0, ""},
       {"ab", 0, "..."},
-      // A stray continuation byte belongs to the character before it.
-      {"a\x82\x82" "b", 1, "a\x82\x82..."},
+      // A stray continuation byte belongs to the character before it, and shows escaped.
+      {"a\x82\x82" "b", 1, "a\\x82\\x82..."},
+      // Bytes that are no character, and control characters, never reach a message raw.
+      {"ok\xFF\xFE", 80, "ok\\xff\\xfe"},
+      {"tab\there\x1B[2J", 80, "tab\\x09here\\x1b[2J"},
+      {"\xE2\x82", 80, "\\xe2\\x82"},  // a character cut short
+      {"\xC0\xAF" + euro, 80, "\\xc0\\xaf" + euro},  // an overlong slash
+
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Excerpt(c.text, c.most), c.excerpt) << c.text;
