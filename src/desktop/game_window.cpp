@@ -339,6 +339,7 @@ int RunGameWindow(Engine& engine, const LayoutBook& layout, const WindowOptions&
       Loop(engine, window, renderer, view).Run();
     }
   }
+  WindowStop::Quitting();
   WriteGeometry(options.geometryFile, window);
   // Closing the window is the application quitting: quit steps, then the store synced.
   engine.Quit();

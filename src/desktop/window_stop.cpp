@@ -25,7 +25,7 @@ void Write(const char* text) {
 
 void OnStopSignal(int) {
   stopRequested.store(true);
-  ::alarm(WindowStop::kMostQuitSeconds);  // the quit is given this long
+  ::alarm(WindowStop::kMostNoticeSeconds);  // the loop is given this long to see it
 }
 
 void OnQuitOverdue(int) {
@@ -71,5 +71,9 @@ void WindowStop::WatchDisplay() {
 }
 
 bool WindowStop::Requested() { return stopRequested.load(); }
+
+void WindowStop::Quitting() {
+  if (Requested()) ::alarm(kMostQuitSeconds);
+}
 
 }  // namespace cavetap

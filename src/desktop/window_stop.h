@@ -1,7 +1,8 @@
 // WindowStop: how the window ends when the player does not close it. SIGTERM
 // and SIGINT ask the loop to quit the way a close does (quit steps, the store
-// synced); should the process still be running a few seconds later, it ends
-// there, with every frame's commit already in the store. A display that goes
+// synced); should the loop not take the request within a few seconds, or the
+// quit then not end within half a minute, the process ends there, with every
+// frame's commit already in the store. A display that goes
 // away commits the game and ends the process at once, before the windowing
 // library's own ending can wait on threads that never answer.
 #pragma once
@@ -22,9 +23,13 @@ class WindowStop {
   void WatchDisplay();
   // True once a signal asked the game to end.
   static bool Requested();
+  // The loop has taken the request and quits now: it is given kMostQuitSeconds.
+  static void Quitting();
 
-  // How long a quit may take after a signal before the process ends regardless.
-  static constexpr unsigned kMostQuitSeconds = 5;
+  // How long the loop may take to see a signal's request, and then to quit,
+  // before the process ends regardless.
+  static constexpr unsigned kMostNoticeSeconds = 10;
+  static constexpr unsigned kMostQuitSeconds = 30;
 };
 
 }  // namespace cavetap
