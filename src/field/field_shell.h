@@ -7,8 +7,8 @@ namespace cavetap {
 
 class FieldShell {
  public:
-  virtual void StartGetgem() = 0;
-  virtual void Exitpn() = 0;
+  virtual void OfferWelcomeBack() = 0;
+  virtual void AskToExit() = 0;
 
  protected:
   ~FieldShell() = default;

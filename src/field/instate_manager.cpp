@@ -31,7 +31,7 @@ void InstateManager::Start() {
   ResetDailly();
   StartSequence(Cooltime5Min30sec());
   StartSequence(PersecUi());
-  if (data_.SaveTimeAfter > 60 && data_.GetGoldPerSec2 > 0 && interfaces != nullptr) interfaces->StartGetgem();
+  if (data_.SaveTimeAfter > 60 && data_.GetGoldPerSec2 > 0 && shell != nullptr) shell->OfferWelcomeBack();
   if (data_.Gold <= kWrappedBalance) data_.Gold = goldLimit;
 }
 
@@ -39,7 +39,7 @@ void InstateManager::Start() {
 
 void InstateManager::Update() {
   Input& input = engine().input();
-  if (input.backPressed() && interfaces != nullptr) interfaces->Exitpn();
+  if (input.backPressed() && shell != nullptr) shell->AskToExit();
   if (input.pointerPressed()) x1 = input.pointerPosition().x;
   if (!input.pointerReleased()) return;
 
@@ -108,8 +108,8 @@ void InstateManager::Stageinstate(int stage) {
   if (stage < 1 || stage > kStageCount) return;
   const int index = stage - 1;
   const std::string level = "Lv." + std::to_string(stage) + " ";
-  const std::string name = loacalmanage ? *loacalmanage->StageName(index) : std::string();
-  const std::string caveWord = loacalmanage ? loacalmanage->caveFN : std::string();
+  const std::string name = texts ? *texts->StageName(index) : std::string();
+  const std::string caveWord = texts ? texts->caveFN : std::string();
   SetText(stageInfo, level + name);
 
   if (data_.GroundLevel < stage) {
@@ -123,10 +123,10 @@ void InstateManager::Stageinstate(int stage) {
       SetText(caveReq, "");
       SetText(stageCostTx, "");
     } else {
-      const std::string needs = loacalmanage ? loacalmanage->needsFN : std::string();
+      const std::string needs = texts ? texts->needsFN : std::string();
       SetText(caveReq, "<size=35>" + needs + "</size>\n<size=45>[" + caveWord + " LV." + std::to_string(stage - 1) +
                            "]</size>");
-      SetText(stageCostTx, FormatGold(caveCost[index], loacalmanage));
+      SetText(stageCostTx, FormatGold(caveCost[index], texts));
     }
   } else {
     data_.screencont = false;
@@ -287,7 +287,7 @@ Task InstateManager::PersecUi() {
 }
 
 void InstateManager::WriteStatusPanel() {
-  if (totalTx == nullptr || loacalmanage == nullptr) return;
+  if (totalTx == nullptr || texts == nullptr) return;
   const std::int64_t gold = data_.Gold;
   totalTx->text = StatusPanelText(gold);
   // The panel says the new balance; the player sees it count up there.
@@ -297,15 +297,15 @@ void InstateManager::WriteStatusPanel() {
 }
 
 std::string InstateManager::StatusPanelText(std::int64_t gold) const {
-  if (loacalmanage == nullptr) return {};
-  return "<size=24>       " + loacalmanage->Gold(gold) + "\n       " + loacalmanage->N0(data_.Gem) +
-         "</size>\n<size=20>" + loacalmanage->Gold(data_.GoldPerClick) + loacalmanage->perclickFN + "\n" +
-         loacalmanage->Gold(data_.GetGoldPerSec2) + loacalmanage->persecFN + "</size>";
+  if (texts == nullptr) return {};
+  return "<size=24>       " + texts->Gold(gold) + "\n       " + texts->N0(data_.Gem) +
+         "</size>\n<size=20>" + texts->Gold(data_.GoldPerClick) + texts->perclickFN + "\n" +
+         texts->Gold(data_.GetGoldPerSec2) + texts->persecFN + "</size>";
 }
 
 void InstateManager::WriteMissionRows() {
-  if (loacalmanage != nullptr) {
-    const LocalManage& t = *loacalmanage;
+  if (texts != nullptr) {
+    const LocalManage& t = *texts;
     auto task = [](const std::string& line) { return "</size>\n<color=#FFDC00><size=20>" + line + "</size></color>"; };
     const GameRules& rules = data_.rules();
     const auto target = [&rules](DailyMission mission) { return " / " + std::to_string(rules.target(mission)); };
@@ -348,7 +348,7 @@ Task InstateManager::Cooltime5Min30sec() {
 
 void InstateManager::Expose(Inspector& inspector) {
   auto target = inspector.Expose("InstateManager", *this);
-  target.Link("interfaces", interfaces).Link("loacalmanage", loacalmanage).Link("camerapos", camerapos);
+  target.Link("interfaces", shell).Link("loacalmanage", texts).Link("camerapos", camerapos);
   target.Field("x1", x1)
       .Field("x2", x2)
       .Field("dName", dName)

@@ -37,8 +37,8 @@ class InstateManager : public Component, public DailyClaims {
   explicit InstateManager(DataController& data) : goldLimit(data.rules().goldLimit), data_(data) {}
 
   // Set when the scene is assembled.
-  FieldShell* interfaces = nullptr;
-  LocalManage* loacalmanage = nullptr;
+  FieldShell* shell = nullptr;
+  LocalManage* texts = nullptr;
   Camera* camerapos = nullptr;
   const Template* gemprefab = nullptr;     // the tap effect
   AudioSource* chainsd = nullptr;          // the tap sound

@@ -198,7 +198,7 @@ Task LocalManage::IntroCoru() {
 }
 
 void LocalManage::FirstIntro() {
-  if (interfaces != nullptr) interfaces->IntroButton();
+  if (shell != nullptr) shell->IntroButton();
   if (loadingLang != nullptr) {
     loadingLang->SetActive(false);
     scene().Destroy(*loadingLang);
@@ -214,7 +214,7 @@ void LocalManage::ChooseFirstLanguage(int language) {
 
 void LocalManage::Expose(Inspector& inspector) {
   auto target = inspector.Expose("LocalManage", *this);
-  target.Link("interfaces", interfaces);
+  target.Link("interfaces", shell);
   for (const TableField& table : kTables) target.Field(table.fieldName, this->*table.field);
   for (const CountWordField& word : kCountWords) {
     for (int category = 0; category < kPluralCategoryCount; ++category) {

@@ -28,7 +28,7 @@ class LocalManage : public Component {
   // Set when the scene is assembled.
   GameObject* loadingLang = nullptr;  // the first-start language panel
   GameObject* Mainposter = nullptr;   // the title poster
-  FirstStartShell* interfaces = nullptr;
+  FirstStartShell* shell = nullptr;
 
   // The current texts, one per table.
   // The status panel and the daily missions.

@@ -410,7 +410,7 @@ void BuildSettings(Scene& scene, Interface& shell, const Canvas& canvas) {
 void BuildSaveFileMenu(Scene& scene, const GameData& game, DataController& data, LocalManage& texts, Interface& shell) {
   auto& menu = scene.CreateObject("SaveFileMenu").Add<SaveFileMenu>(data);
   menu.limits = game.tuning.RecordLimits();
-  menu.interfaces = &shell;
+  menu.shell = &shell;
   menu.localManage = &texts;
   menu.file = DefaultSaveFilePath().string();
   menu.saveTx = AddLabel(AddButton(*shell.settingpn, "SaveFile", "button_save"), "Label", 22);
@@ -499,9 +499,9 @@ SkillManager& BuildSkills(Scene& scene, const Sounds& sounds, const Canvas& canv
                           LocalManage& texts, Interface& shell) {
   GameObject& page = *canvas.skillPage;
   auto& skills = page.Add<SkillManager>(data);
-  shell.skillManger = &skills;
-  skills.loacalmanage = &texts;
-  skills.interfases = &shell;
+  shell.skills = &skills;
+  skills.texts = &texts;
+  skills.boxReward = &shell;
   skills.skillClicksd = sounds.skillTap;
   skills.skillTimesd = sounds.skillTime;
   skills.bongsd = sounds.skillBong;
@@ -668,8 +668,8 @@ InstateManager& BuildFieldController(Scene& scene, const Sounds& sounds, const C
                                      const EffectTemplates& effects, const FieldParents& parents,
                                      DataController& data, LocalManage& texts, Interface& shell, Camera& camera) {
   auto& instate = scene.CreateObject("InstateManager").Add<InstateManager>(data);
-  instate.interfaces = &shell;
-  instate.loacalmanage = &texts;
+  instate.shell = &shell;
+  instate.texts = &texts;
   instate.camerapos = &camera;
   instate.gemprefab = effects.tapEffect;
   instate.chainsd = sounds.tap;
@@ -908,7 +908,7 @@ void BuildGameScene(Scene& scene, const GameData& game) {
   BuildGemStore(scene, game, data, canvas);
   texts.loadingLang = canvas.languagePanel;
   texts.Mainposter = canvas.poster;
-  texts.interfaces = &shell;
+  texts.shell = &shell;
 
   const FieldParents parents = BuildFieldParents(scene);
   InstateManager& instate =

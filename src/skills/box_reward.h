@@ -6,7 +6,7 @@ namespace cavetap {
 
 class BoxReward {
  public:
-  virtual void Skillgem() = 0;
+  virtual void ShowBoxReward() = 0;
 
  protected:
   ~BoxReward() = default;

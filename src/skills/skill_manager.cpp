@@ -93,8 +93,8 @@ void SkillManager::SikillUi() {
 }
 
 void SkillManager::SkillLocal() {
-  if (loacalmanage == nullptr) return;
-  const LocalManage& t = *loacalmanage;
+  if (texts == nullptr) return;
+  const LocalManage& t = *texts;
   SetText(purInfoTx1, t.skillsecFfn + " 1500" + t.timessFN.For(1500));
   SetText(purInfoTx2, t.skillclickFfn + " 1000" + t.timessFN.For(1000));
   const SkillRules& skills = data_.rules().skills;
@@ -286,7 +286,7 @@ SkillManager::Cooldown SkillManager::ShopSpec() {
                       },
                       nullptr,
                       [this] {
-                        SetText(shopGetTx, loacalmanage ? loacalmanage->getsFN : std::string());
+                        SetText(shopGetTx, texts ? texts->getsFN : std::string());
                         SetButton(shopGet, true, kShopButton);
                       }};
 }
@@ -295,7 +295,7 @@ SkillManager::Cooldown SkillManager::BoxSpec() {
   return {&DataController::TimeComtrolFree, coolCount0, {timeFreeTx},
                       [this] { SetButton(skillFree, false, kDimmedButton); },
                       [this] {
-                        if (interfases != nullptr) interfases->Skillgem();
+                        if (boxReward != nullptr) boxReward->ShowBoxReward();
                       },
                       nullptr,
                       [this] {
@@ -349,7 +349,7 @@ SkillManager::Cooldown SkillManager::RechargeSpec() {
                       },
                       nullptr,
                       [this] {
-                        SetText(timeRechargeTx, loacalmanage ? loacalmanage->rechargeskillFN : std::string());
+                        SetText(timeRechargeTx, texts ? texts->rechargeskillFN : std::string());
                         LightRecharge(data_.TimeControl != 0 || data_.TimeControl2 != 0);
                       }};
 }
@@ -418,7 +418,7 @@ void SkillManager::LightRecharge(bool lit) {
 void SkillManager::ShowVideoPaid(const GameObject* card, std::int64_t gold) {
   if (feedback == nullptr || card == nullptr) return;
   const Point2 at = Feedback::CentreOf(*card);
-  feedback->Announce(at, "+" + FormatGold(gold, loacalmanage));
+  feedback->Announce(at, "+" + FormatGold(gold, texts));
   feedback->CoinsFrom(at);
 }
 
@@ -435,7 +435,7 @@ void SkillManager::SetAdOffers(bool shown) {
 
 void SkillManager::Expose(Inspector& inspector) {
   auto target = inspector.Expose("SkillManager", *this);
-  target.Link("loacalmanage", loacalmanage).Link("interfases", interfases);
+  target.Link("loacalmanage", texts).Link("interfases", boxReward);
   target.Field("coolAdblock", coolAdblock)
       .Field("coolShop", coolShop)
       .Field("coolCount0", coolCount0)

@@ -37,8 +37,8 @@ class SkillManager : public Component {
   ~SkillManager() override { StopSequences(); }
 
   // Set when the scene is assembled.
-  LocalManage* loacalmanage = nullptr;
-  BoxReward* interfases = nullptr;
+  LocalManage* texts = nullptr;
+  BoxReward* boxReward = nullptr;
   AudioSource* skillClicksd = nullptr;
   AudioSource* skillTimesd = nullptr;
   AudioSource* bongsd = nullptr;

@@ -203,7 +203,7 @@ void Interface::ShowBanner(bool shown) {
   }
 }
 
-void Interface::Exitpn() {
+void Interface::AskToExit() {
   PlayIfSet(bong);
   if (exitpn != nullptr) exitpn->SetActive(!exitpn->activeSelf());
   ShowBanner(IsShown(exitpn));
@@ -441,10 +441,10 @@ void Interface::ShowIcon(bool gems) {
 
 void Interface::SetAdPurpose(AdPurpose purpose) {
   data_.SetAdPurpose(purpose);
-  if (skillManger != nullptr) skillManger->AdblockTx();
+  if (skills != nullptr) skills->AdblockTx();
 }
 
-void Interface::StartGetgem() {
+void Interface::OfferWelcomeBack() {
   PlayIfSet(bong);
   ShowPanel(true, false, false);
   ShowIcon(false);
@@ -488,10 +488,10 @@ void Interface::AdStartGem() {
   ShowIfSet(getGempanel, false);
   ShowVideoPaid(AwayIncome() / 2);
   CountVideo();
-  if (skillManger != nullptr) skillManger->cennectCoolAll();
+  if (skills != nullptr) skills->cennectCoolAll();
 }
 
-void Interface::Skillgem() {
+void Interface::ShowBoxReward() {
   ShowPanel(false, false, true);
   Random& random = engine().random();
   const RewardRules& rewards = data_.rules().rewards;
@@ -547,7 +547,7 @@ void Interface::AdFindGema() {
   ShowIfSet(getGempanel, false);
   ShowVideoPaid(SaturatingMul(data_.GoldPerClick, ranNumb0));
   CountVideo();
-  if (skillManger != nullptr) skillManger->cennectCoolAll();
+  if (skills != nullptr) skills->cennectCoolAll();
 }
 
 void Interface::ExchangeGems(std::int32_t gems, std::int64_t taps) {
@@ -571,7 +571,7 @@ void Interface::Expose(Inspector& inspector) {
   target.Link("admobbanner", admobbanner)
       .Link("feedback", feedback)
       .Link("audiomixer", audiomixer)
-      .Link("skillManger", skillManger)
+      .Link("skillManger", skills)
       .Link("localManage", localManage);
   const std::pair<const char*, GameObject*> objects[] = {
       {"createpn", createpn},       {"cavepn", cavepn},         {"unitpn", unitpn},
@@ -634,7 +634,7 @@ void Interface::Expose(Inspector& inspector) {
       {"Createpn", &Interface::Createpn},       {"Shoppn", &Interface::Shoppn},
       {"Dailypn", &Interface::Dailypn},         {"Countpn", &Interface::Countpn},
       {"Cavepn", &Interface::Cavepn},           {"Unitpa", &Interface::Unitpa},
-      {"Skillpn", &Interface::Skillpn},         {"Exitpn", &Interface::Exitpn},
+      {"Skillpn", &Interface::Skillpn},         {"Exitpn", &Interface::AskToExit},
       {"ExitFunxion", &Interface::ExitFunxion}, {"Expanel", &Interface::Expanel},
       {"Menuepn", &Interface::Menuepn},         {"MenualButton", &Interface::MenualButton},
       {"MenualButton2", &Interface::MenualButton2}, {"IntroButton", &Interface::IntroButton},
@@ -644,8 +644,8 @@ void Interface::Expose(Inspector& inspector) {
       {"Gamereset", &Interface::Gamereset},     {"Savebutton", &Interface::Savebutton},
       {"Loadbutton", &Interface::Loadbutton},   {"CancelButton", &Interface::CancelButton},
       {"RealReset", &Interface::RealReset},     {"Lang", &Interface::Lang},
-      {"StartGetgem", &Interface::StartGetgem}, {"Getgem", &Interface::Getgem},
-      {"AdStartGem", &Interface::AdStartGem},   {"Skillgem", &Interface::Skillgem},
+      {"StartGetgem", &Interface::OfferWelcomeBack}, {"Getgem", &Interface::Getgem},
+      {"AdStartGem", &Interface::AdStartGem},   {"Skillgem", &Interface::ShowBoxReward},
       {"Okbutton", &Interface::Okbutton},       {"FindGetgem", &Interface::FindGetgem},
       {"AdFindGema", &Interface::AdFindGema},   {"Clickx200", &Interface::Clickx200},
       {"Clickx3500", &Interface::Clickx3500},   {"NumberFull", &Interface::NumberFull},

@@ -144,7 +144,7 @@ class Interface : public Component,
   AudioSource* nopesd = nullptr;
   AudioSource* newcoinsd = nullptr;
   Feedback* feedback = nullptr;  // coins that fly to the counter when a reward pays
-  SkillManager* skillManger = nullptr;
+  SkillManager* skills = nullptr;
   LocalManage* localManage = nullptr;
 
   // ---- State ----
@@ -165,7 +165,7 @@ class Interface : public Component,
   void Cavepn();
   void Unitpa();
   void Skillpn();
-  void Exitpn() override;
+  void AskToExit() override;
   void ExitFunxion();
   void Expanel();
   void Menuepn();
@@ -201,10 +201,10 @@ class Interface : public Component,
                         const std::string& action);
 
   // ---- The reward panel ----
-  void StartGetgem() override;
+  void OfferWelcomeBack() override;
   void Getgem();
   void AdStartGem() override;
-  void Skillgem() override;
+  void ShowBoxReward() override;
   void Okbutton();
   void FindGetgem();
   void AdFindGema() override;

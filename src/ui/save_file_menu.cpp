@@ -37,19 +37,19 @@ void SaveFileMenu::SaveToFile() {
 }
 
 void SaveFileMenu::LoadFromFile() {
-  if (interfaces == nullptr || localManage == nullptr) return;
+  if (shell == nullptr || localManage == nullptr) return;
   std::error_code error;
   if (!fs::is_regular_file(file, error)) {
     Tell(localManage->fileMissingFN);
     return;
   }
   SetText(notice, "");
-  interfaces->OpenConfirmation(loadBT, FillIn(localManage->fileLoadQuestionFN, {{"{file}", file}}),
+  shell->OpenConfirmation(loadBT, FillIn(localManage->fileLoadQuestionFN, {{"{file}", file}}),
                                localManage->fileLoadWarningFN, loadtx, localManage->loadssFN);
 }
 
 void SaveFileMenu::RealLoadFromFile() {
-  if (interfaces != nullptr) interfaces->CancelButton();  // the question closes
+  if (shell != nullptr) shell->CancelButton();  // the question closes
   std::string problem;
   const auto bytes = ReadFileWhole(file, problem);
   auto read = bytes ? ReadSaveFile(*bytes, limits) : SaveFileError{problem};

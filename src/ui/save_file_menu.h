@@ -24,7 +24,7 @@ class SaveFileMenu : public Component {
   explicit SaveFileMenu(DataController& data) : data_(data) {}
 
   // ---- Set when the scene is assembled ----
-  Interface* interfaces = nullptr;   // its confirmation asks before a load
+  Interface* shell = nullptr;   // its confirmation asks before a load
   LocalManage* localManage = nullptr;
   Label* saveTx = nullptr;           // the two settings buttons' captions
   Label* loadTx = nullptr;
