@@ -36,7 +36,11 @@ check_play() {  # the console's output
 mode=${CAVETAP_INSTALL_TEST:-}
 if [ -z "$mode" ]; then
   mode=unpack
-  if [ "$(id -u)" -eq 0 ] && command -v debootstrap >/dev/null; then mode=chroot; fi
+  if [ "$(id -u)" -eq 0 ]; then
+    command -v debootstrap >/dev/null ||
+      { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq debootstrap >/dev/null; } || true
+    command -v debootstrap >/dev/null && mode=chroot
+  fi
 fi
 
 if [ "$mode" = chroot ]; then
@@ -55,10 +59,11 @@ if [ "$mode" = chroot ]; then
   mount -t proc proc "$root/proc" && mounted+=("$root/proc")
   mount --bind "$cache" "$root/var/cache/apt/archives" && mounted+=("$root/var/cache/apt/archives")
   cp "$deb" "$root/tmp/cavetap.deb"
-  in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin:/usr/games HOME=/root LANG=C.UTF-8 "$@"; }
-  in_root apt-get update -qq
+  clean=(env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin:/usr/games HOME=/root LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive)
+  in_root() { chroot "$root" "${clean[@]}" "$@"; }
+  timeout 600 chroot "$root" "${clean[@]}" apt-get update -qq
   echo "install test: apt-get install ./$(basename "$deb")"
-  DEBIAN_FRONTEND=noninteractive in_root apt-get install -y -qq --no-install-recommends /tmp/cavetap.deb >"$work/apt.log" 2>&1 ||
+  timeout 900 chroot "$root" "${clean[@]}" apt-get install -y -qq --no-install-recommends /tmp/cavetap.deb >"$work/apt.log" 2>&1 ||
     { tail -20 "$work/apt.log" >&2; fail "the package does not install"; }
   [ "$(in_root dpkg-query -W -f='${Status}' cavetap)" = "install ok installed" ] || fail "dpkg does not list cavetap as installed"
   [ "$(in_root cavetap --version)" = "cavetap $version" ] || fail "cavetap --version does not say $version"
