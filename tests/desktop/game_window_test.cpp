@@ -201,7 +201,10 @@ TEST_F(GameWindow, AFirstStartPlayedWithTheMouseIsKeptWhenTheWindowCloses) {
 
   // Closing: without a window manager under Xvfb, the quit a close button sends is SIGTERM's.
   ::kill(game_, SIGTERM);
-  EXPECT_EQ(Finish(game_), 0);
+  EXPECT_EQ(Finish(game_), 0) << [&] {
+    std::ifstream in(folder_ / "game.log");
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }();
   game_ = -1;
 
   const auto saved = testing::RunCommand("printf 'get Unusystems\\nget FirstlangsChecks\\n' | " +
