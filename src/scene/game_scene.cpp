@@ -918,7 +918,7 @@ void BuildGameScene(Scene& scene, const GameData& game) {
   BuildShopRows({sounds, canvas, effects, field, parents, game.tuning, data, texts, instate});
   BuildSaveNotice(canvas, texts);
   AddPlayerControls(scene, texts, shell);
-  AddPriceTags(scene, data, texts, instate, skills);
+  AddPriceTags(scene, data, texts, instate, skills, game.services.prices);
   BuildMissionBoard(scene, canvas, data, texts, instate);
   RequireWired(scene);
 }

@@ -6,6 +6,7 @@
 #include "engine/scene.h"
 #include "field/instate_manager.h"
 #include "producers/buildbutton.h"
+#include "producers/lockunit.h"
 #include "producers/unitbutton.h"
 #include "skills/skill_manager.h"
 #include "state/data_controller.h"
@@ -61,6 +62,7 @@ void AddRowTags(PriceTags& prices, GameObject* page, const char* prefix) {
     const std::string number = child->name().substr(std::string_view(prefix).size());
     PriceTags::Tag tag = MakeTag(*child, prefix + number);
     tag.lock = &AddLock(*row->button);
+    tag.button = row->button->Get<Image>();
     tag.quote = [row] { return RowQuote(*row); };
     prices.Add(std::move(tag));
   }
@@ -81,7 +83,12 @@ void AddCaveTags(PriceTags& prices, DataController& data, InstateManager& field)
   tag.quote = [quote] { return quote(true); };
   prices.Add(std::move(tag));
   if (field.stageCostTx != nullptr) {
-    prices.Add({"CaveCost", nullptr, field.stageCostTx, nullptr, nullptr, true, false, [quote] { return quote(false); }});
+    PriceTags::Tag cost{"CaveCost"};
+    cost.label = field.stageCostTx;
+    cost.onLight = true;
+    cost.writesText = false;
+    cost.quote = [quote] { return quote(false); };
+    prices.Add(std::move(cost));
   }
 }
 
@@ -114,14 +121,66 @@ void AddExchangeTags(PriceTags& prices, GameObject* exchange) {
     GameObject* button = Find(exchange, offer.button);
     if (button == nullptr) continue;
     PriceTags::Tag tag = MakeTag(*button, offer.button);
+    tag.button = button->Get<Image>();
     tag.quote = [gems = offer.gems] { return Quote{gems, Currency::Gems}; };
+    prices.Add(std::move(tag));
+  }
+}
+
+// The skills' purchases already say their gold on their buttons; the buttons dim while it is short.
+void AddSkillPurchases(PriceTags& prices, SkillManager& skills, GameObject* page) {
+  struct Purchase {
+    const char* row;
+    std::int32_t SkillManager::*cost;
+    GameObject* SkillManager::*cover;
+  };
+  for (const Purchase& purchase : {Purchase{"TimeSkill", &SkillManager::purchasCost1, &SkillManager::purchase1pn},
+                                   Purchase{"TapSkill", &SkillManager::purchasCost2, &SkillManager::purchase2pn},
+                                   Purchase{"CriticalSkill", &SkillManager::purchasCost3, &SkillManager::purchase3pn}}) {
+    GameObject* buy = Find(Find(Find(page, purchase.row), "Cover"), "Buy");
+    if (buy == nullptr) continue;
+    PriceTags::Tag tag{std::string(purchase.row) + "Purchase"};
+    tag.button = buy->Get<Image>();
+    tag.quote = [&skills, cost = purchase.cost, cover = purchase.cover] {
+      const bool bought = skills.*cover != nullptr && !(skills.*cover)->activeSelf();
+      return Quote{skills.*cost, Currency::Gold, true, bought};
+    };
+    prices.Add(std::move(tag));
+  }
+}
+
+// An event character's gem unlock says its gems on its button; the button dims while they are short.
+void AddEventUnlocks(PriceTags& prices, GameObject* events) {
+  if (events == nullptr) return;
+  for (const auto& row : events->children()) {
+    auto* lock = row->Get<Lockunit>();
+    GameObject* button = Find(Find(row.get(), "Cover"), "Price");
+    if (lock == nullptr || button == nullptr) continue;
+    PriceTags::Tag tag{"Event" + row->name()};
+    tag.button = button->Get<Image>();
+    tag.quote = [lock] { return Quote{lock->redGemLimit, Currency::Gems, true, lock->selfs != nullptr && !lock->selfs->activeSelf()}; };
+    prices.Add(std::move(tag));
+  }
+}
+
+// What the store lists each gem pack for, on the pack.
+void AddPackPrices(PriceTags& prices, GameObject* shop, const std::map<std::string, std::string, std::less<>>& packPrices) {
+  for (const auto& [pack, price] : packPrices) {
+    GameObject* button = Find(shop, pack);
+    if (button == nullptr) continue;
+    PriceTags::Tag tag = MakeTag(*button, "Pack" + pack);
+    tag.icon->object().SetActive(false);
+    tag.label->text = price;
+    tag.writesText = false;
+    tag.quote = [] { return Quote{}; };
     prices.Add(std::move(tag));
   }
 }
 
 }  // namespace
 
-void AddPriceTags(Scene& scene, DataController& data, LocalManage& texts, InstateManager& field, SkillManager& skills) {
+void AddPriceTags(Scene& scene, DataController& data, LocalManage& texts, InstateManager& field, SkillManager& skills,
+                  const std::map<std::string, std::string, std::less<>>& packPrices) {
   auto& prices = scene.CreateObject("PriceTags").Add<PriceTags>(data);
   prices.texts = &texts;
   GameObject* canvas = Root(scene, "Canvas");
@@ -130,7 +189,10 @@ void AddPriceTags(Scene& scene, DataController& data, LocalManage& texts, Instat
   AddRowTags(prices, Find(build, "CharacterPage"), "Character");
   AddCaveTags(prices, data, field);
   AddSkillTags(prices, data, skills, Find(build, "SkillPage"));
+  AddSkillPurchases(prices, skills, Find(build, "SkillPage"));
+  AddEventUnlocks(prices, Find(Find(build, "CharacterPage"), "EventCharacters"));
   AddExchangeTags(prices, Find(Find(canvas, "ShopPanel"), "Exchange"));
+  AddPackPrices(prices, Find(canvas, "ShopPanel"), packPrices);
 }
 
 }  // namespace cavetap

@@ -1,7 +1,12 @@
 // The price tags of the assembled scene: one beside every button that spends
-// (each building and character row, the cave unlock, the skills' upgrades and
-// the shop's exchanges), each told how to read its price and its requirements.
+// (each building and character row, the cave unlock, the skills' purchases and
+// upgrades, the event characters' gem unlocks, the shop's exchanges and gem
+// packs), each told how to read its price and its requirements.
 #pragma once
+
+#include <functional>
+#include <map>
+#include <string>
 
 namespace cavetap {
 
@@ -11,6 +16,8 @@ class LocalManage;
 class Scene;
 class SkillManager;
 
-void AddPriceTags(Scene& scene, DataController& data, LocalManage& texts, InstateManager& field, SkillManager& skills);
+// `packPrices`: what the store lists each gem pack for, by pack.
+void AddPriceTags(Scene& scene, DataController& data, LocalManage& texts, InstateManager& field, SkillManager& skills,
+                  const std::map<std::string, std::string, std::less<>>& packPrices);
 
 }  // namespace cavetap

@@ -40,6 +40,19 @@ std::optional<ServiceSettings> ServiceSettings::Load(const std::filesystem::path
     }
     settings.products.emplace(pack, product.get<std::string>());
   }
+  if (json.contains("prices")) {
+    if (!json["prices"].is_object()) {
+      error = file.string() + ": prices names each pack's price as a text";
+      return std::nullopt;
+    }
+    for (const auto& [pack, price] : json["prices"].items()) {
+      if (!price.is_string() || !settings.products.contains(pack)) {
+        error = file.string() + ": the price of " + pack + " is not a text of a pack in products";
+        return std::nullopt;
+      }
+      settings.prices.emplace(pack, price.get<std::string>());
+    }
+  }
   Override(settings.rewardedAdUnit, "CAVETAP_REWARDED_AD_UNIT");
   Override(settings.bannerAdUnit, "CAVETAP_BANNER_AD_UNIT");
   Override(settings.testDevice, "CAVETAP_TEST_DEVICE");

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,8 @@ struct ServiceSettings {
   std::string bannerAdUnit;
   std::string testDevice;
   ProductCatalog products;
+  // What the store lists each pack for, as the store writes it ("US$0.99"); a pack may have none.
+  std::map<std::string, std::string, std::less<>> prices;
 
   // Reads the file, then the environment's overrides; nothing and a message if the file is unusable.
   static std::optional<ServiceSettings> Load(const std::filesystem::path& file, std::string& error);

@@ -36,6 +36,10 @@ void PriceTags::Show(const Tag& tag) {
   const State state = StateOf(quote);
   if (tag.tag != nullptr && tag.tag->activeSelf() != (state != State::Hidden)) tag.tag->SetActive(state != State::Hidden);
   if (tag.lock != nullptr && tag.lock->activeSelf() != (state == State::Locked)) tag.lock->SetActive(state == State::Locked);
+  if (tag.button != nullptr) {
+    const bool payable = state == State::Affordable || state == State::Hidden;
+    tag.button->color = payable ? Color{255, 255, 255, 255} : kDimmedButton;
+  }
   if (tag.icon != nullptr) tag.icon->sprite = quote.currency == Currency::Gold ? "icon_gold" : "icon_gem_red";
   if (tag.label == nullptr) return;
   tag.label->color = Colour(state, tag.onLight);
@@ -68,7 +72,8 @@ void PriceTags::Expose(Inspector& inspector) {
   auto target = inspector.Expose("PriceTags", *this);
   target.Link("texts", texts).Call("Refresh", [this] { Refresh(); });
   for (const Tag& tag : tags) {
-    target.Widget(tag.name, tag.label);
+    if (tag.label != nullptr) target.Widget(tag.name, tag.label);
+    if (tag.button != nullptr) target.Widget(tag.name + "Button", tag.button);
     if (tag.tag != nullptr) target.Widget(tag.name + "Tag", tag.tag);
     if (tag.lock != nullptr) target.Widget(tag.name + "Lock", tag.lock);
   }

@@ -39,12 +39,15 @@ class PriceTags : public Component {
     Label* label = nullptr;       // the price; its colour tells the state
     Image* icon = nullptr;        // the coin or the gem before the price
     GameObject* lock = nullptr;   // shown while a requirement is not met
+    Image* button = nullptr;      // the button that spends: drawn dimmed while it cannot be paid
     bool onLight = false;         // drawn on a light picture (dark text) rather than a dark one
     bool writesText = true;       // false: the label's text is someone else's; only its colour is the tag's
     std::function<Quote()> quote;
   };
 
   static constexpr double kRefreshSeconds = 0.25;
+  // A button that cannot pay yet is drawn in this tint.
+  static constexpr Color kDimmedButton{200, 200, 200, 255};
 
   explicit PriceTags(DataController& data) : data_(data) {}
 

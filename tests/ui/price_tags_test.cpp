@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "scene/service_settings.h"
 #include "test_support.h"
 
 namespace cavetap {
@@ -99,6 +104,58 @@ TEST_F(PriceTagsTest, AFreeUpgradeSaysSoInTheGamesLanguage) {
     Script(game, std::string("set Unusystems ") + language + "\nset PurchaseSkilltime 1\nreload\nwait 0.5");
     EXPECT_EQ(Ask(game, "text PriceTags.TimeSkillUpgrade"), free) << language;
   }
+}
+
+}  // namespace
+}  // namespace cavetap
+
+namespace cavetap {
+namespace {
+
+TEST_F(PriceTagsTest, AButtonThatCannotPayIsDimmedAndTheGemPacksSayWhatTheStoreAsks) {
+  const Color dim = PriceTags::kDimmedButton;
+  const std::string dimmed = std::to_string(dim.r) + "," + std::to_string(dim.g) + "," + std::to_string(dim.b) + ",255";
+  Script(game, "set Gem 99\nreload\nwait 0.5");
+  EXPECT_EQ(Ask(game, "color PriceTags.Exchange1Button"), dimmed);
+  EXPECT_EQ(Ask(game, "color PriceTags.EventFirstButton"), dimmed);
+  Script(game, "set Gem 100000\nwait 0.3");
+  EXPECT_EQ(Ask(game, "color PriceTags.Exchange1Button"), "255,255,255,255");
+  EXPECT_EQ(Ask(game, "color PriceTags.EventFirstButton"), "255,255,255,255");
+  for (const auto& [pack, price] : {std::pair{"Red03", "US$0.99"}, std::pair{"Red71", "US$7.99"}}) {
+    EXPECT_EQ(Ask(game, std::string("text PriceTags.Pack") + pack), price);
+  }
+}
+
+TEST(PackPrices, AServicesFileWithAPriceThatIsNoTextOrOfNoPackIsRefusedWithItsReason) {
+  namespace fs = std::filesystem;
+  const fs::path file = fs::temp_directory_path() / ("cavetap-services-" + std::to_string(::getpid()) + ".json");
+  struct Case {
+    const char* prices;
+    const char* reason;  // nullptr: read
+  };
+  const Case cases[] = {
+      {R"("prices": {"Red03": "US$0.99"})", nullptr},
+      {R"("prices": {"Red03": 99})", "the price of Red03"},
+      {R"("prices": {"Blue9": "US$1"})", "the price of Blue9"},
+      {R"("prices": ["US$1"])", "prices names each pack's price"},
+  };
+  for (const Case& c : cases) {
+    {
+      std::ofstream out(file);
+      out << R"({"rewardedAdUnit": "r", "bannerAdUnit": "b", "testDevice": "t", "products": {"Red03": "p"}, )"
+          << c.prices << "}";
+    }
+    std::string error;
+    const auto settings = ServiceSettings::Load(file, error);
+    if (c.reason == nullptr) {
+      ASSERT_TRUE(settings) << error;
+      EXPECT_EQ(settings->prices.at("Red03"), "US$0.99");
+    } else {
+      EXPECT_FALSE(settings) << c.prices;
+      EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+  }
+  fs::remove(file);
 }
 
 }  // namespace

@@ -160,6 +160,12 @@ TEST_F(ContrastTest, EveryTextReadsOnEveryScreenAndInEveryStateOfTheRows) {
        std::string(kPlaying) + "set PurchaseSkilltime 1\nset PurchaseSkillclick 1\nset PurchaseSkillcritical 1\n"
                                "reload\nwait 1\ncall Interface.Createpn\ncall Interface.Skillpn\nwait 1"},
       {"shop", std::string(kPlaying) + "call Interface.Shoppn\nwait 1"},
+      // What cannot be paid yet is drawn dimmed or red, and still reads.
+      {"shop, too few gems", std::string(kPlaying) + "set Gem 5\nwait 0.5\ncall Interface.Shoppn\nwait 1"},
+      {"buildings, too little gold",
+       std::string(kPlaying) + "set Gold 10\nwait 0.5\ncall Interface.Createpn\nwait 1"},
+      {"skills, too little gold",
+       std::string(kPlaying) + "set Gold 10\nwait 0.5\ncall Interface.Createpn\ncall Interface.Skillpn\nwait 1"},
       {"daily missions",
        std::string(kPlaying) + "set Click24hour 2500\nset Play24hour 1800\nwait 1\ncall InstateManager.Click\n"
                                "call Interface.Dailypn\nwait 1"},
