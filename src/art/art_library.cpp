@@ -28,7 +28,17 @@ std::filesystem::path ArtLibrary::DefaultCacheFolder() {
 
 const art::Recipe* ArtLibrary::Find(std::string_view sprite) const {
   const auto found = book_.recipes.find(sprite);
-  return found == book_.recipes.end() ? nullptr : &found->second;
+  if (found != book_.recipes.end()) return &found->second;
+  // "NAME_blink": the creature NAME with its eyes shut, made from its recipe.
+  if (!sprite.ends_with(kBlinkSuffix)) return nullptr;
+  const auto open = book_.recipes.find(sprite.substr(0, sprite.size() - kBlinkSuffix.size()));
+  if (open == book_.recipes.end() || open->second.kind != "creature") return nullptr;
+  auto [made, added] = blinks_.try_emplace(std::string(sprite), open->second);
+  if (added) {
+    made->second.name = std::string(sprite);
+    made->second.knobs["eyes"] = "sleepy";
+  }
+  return &made->second;
 }
 
 bool ArtLibrary::Has(std::string_view sprite) const { return Find(sprite) != nullptr; }

@@ -2,10 +2,11 @@
 // checks the recipes (cheap); a picture is made only when it is loaded, from
 // the on-disk cache when it is there, else generated and written to the cache
 // under a hash of its recipe and the generator's version. Nothing is kept in
-// memory between loads.
+// memory between loads. Every creature also has its blink, "NAME_blink".
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,9 @@ namespace cavetap {
 
 class ArtLibrary {
  public:
+  // A creature's name with this after it names the creature with its eyes shut (a blink).
+  static constexpr std::string_view kBlinkSuffix = "_blink";
+
   struct Size {
     int width = 0, height = 0;
   };
@@ -53,6 +57,8 @@ class ArtLibrary {
 
   art::RecipeBook book_;
   std::filesystem::path cache_;
+  // The blinks asked for so far, each made from its creature's recipe.
+  mutable std::map<std::string, art::Recipe, std::less<>> blinks_;
 };
 
 }  // namespace cavetap

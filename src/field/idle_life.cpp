@@ -27,7 +27,11 @@ double Fraction(std::uint32_t number, std::uint32_t salt) {
 void IdleLife::Start() {
   rest_ = object().localPosition;
   restScale_ = object().localScale;
-  if (auto* image = object().Get<Image>()) image->breathing = true;
+  image_ = object().Get<Image>();
+  if (image_ != nullptr) {
+    image_->breathing = true;
+    open_ = image_->sprite;
+  }
   Update();
 }
 
@@ -48,6 +52,11 @@ IdleLife::Pose IdleLife::PoseAt(double seconds) const {
     pose.lift = static_cast<float>(motion.hopHeight * std::sin(3.141592653589793 * into / motion.hopSeconds));
     pose.scaleY = 1 + motion.breathDepth;
   }
+  // A blink, only while it rests between breaths (never in the air): the shut
+  // eyes are drawn at one size only.
+  const double blinkPeriod = motion.blinkEverySeconds * (0.7 + 0.6 * Fraction(n, 5));
+  pose.eyesShut = pose.scaleY == 1 && pose.lift == 0 &&
+                  std::fmod(seconds + blinkPeriod * Fraction(n, 6), blinkPeriod) < motion.blinkSeconds;
   return pose;
 }
 
@@ -57,6 +66,7 @@ void IdleLife::Update() {
   const float grown = feet_ * restScale_.y * (pose.scaleY - 1);
   object().localPosition = {rest_.x, rest_.y + pose.lift + grown, rest_.z};
   object().localScale = {restScale_.x * pose.scaleX, restScale_.y * pose.scaleY, restScale_.z};
+  if (image_ != nullptr && !blink_.empty()) image_->sprite = pose.eyesShut ? blink_ : open_;
 }
 
 }  // namespace cavetap

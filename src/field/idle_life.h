@@ -1,6 +1,6 @@
 // IdleLife: a character on the field that is alive while it waits: it
-// breathes (a slow stretch up from its feet) and takes a little hop every few
-// seconds. Each character keeps its own phase and pace, drawn from its number,
+// breathes (a slow stretch up from its feet), blinks now and then and takes a
+// little hop every few seconds. Each character keeps its own phase and pace, drawn from its number,
 // so that no two move together, and everything follows the play clock, so the
 // same moment of play looks the same every time. It marks its picture as
 // breathing: the view draws it a few times a second rather than every frame,
@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/component.h"
 #include "engine/vec3.h"
@@ -23,12 +24,16 @@ struct IdleMotion {
   float hopEverySeconds = 7.0f;  // a hop about this often (each character a little faster or slower)
   float hopSeconds = 0.4f;       // off the ground this long
   float hopHeight = 0.25f;       // this high
+  float blinkEverySeconds = 1.6f;  // a blink due this often; it comes only between breaths, about a third of them
+  float blinkSeconds = 0.15f;      // eyes shut this long
 };
 
 class IdleLife : public Component {
  public:
-  // `number` picks the phases; `feet` is how far below its centre it stands (world units).
-  IdleLife(std::int32_t number, float feet) : number_(number), feet_(feet) {}
+  // `number` picks the phases; `feet` is how far below its centre it stands
+  // (world units); `blink` is its picture with the eyes shut (none: it does not blink).
+  IdleLife(std::int32_t number, float feet, std::string blink = {})
+      : number_(number), feet_(feet), blink_(std::move(blink)) {}
 
   IdleMotion motion;
 
@@ -39,12 +44,18 @@ class IdleLife : public Component {
   struct Pose {
     float lift = 0;
     float scaleX = 1, scaleY = 1;
+    bool eyesShut = false;
   };
   Pose PoseAt(double seconds) const;
+  // Its picture with the eyes shut, or nothing.
+  const std::string& blinkSprite() const { return blink_; }
 
  private:
   std::int32_t number_;
   float feet_;
+  std::string blink_;
+  std::string open_;  // its picture with the eyes open
+  Image* image_ = nullptr;
   Vec3 rest_{};
   Vec3 restScale_{1, 1, 1};
 };

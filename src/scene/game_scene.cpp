@@ -155,7 +155,7 @@ FieldTemplates DefineFieldTemplates(TemplateLibrary& templates) {
         root.localPosition = place;
         // The rows in front are drawn over those behind them, every character over the buildings.
         root.Add<Image>("character_" + std::to_string(k)).sortingOrder = 1 + row;
-        root.Add<IdleLife>(k, kCharacterFeet);
+        root.Add<IdleLife>(k, kCharacterFeet, "character_" + std::to_string(k) + "_blink");
       });
     }
     for (int j = 0; j < kBuildingsPerStage; ++j) {

@@ -371,7 +371,10 @@ bool SceneRenderer::Prepare(Scene& scene, int language, float seconds) {
   MakeAhead();
   changedBeyondBreath_ =
       !drewOnce_ || !std::equal(steps_.begin(), steps_.end(), drawn_.begin(), drawn_.end(),
-                                [](const Step& a, const Step& b) { return a.breathing ? SameButPlace(a, b) : a == b; });
+                                [](const Step& a, const Step& b) {
+                                  // What only breathes may move, and a living character may blink.
+                                  return a.breathing ? a.kind == b.kind && b.breathing : a == b;
+                                });
   return !drewOnce_ || steps_ != drawn_;
 }
 
@@ -826,10 +829,12 @@ void SceneRenderer::AddSprite(const std::string& name, Color tint, const Rect& r
   if (sprite.real) {
     const Color color = Multiply({255, 255, 255, 255}, tint, alpha);
     // A picture is drawn on whole output pixels: its step says which, so that a
-    // move too small to change them (a slow breath) changes nothing to draw.
+    // move too small to change them (a slow breath) changes nothing to draw. Its
+    // size in pixels follows its size alone, so that one moving about (a hop) is
+    // drawn at the size it was made at.
     const int x0 = static_cast<int>(std::lround(out.x)), y0 = static_cast<int>(std::lround(out.y));
-    const int width = static_cast<int>(std::lround(out.x + out.w)) - x0;
-    const int height = static_cast<int>(std::lround(out.y + out.h)) - y0;
+    const int width = static_cast<int>(std::lround(out.w));
+    const int height = static_cast<int>(std::lround(out.h));
     out = {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(width), static_cast<float>(height)};
     // The size it is drawn at is still in use, however little of it is drawn again.
     for (auto& sized : sprite.sized) {

@@ -9,6 +9,7 @@
 #include "art/png.h"
 #include "console/console_driver.h"
 #include "engine/text_file.h"
+#include "field/idle_life.h"
 #include "field/unlock_anim.h"
 #include "toolkit/image.h"
 #include "test_support.h"
@@ -28,6 +29,9 @@ ArtLibrary OpenGameArt(const std::filesystem::path& cache) {
 
 void CollectSprites(const GameObject& object, std::set<std::string>& sprites) {
   if (const auto* image = object.Get<Image>()) sprites.insert(image->sprite);
+  if (const auto* life = object.Get<IdleLife>(); life != nullptr && !life->blinkSprite().empty()) {
+    sprites.insert(life->blinkSprite());
+  }
   if (const auto* unlock = object.Get<UnlockAnim>()) {
     for (const std::string& map : unlock->map) sprites.insert(map);
   }
@@ -60,6 +64,27 @@ TEST(ArtLibrary, EverySpriteOfTheSceneAndItsTemplatesHasAPicture) {
       EXPECT_GT(size.width * size.height, 0) << sprite;
     }
   }
+}
+
+TEST(ArtLibrary, EveryCreatureHasItsBlinkAndNothingElseDoes) {
+  ArtLibrary library = OpenGameArt({});
+  const std::pair<const char*, bool> cases[] = {
+      {"character_0_blink", true},  {"character_187_blink", true}, {"event_Moo_blink", true},
+      {"building_0_blink", false},  {"button_ok_blink", false},    {"character_188_blink", false},
+      {"_blink", false},            {"character_0_blin", false},
+  };
+  for (const auto& [sprite, made] : cases) EXPECT_EQ(library.Has(sprite), made) << sprite;
+  // The blink is its creature with the eyes shut: the same size, other pixels.
+  std::string error;
+  const auto open = library.Load("character_7", error);
+  const auto shut = library.Load("character_7_blink", error);
+  ASSERT_TRUE(open && shut) << error;
+  EXPECT_EQ(shut->width, open->width);
+  EXPECT_EQ(shut->height, open->height);
+  EXPECT_NE(shut->rgba, open->rgba);
+  const std::vector<std::string> names = library.Names();
+  EXPECT_EQ(std::count(names.begin(), names.end(), "character_0_blink"), 0)
+      << "the blinks are not pictures of their own in the lists of every picture";
 }
 
 TEST(ArtLibrary, LoadMakesThePictureOnceThenReadsTheCache) {

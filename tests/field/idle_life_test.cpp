@@ -21,7 +21,7 @@ TEST(IdleLife, ABreathKeepsTheFeetOnTheGroundAndAHopComesNowAndThen) {
   for (const std::int32_t number : {0, 1, 25, 100, 187}) {
     const IdleLife life(number, kFeet);
     const IdleMotion& motion = life.motion;
-    double hopping = 0, highest = 0;
+    double hopping = 0, highest = 0, shut = 0;
     float tallest = 1, shortest = 1;
     std::set<float> sizes;
     // A minute of play in steps of a tenth of a second.
@@ -30,6 +30,8 @@ TEST(IdleLife, ABreathKeepsTheFeetOnTheGroundAndAHopComesNowAndThen) {
       // The feet: lifted by the hop only, whatever the breath does to the height.
       EXPECT_GE(pose.lift, 0) << number;
       if (pose.lift > 0) hopping += 0.1;
+      if (pose.eyesShut) shut += 0.1;
+      EXPECT_FALSE(pose.eyesShut && (pose.lift > 0 || pose.scaleY != 1)) << number << " blinks at rest";
       highest = std::max(highest, static_cast<double>(pose.lift));
       tallest = std::max(tallest, pose.scaleY);
       shortest = std::min(shortest, pose.scaleY);
@@ -45,6 +47,9 @@ TEST(IdleLife, ABreathKeepsTheFeetOnTheGroundAndAHopComesNowAndThen) {
     EXPECT_GT(tallest, 1.03f) << number << " breathes";
     EXPECT_EQ(shortest, 1.0f) << number;
     EXPECT_LE(sizes.size(), 3u) << number;
+    // A blink now and then: its eyes open nearly all the time.
+    EXPECT_GT(shut, 0.05) << number << " blinks";
+    EXPECT_LT(shut, 6) << number;
   }
 }
 
