@@ -385,5 +385,22 @@ TEST_F(SaveCommandsTest, ASaveFileFarLargerThanAGameIsRefusedUnread) {
   EXPECT_EQ(Dump(), before);
 }
 
+TEST_F(SaveCommandsTest, AStoreThatCannotBeOpenedIsSaidWithItsReason) {
+  PlayWell();
+  ASSERT_EQ(Cavetap("export " + Quoted(file) + OnStore()).status, 0);
+  Play("wait 61\n");  // a backup to restore
+  WriteBytes(folder / "plain", "a file, not a folder");
+  const fs::path nowhere = folder / "plain" / "store.db";
+  for (const std::string& command : {"import " + Quoted(file) + " --yes", std::string("restore 1")}) {
+    SCOPED_TRACE(command);
+    const Outcome run = Cavetap(command + " --store " + Quoted(nowhere));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "error: the saved game " + nowhere.string() +
+                           " cannot be kept: its folder cannot be made (Not a directory) (nothing was changed)\n");
+    EXPECT_EQ(run.out.find("Loaded"), std::string::npos);
+  }
+  EXPECT_EQ(ReadBytes(folder / "plain"), "a file, not a folder");
+}
+
 }  // namespace
 }  // namespace cavetap
