@@ -26,11 +26,11 @@ constexpr std::int64_t kWrappedBalance = -9'000'000'000'000'000'001;
 }  // namespace
 
 void InstateManager::Start() {
-  StageinstateSwitch();
+  ShowCurrentStage();
   data_.LoadDailyButton(*this);
-  ResetDailly();
-  StartSequence(Cooltime5Min30sec());
-  StartSequence(PersecUi());
+  StartNewDayIfDue();
+  StartSequence(FoundGemCycle());
+  StartSequence(IncomeTick());
   if (data_.SaveTimeAfter > 60 && data_.GetGoldPerSec2 > 0 && shell != nullptr) shell->OfferWelcomeBack();
   if (data_.Gold <= kWrappedBalance) data_.Gold = goldLimit;
 }
@@ -65,7 +65,7 @@ void InstateManager::Swipe() {
 
 void InstateManager::ChangeStage(std::int32_t stage) {
   data_.Stagemode = stage;
-  StageinstateSwitch();
+  ShowCurrentStage();
   PlayIfSet(stagesd);
 }
 
@@ -86,25 +86,23 @@ void InstateManager::Tap() {
   if (feedback != nullptr) feedback->TapPaid(screenPoint, pay.gold, pay.critical);
 }
 
-void InstateManager::ClickDate() { PayTap(); }
-
 GoldPaid InstateManager::PayTap() {
   const std::int64_t perTap = data_.GoldPerClick;
   return PayGold(data_, engine().random(), perTap, SaturatingMul(2, perTap));
 }
 
-void InstateManager::ParticleManager() {
+void InstateManager::Celebrate() {
   if (particleInst != nullptr && particleParent != nullptr) scene().Instantiate(*particleInst, *particleParent);
 }
 
 // ---- Stages and caves ----
 
-void InstateManager::StageinstateSwitch() {
+void InstateManager::ShowCurrentStage() {
   const std::int32_t stage = data_.Stagemode;
-  if (stage >= 0 && stage < kStageCount) Stageinstate(stage + 1);
+  if (stage >= 0 && stage < kStageCount) ShowStage(stage + 1);
 }
 
-void InstateManager::Stageinstate(int stage) {
+void InstateManager::ShowStage(int stage) {
   if (stage < 1 || stage > kStageCount) return;
   const int index = stage - 1;
   const std::string level = "Lv." + std::to_string(stage) + " ";
@@ -173,7 +171,7 @@ void InstateManager::RightButton() {
   if (stage <= kLastStage - 1) ChangeStage(stage + 1);
 }
 
-void InstateManager::GroundUnlock(int cave) {
+void InstateManager::UnlockCave(int cave) {
   if (cave < 1 || cave > kStageCount) return;
   const std::int64_t cost = caveCost[cave - 1];
   if (data_.GroundLevel != cave - 1 || data_.Gold < cost) {
@@ -205,7 +203,7 @@ void InstateManager::GroundSimpleData() {
   if (instateUnlockPn != nullptr && instateUnlockParent != nullptr) {
     scene().Instantiate(*instateUnlockPn, *instateUnlockParent);
   }
-  ParticleManager();
+  Celebrate();
 }
 
 // ---- Daily missions ----
@@ -224,13 +222,13 @@ void InstateManager::ClaimMission(bool& claimed, DailyMission mission, std::int3
   if (feedback != nullptr) feedback->CoinsFromPointer();
 }
 
-void InstateManager::Click() { ClaimMission(isClick, DailyMission::Taps, data_.Click24hour); }
-void InstateManager::PlayTIme() { ClaimMission(isPlaytime, DailyMission::PlaySeconds, data_.Play24hour); }
-void InstateManager::ResetSkill() { ClaimMission(isResetSkill, DailyMission::Recharges, data_.Reset24hour); }
-void InstateManager::BoxOpen() { ClaimMission(isBoxOpen, DailyMission::Boxes, data_.Box24hour); }
-void InstateManager::WatchedAd() { ClaimMission(isWatchAd, DailyMission::Videos, data_.WatchAD24hour); }
+void InstateManager::ClaimTaps() { ClaimMission(isClick, DailyMission::Taps, data_.Click24hour); }
+void InstateManager::ClaimPlayTime() { ClaimMission(isPlaytime, DailyMission::PlaySeconds, data_.Play24hour); }
+void InstateManager::ClaimRecharges() { ClaimMission(isResetSkill, DailyMission::Recharges, data_.Reset24hour); }
+void InstateManager::ClaimBoxes() { ClaimMission(isBoxOpen, DailyMission::Boxes, data_.Box24hour); }
+void InstateManager::ClaimVideos() { ClaimMission(isWatchAd, DailyMission::Videos, data_.WatchAD24hour); }
 
-void InstateManager::DailyClear() {
+void InstateManager::ClaimDailyClear() {
   if (isDailyClear) return;
   if (!isClick || !isPlaytime || !isBoxOpen || !isResetSkill) {
     PlayIfSet(nopesd);
@@ -244,16 +242,16 @@ void InstateManager::DailyClear() {
   if (feedback != nullptr) feedback->CoinsFromPointer(Feedback::Counter::Gems);
 }
 
-void InstateManager::ResetDailly() {
+void InstateManager::StartNewDayIfDue() {
   const LocalDateTime today = engine().deviceClock().Now();
   if (data_.TimeDays == today.day && data_.TimeMonth == today.month && data_.TimeYears == today.year) {
-    BTCheck();
+    ShowClaimButtons();
   } else {
-    ResetDaillyInfo();
+    ClearMissionClaims();
   }
 }
 
-void InstateManager::ResetDaillyInfo() {
+void InstateManager::ClearMissionClaims() {
   const LocalDateTime today = engine().deviceClock().Now();
   data_.TimeYears = today.year;
   data_.TimeMonth = today.month;
@@ -268,21 +266,21 @@ void InstateManager::ResetDaillyInfo() {
   for (GameObject* button : bt) ShowIfSet(button, true);
 }
 
-void InstateManager::BTCheck() {
+void InstateManager::ShowClaimButtons() {
   const std::array<bool, 6> claimed = {isClick, isPlaytime, isResetSkill, isBoxOpen, isWatchAd, isDailyClear};
   for (std::size_t i = 0; i < bt.size(); ++i) ShowIfSet(bt[i], !claimed[i]);
 }
 
 // ---- The income tick and the found gem ----
 
-Task InstateManager::PersecUi() {
+Task InstateManager::IncomeTick() {
   for (;;) {
     co_await WaitSeconds(1);
     PayGold(data_, data_.GetGoldPerSec2);
     data_.CountTowards(DailyMission::PlaySeconds);
     WriteStatusPanel();
     WriteMissionRows();
-    ResetDailly();
+    StartNewDayIfDue();
   }
 }
 
@@ -330,7 +328,7 @@ void InstateManager::WriteMissionRows() {
   SetText(rewtx[6], now.HH() + ":" + now.mm() + ":" + now.ss());
 }
 
-Task InstateManager::Cooltime5Min30sec() {
+Task InstateManager::FoundGemCycle() {
   for (;;) {
     co_await WaitSeconds(360);
     if (startgem == nullptr) continue;
@@ -390,25 +388,28 @@ void InstateManager::Expose(Inspector& inspector) {
         .Widgets("building" + n, std::span<const Template* const>(building[s]))
         .Widget("stagebt" + n, stagebt[s])
         .Field("Cave" + n + "Cost", caveCost[s])
-        .Call("Stageinstate" + n, [this, s] { Stageinstate(s + 1); })
-        .Call("GroundUnlock" + n, [this, s] { GroundUnlock(s + 1); });
+        .Call("Stageinstate" + n, [this, s] { ShowStage(s + 1); })
+        .Call("GroundUnlock" + n, [this, s] { UnlockCave(s + 1); });
   }
   for (int i = 0; i < 6; ++i) target.Widget("bt" + std::to_string(i + 1), bt[i]);
-  target.Call("ClickDate", [this] { ClickDate(); })
-      .Call("ParticleManager", [this] { ParticleManager(); })
-      .Call("StageinstateSwitch", [this] { StageinstateSwitch(); })
-      .Call("LeftButton", [this] { LeftButton(); })
-      .Call("RightButton", [this] { RightButton(); })
-      .Call("StageSimpleData", [this] { StageSimpleData(); })
-      .Call("GroundSimpleData", [this] { GroundSimpleData(); })
-      .Call("Click", [this] { Click(); })
-      .Call("PlayTIme", [this] { PlayTIme(); })
-      .Call("ResetSkill", [this] { ResetSkill(); })
-      .Call("BoxOpen", [this] { BoxOpen(); })
-      .Call("WatchedAd", [this] { WatchedAd(); })
-      .Call("DailyClear", [this] { DailyClear(); })
-      .Call("ResetDailly", [this] { ResetDailly(); })
-      .Call("BTCheck", [this] { BTCheck(); });
+  target.Call("ClickDate", [this] { PayTap(); });
+  const std::pair<const char*, void (InstateManager::*)()> operations[] = {
+      {"ParticleManager", &InstateManager::Celebrate},
+      {"StageinstateSwitch", &InstateManager::ShowCurrentStage},
+      {"LeftButton", &InstateManager::LeftButton},
+      {"RightButton", &InstateManager::RightButton},
+      {"StageSimpleData", &InstateManager::StageSimpleData},
+      {"GroundSimpleData", &InstateManager::GroundSimpleData},
+      {"Click", &InstateManager::ClaimTaps},
+      {"PlayTIme", &InstateManager::ClaimPlayTime},
+      {"ResetSkill", &InstateManager::ClaimRecharges},
+      {"BoxOpen", &InstateManager::ClaimBoxes},
+      {"WatchedAd", &InstateManager::ClaimVideos},
+      {"DailyClear", &InstateManager::ClaimDailyClear},
+      {"ResetDailly", &InstateManager::StartNewDayIfDue},
+      {"BTCheck", &InstateManager::ShowClaimButtons},
+  };
+  for (const auto& [name, operation] : operations) target.Call(name, [this, call = operation] { (this->*call)(); });
 }
 
 }  // namespace cavetap

@@ -89,33 +89,32 @@ class InstateManager : public Component, public DailyClaims {
   const std::int64_t goldLimit;
 
 
-  // Taps. ClickDate pays one tap; PayTap does the same and says what it paid.
-  void ClickDate();
+  // Taps: pays one tap and says what it paid.
   GoldPaid PayTap();
-  void ParticleManager();
+  void Celebrate();
 
   // Stages and caves.
-  void StageinstateSwitch();
-  void Stageinstate(int stage);  // Stageinstate1 ... Stageinstate9: stage 1..9
+  void ShowCurrentStage();
+  void ShowStage(int stage);  // Stageinstate1 ... Stageinstate9: stage 1..9
   void LeftButton();
   void RightButton();
-  void GroundUnlock(int cave);  // GroundUnlock1 ... GroundUnlock9: cave 1..9
+  void UnlockCave(int cave);  // GroundUnlock1 ... GroundUnlock9: cave 1..9
   void StageSimpleData();
   void GroundSimpleData();
 
   // Daily missions.
-  void Click();
-  void PlayTIme();
-  void ResetSkill();
-  void BoxOpen();
-  void WatchedAd();
-  void DailyClear();
-  void ResetDailly();
-  void BTCheck();
+  void ClaimTaps();
+  void ClaimPlayTime();
+  void ClaimRecharges();
+  void ClaimBoxes();
+  void ClaimVideos();
+  void ClaimDailyClear();
+  void StartNewDayIfDue();
+  void ShowClaimButtons();
 
   // The income tick and the found-gem cycle, both endless.
-  Task PersecUi();
-  Task Cooltime5Min30sec();
+  Task IncomeTick();
+  Task FoundGemCycle();
 
   void Start() override;
   void Update() override;  // the frame handler
@@ -132,7 +131,7 @@ class InstateManager : public Component, public DailyClaims {
   void Tap();
   void ChangeStage(std::int32_t stage);
   void ClaimMission(bool& claimed, DailyMission mission, std::int32_t count);
-  void ResetDaillyInfo();
+  void ClearMissionClaims();
   void WriteStatusPanel();
   std::string StatusPanelText(std::int64_t gold) const;
   void WriteMissionRows();

@@ -38,7 +38,7 @@ void ProducerRow::Buy() {
     // the balance always equals the sum of the yields the rows show.
     UpdateCost();
     terms.total = SaturatingAdd(terms.total, terms.yield);
-    if (instateManager != nullptr) instateManager->ParticleManager();
+    if (instateManager != nullptr) instateManager->Celebrate();
   }
   Uiupdate();
   data_.SaveProducer(terms.key, {level, isPurchased});
