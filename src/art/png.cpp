@@ -178,7 +178,9 @@ bool WritePngBytes(const std::filesystem::path& file, const std::vector<std::uin
   // A name of this process's own, so that two games filling one cache never
   // write into the same file; the rename makes the picture appear whole.
   std::filesystem::path temporary = file;
-  temporary += "." + std::to_string(::getpid()) + ".part";
+  temporary += ".";
+  temporary += std::to_string(::getpid());
+  temporary += ".part";
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

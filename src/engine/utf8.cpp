@@ -113,7 +113,10 @@ std::string Excerpt(std::string_view text, std::size_t most) {
 
 std::string Quote(std::string_view text, std::size_t most) {
   const std::string_view shown = FirstCharacters(text, most);
-  return "\"" + Printable(shown) + "\"" + (shown.size() < text.size() ? "..." : "");
+  std::string quoted = "\"";
+  quoted.append(Printable(shown)).append("\"");
+  if (shown.size() < text.size()) quoted.append("...");
+  return quoted;
 }
 
 }  // namespace cavetap

@@ -128,7 +128,7 @@ void Feedback::TapPaid(Vec3 screenPoint, std::int64_t gold, bool critical) {
   Flight& flight = FreeNumber();
   const Point2 finger = ToReference(screenPoint);
   flight.from = {finger.x, finger.y - kAboveFinger};
-  ShowNumber(flight, "+" + FormatGold(gold, texts), critical);
+  ShowNumber(flight, std::string("+").append(FormatGold(gold, texts)), critical);
 }
 
 void Feedback::Announce(Point2 at, const std::string& text) {

@@ -20,7 +20,7 @@ constexpr Color kClaimableTint{255, 255, 255, 255};
 constexpr Color kClaimableText{0x2B, 0x1A, 0x08, 255};
 constexpr Color kCountingText{255, 255, 255, 255};
 
-std::string TwoDigits(std::int32_t n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+std::string TwoDigits(std::int32_t n) { return std::string(n < 10 ? "0" : "").append(std::to_string(n)); }
 
 }  // namespace
 

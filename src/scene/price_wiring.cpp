@@ -38,7 +38,12 @@ PriceTags::Tag MakeTag(GameObject& parent, std::string name) {
   auto& label = tag.AddChild("Label").Add<Label>();
   label.fontSize = 17;
   label.wrap = false;
-  return {std::move(name), &tag, &label, &icon};
+  PriceTags::Tag made;
+  made.name = std::move(name);
+  made.tag = &tag;
+  made.label = &label;
+  made.icon = &icon;
+  return made;
 }
 
 // The lock on a button whose requirement is not met yet.

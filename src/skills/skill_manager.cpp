@@ -418,7 +418,7 @@ void SkillManager::LightRecharge(bool lit) {
 void SkillManager::ShowVideoPaid(const GameObject* card, std::int64_t gold) {
   if (feedback == nullptr || card == nullptr) return;
   const Point2 at = Feedback::CentreOf(*card);
-  feedback->Announce(at, "+" + FormatGold(gold, texts));
+  feedback->Announce(at, std::string("+").append(FormatGold(gold, texts)));
   feedback->CoinsFrom(at);
 }
 

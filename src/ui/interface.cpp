@@ -452,7 +452,7 @@ void Interface::OfferWelcomeBack() {
     SetText(startAd, localManage->watchsFN);
     SetText(startpanelTitle, localManage->startqFN);
   }
-  SetText(startpanelInfo, "+" + FormatGold(AwayIncome() / 4, localManage));
+  SetText(startpanelInfo, std::string("+").append(FormatGold(AwayIncome() / 4, localManage)));
   SetText(startpanelAway, AwaySummary());
   SetAdPurpose(AdPurpose::WelcomeBack);
 }
@@ -499,14 +499,14 @@ void Interface::ShowBoxReward() {
   if (greenOrRedRate == 2) {
     redGemRandomRate = Draw(random, rewards.boxGems);
     data_.Gem = SaturatingAdd32(data_.Gem, redGemRandomRate);
-    SetText(startpanelInfo, "+" + FormatN0(redGemRandomRate, localManage));
+    SetText(startpanelInfo, std::string("+").append(FormatN0(redGemRandomRate, localManage)));
     ShowIcon(true);
     if (feedback != nullptr) feedback->CoinsFromPointer(Feedback::Counter::Gems);
   } else {
     greenGemRandomRate = Draw(random, rewards.boxGoldTaps);
     const std::int64_t gold = SaturatingMul(data_.GoldPerClick, greenGemRandomRate);
     data_.Gold = SaturatingAdd(data_.Gold, gold);
-    SetText(startpanelInfo, "+" + FormatGold(gold, localManage));
+    SetText(startpanelInfo, std::string("+").append(FormatGold(gold, localManage)));
     ShowIcon(false);
     if (feedback != nullptr) feedback->CoinsFromPointer();
   }
@@ -522,7 +522,7 @@ void Interface::ShowVideoPaid(std::int64_t gold) {
   if (feedback == nullptr || getGempanel == nullptr) return;
   // From the middle of the reward panel the video closed over.
   const Point2 at = Feedback::CentreOf(*getGempanel);
-  feedback->Announce(at, "+" + FormatGold(gold, localManage));
+  feedback->Announce(at, std::string("+").append(FormatGold(gold, localManage)));
   feedback->CoinsFrom(at);
 }
 
@@ -538,7 +538,8 @@ void Interface::FindGetgem() {
   if (localManage != nullptr) SetText(findAd, localManage->watchsFN);
   ranNumb0 = Draw(engine().random(), data_.rules().rewards.foundGemTaps);
   if (localManage != nullptr) SetText(startpanelTitle, localManage->findgemaFN);
-  SetText(startpanelInfo, "+" + FormatGold(SaturatingMul(data_.GoldPerClick, ranNumb0), localManage));
+  const std::int64_t gold = SaturatingMul(data_.GoldPerClick, ranNumb0);
+  SetText(startpanelInfo, std::string("+").append(FormatGold(gold, localManage)));
   SetAdPurpose(AdPurpose::FoundGem);
 }
 

@@ -49,8 +49,11 @@ TEST_F(FeedbackTest, ATapShowsWhatItPaidInThePlayersNumbersAndACriticalOneIsWarm
     EXPECT_EQ(Ask(game, "field Feedback.numbersShown"), "1") << c.shown;
     EXPECT_EQ(Ask(game, "text Feedback.numberTexts[0]"), c.shown);
     const std::string colour = Ask(game, "color Feedback.numberTexts[0]");
-    if (c.critical == 0) plainColour = colour;
-    if (c.critical != 0) EXPECT_NE(colour, plainColour) << "a critical tap's number looks like any other";
+    if (c.critical == 0) {
+      plainColour = colour;
+    } else {
+      EXPECT_NE(colour, plainColour) << "a critical tap's number looks like any other";
+    }
   }
 }
 
