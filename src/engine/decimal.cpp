@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/portable_decimal.h"
+
 namespace cavetap {
 namespace {
 
@@ -32,7 +34,17 @@ std::optional<T> ParseWhole(std::string_view text, std::chars_format format) {
     (void)format;
     result = std::from_chars(text.data(), end, value);
   } else {
+#if defined(__cpp_lib_to_chars)
     result = std::from_chars(text.data(), end, value, format);
+#else
+    // A C++ library without floating-point from_chars (the web's); only the fixed format is read.
+    (void)format;
+    if constexpr (std::is_same_v<T, float>) {
+      return ReadFixedFloat(text);
+    } else {
+      return ReadFixedDouble(text);
+    }
+#endif
   }
   if (result.ec != std::errc() || result.ptr != end) return std::nullopt;
   return value;
@@ -100,9 +112,13 @@ std::string FormatTwoDigits(std::int64_t value) {
 }
 
 std::string FormatFloat(float value) {
+#if defined(__cpp_lib_to_chars)
   char buffer[64];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
   return std::string(buffer, result.ptr);
+#else
+  return ShortestFloatText(value);
+#endif
 }
 
 }  // namespace cavetap

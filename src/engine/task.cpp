@@ -60,7 +60,7 @@ void Sequences::Resume(Phase phase, const FrameClock& clock) {
   // Sequences started while these run are appended and wait for their own turn.
   const std::size_t count = tasks_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    const Task::Handle handle = tasks_[i].handle_;
+    Task::Handle handle = tasks_[i].handle_;
     if (handle.done() || handle.promise().cancelled || !Due(handle.promise(), phase, clock)) continue;
     handle.resume();
     if (!handle.done()) Schedule(handle.promise(), clock);

@@ -29,7 +29,7 @@ Rule RuleOf(int language) { return language >= 0 && language < kLanguageCount ? 
 }  // namespace
 
 std::optional<PluralCategory> PluralCategoryNamed(std::string_view name) {
-  const auto found = std::ranges::find(kPluralCategoryNames, name);
+  const auto found = std::find(kPluralCategoryNames.begin(), kPluralCategoryNames.end(), name);
   if (found == kPluralCategoryNames.end()) return std::nullopt;
   return static_cast<PluralCategory>(found - kPluralCategoryNames.begin());
 }

@@ -79,7 +79,7 @@ CountWord FormsFor(int language, const GivenForms& given, const std::string& eng
   // Every rule has an "other" form, even where whole numbers never take it.
   for (const auto& [name, text] : given) {
     const auto category = PluralCategoryNamed(name);
-    const bool used = category && (*category == PluralCategory::Other || std::ranges::find(categories, *category) !=
+    const bool used = category && (*category == PluralCategory::Other || std::find(categories.begin(), categories.end(), *category) !=
                                                                               categories.end());
     if (!used) unused.push_back(name);
   }

@@ -363,7 +363,7 @@ Task SkillManager::RechargeCooldown() { return RunCooldown(RechargeSpec()); }
 
 Task SkillManager::RunCooldown(Cooldown cooldown) {
   // One sequence per cool-down: a second start while it runs changes nothing.
-  if (std::ranges::find(running_, cooldown.timer) != running_.end()) co_return;
+  if (std::find(running_.begin(), running_.end(), cooldown.timer) != running_.end()) co_return;
   running_.push_back(cooldown.timer);
   struct Running {
     std::vector<SavedFloat DataController::*>& all;
