@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <optional>
 
 #include "audio/synth_math.h"
 
@@ -107,39 +109,55 @@ class NoteCache {
   std::uint64_t mixes_ = 0;
 };
 
-void PlayTrack(const Song& song, const Track& track, std::vector<double>& loop) {
-  const std::size_t step = StepSamples(song);
-  const int stepsPerChord = song.stepsPerBeat * song.beatsPerChord;
-  NoteCache notes(track, track.hold * 60.0 / song.tempo);
-  Walk walk(song, track);
-  std::size_t arpeggio = 0;
-  for (int repeat = 0; repeat < song.repeats; ++repeat) {
-    for (std::size_t c = 0; c < song.chords.size(); ++c) {
-      const auto& chord = song.chords[c];
-      for (int s = 0; s < stepsPerChord; ++s) {
-        const std::size_t index = (repeat * song.chords.size() + c) * stepsPerChord + s;
-        if (track.pattern[index % track.pattern.size()] != 'x') continue;
-        if (repeat < track.from || repeat >= track.to || chord.empty()) continue;
-        const std::size_t start = index * step;
-        switch (track.role) {
-          case Role::Chord:
-            for (const double note : chord) notes.Mix(Octaves(note, track.octave), start, loop);
-            break;
-          case Role::Bass:
-            notes.Mix(Octaves(chord.front(), track.octave), start, loop);
-            break;
-          case Role::Arpeggio:
-            if (s == 0) arpeggio = 0;
-            notes.Mix(Octaves(chord[arpeggio++ % chord.size()], track.octave), start, loop);
-            break;
-          case Role::Melody:
-            if (const double note = walk.Next(chord, s == 0); note > 0) notes.Mix(Octaves(note, track.octave), start, loop);
-            break;
-        }
+// One track played chord by chord, so that a song can be made a slice at a time.
+class TrackPlayer {
+ public:
+  TrackPlayer(const Song& song, const Track& track)
+      : song_(song), track_(track), notes_(track, track.hold * 60.0 / song.tempo), walk_(song, track) {}
+  // Plays the next chord; false when the track is over.
+  bool PlayChord(std::vector<double>& loop) {
+    if (repeat_ >= song_.repeats || song_.chords.empty()) return false;
+    const std::size_t step = StepSamples(song_);
+    const int stepsPerChord = song_.stepsPerBeat * song_.beatsPerChord;
+    const std::size_t c = chord_;
+    const auto& chord = song_.chords[c];
+    for (int s = 0; s < stepsPerChord; ++s) {
+      const std::size_t index = (repeat_ * song_.chords.size() + c) * stepsPerChord + s;
+      if (track_.pattern[index % track_.pattern.size()] != 'x') continue;
+      if (repeat_ < track_.from || repeat_ >= track_.to || chord.empty()) continue;
+      const std::size_t start = index * step;
+      switch (track_.role) {
+        case Role::Chord:
+          for (const double note : chord) notes_.Mix(Octaves(note, track_.octave), start, loop);
+          break;
+        case Role::Bass:
+          notes_.Mix(Octaves(chord.front(), track_.octave), start, loop);
+          break;
+        case Role::Arpeggio:
+          if (s == 0) arpeggio_ = 0;
+          notes_.Mix(Octaves(chord[arpeggio_++ % chord.size()], track_.octave), start, loop);
+          break;
+        case Role::Melody:
+          if (const double note = walk_.Next(chord, s == 0); note > 0) notes_.Mix(Octaves(note, track_.octave), start, loop);
+          break;
       }
     }
+    if (++chord_ == song_.chords.size()) {
+      chord_ = 0;
+      ++repeat_;
+    }
+    return repeat_ < song_.repeats;
   }
-}
+
+ private:
+  const Song& song_;
+  const Track& track_;
+  NoteCache notes_;
+  Walk walk_;
+  std::size_t arpeggio_ = 0;
+  int repeat_ = 0;
+  std::size_t chord_ = 0;
+};
 
 // The echo, run round the loop until its state at the seam is what the loop leaves it.
 void EchoRound(const Echo& echo, double tempo, std::vector<double>& loop) {
@@ -177,12 +195,43 @@ std::size_t SongSamples(const Song& song) {
   return steps * StepSamples(song);
 }
 
-Clip RenderSong(const Song& song) {
-  std::vector<double> loop(SongSamples(song), 0.0);
-  for (const Track& track : song.tracks) PlayTrack(song, track, loop);
-  EchoRound(song.echo, song.tempo, loop);
-  RemoveOffset(loop);
-  return MakeClip(std::move(loop), song.level, song.peak, true);
+struct SongMaker::Progress {
+  explicit Progress(const Song& song) : song(song), loop(SongSamples(song), 0.0) {}
+  Song song;
+  std::vector<double> loop;
+  std::size_t track = 0;
+  std::optional<TrackPlayer> player;
+};
+
+SongMaker::SongMaker(const Song& song) : progress_(std::make_unique<Progress>(song)) {}
+SongMaker::~SongMaker() = default;
+SongMaker::SongMaker(SongMaker&&) noexcept = default;
+SongMaker& SongMaker::operator=(SongMaker&&) noexcept = default;
+
+bool SongMaker::Step() {
+  if (!progress_) return true;
+  Progress& p = *progress_;
+  if (p.track < p.song.tracks.size()) {
+    if (!p.player) p.player.emplace(p.song, p.song.tracks[p.track]);
+    if (!p.player->PlayChord(p.loop)) {
+      p.player.reset();
+      ++p.track;
+    }
+    return false;
+  }
+  EchoRound(p.song.echo, p.song.tempo, p.loop);
+  RemoveOffset(p.loop);
+  clip_ = MakeClip(std::move(p.loop), p.song.level, p.song.peak, true);
+  progress_.reset();
+  return true;
 }
+
+Clip SongMaker::Take() {
+  while (!Step()) {
+  }
+  return std::move(clip_);
+}
+
+Clip RenderSong(const Song& song) { return SongMaker(song).Take(); }
 
 }  // namespace cavetap::audio

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,5 +51,24 @@ struct Song {
 // The loop's length in samples: a whole number of steps.
 std::size_t SongSamples(const Song& song);
 Clip RenderSong(const Song& song);
+
+// A song made a small step at a time (one chord of one track a step, then the
+// echo and the levels), for a thread that must not stall: the same clip as RenderSong.
+class SongMaker {
+ public:
+  explicit SongMaker(const Song& song);
+  ~SongMaker();
+  SongMaker(SongMaker&&) noexcept;
+  SongMaker& operator=(SongMaker&&) noexcept;
+  // One step; true once the clip is made.
+  bool Step();
+  // The clip, made to the end first if it is not yet.
+  Clip Take();
+
+ private:
+  struct Progress;
+  std::unique_ptr<Progress> progress_;
+  Clip clip_;
+};
 
 }  // namespace cavetap::audio

@@ -58,18 +58,11 @@ SdlAudio::SdlAudio(Log& log, audio::SoundRecipes recipes) : log_(log) {
 
 void SdlAudio::MakeTunes() {
   if (songs_.empty()) return;
-  // One thread, one tune after the other: only one is ever half made.
-  music_.push_back(std::async(std::launch::async, [songs = std::exchange(songs_, {})] {
-    audio::SoundLibrary tunes;
-    for (const auto& [name, song] : songs) tunes.emplace(name, audio::RenderSong(song));
-    return tunes;
-  }));
+  music_ = std::make_unique<TuneMaking>(std::exchange(songs_, {}));
 }
 
 SdlAudio::~SdlAudio() {
-  for (auto& tune : music_) {
-    if (tune.valid()) tune.wait();
-  }
+  music_.reset();
   Mix_HaltChannel(-1);
   Mix_SetPostMix(nullptr, nullptr);
   Mix_CloseAudio();
@@ -89,14 +82,10 @@ void SdlAudio::AddSounds(audio::SoundLibrary library) {
 }
 
 void SdlAudio::CollectTunes(bool wait) {
-  bool arrived = false;
-  for (auto& tune : music_) {
-    if (!tune.valid()) continue;
-    if (!wait && tune.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
-    AddSounds(tune.get());
-    arrived = true;
-  }
-  if (!arrived) return;
+  if (!music_) return;
+  audio::SoundLibrary arrived = music_->Collect(wait);
+  if (arrived.empty()) return;
+  AddSounds(std::move(arrived));
 #if defined(__GLIBC__)
   // What the tunes were made in (tens of megabytes, on the thread's own heap) goes back to the system.
   malloc_trim(0);

@@ -1,7 +1,6 @@
 // SdlAudio: the desktop's sound device, over SDL2_mixer. It makes every clip
-// of the game's sound recipes once (the effects at once, the longer music on a
-// thread of its own once MakeTunes says so, one tune after the other, each
-// starting when ready), plays voices on mixer channels with
+// of the game's sound recipes once (the effects at once, the longer music once
+// MakeTunes says so, one tune after the other (TuneMaking), each starting when ready), plays voices on mixer channels with
 // the gain of their bus applied to each sample: a ramp across one buffer when
 // it changes, so a slider never crackles, and likewise a tune fades in over
 // its first buffer and every stopped voice fades out over one, so nothing
@@ -15,7 +14,6 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
-#include <future>
 #include <map>
 #include <memory>
 #include <set>
@@ -23,6 +21,7 @@
 #include <vector>
 
 #include "audio/sound_library.h"
+#include "desktop/tune_making.h"
 #include "engine/audio_playback.h"
 #include "engine/log.h"
 
@@ -94,7 +93,7 @@ class SdlAudio final : public AudioPlayback {
   Log& log_;
   std::map<std::string, Sound, std::less<>> sounds_;
   std::map<std::string, audio::Song> songs_;              // the tunes' recipes, until MakeTunes
-  std::vector<std::future<audio::SoundLibrary>> music_;  // the tunes, while they are being made
+  std::unique_ptr<TuneMaking> music_;                     // the tunes, while they are being made
   std::set<std::string, std::less<>> comingTunes_;      // and their names
   std::vector<Request> requests_;           // asked for since the last commit
   std::vector<Request> waiting_;            // plays of tunes not yet made
