@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string_view>
 
+#include "desktop/frame_pump.h"
 #include "desktop/hotkeys.h"
 #include "desktop/sdl_audio.h"
 #include "desktop/window_stop.h"
@@ -72,7 +74,10 @@ class Loop {
   Loop(Engine& engine, SDL_Window* window, SDL_Renderer* renderer, SceneView& view)
       : engine_(engine), window_(window), renderer_(renderer), view_(view) {}
 
-  void Run();
+  // Fits the picture to the window, before the first frame.
+  void Start();
+  // One turn of the loop: events, a frame, the picture; false once the game is over.
+  bool Turn(FrameTurn turn);
 
  private:
   void FitScreen();
@@ -95,6 +100,8 @@ class Loop {
   SceneView& view_;
   bool quit_ = false;
   bool dirty_ = true;  // something happened that may change the picture
+  bool moving_ = true;
+  bool breathing_ = false;
   double last_ = 0;    // when the last frame ran
 };
 
@@ -225,42 +232,43 @@ void Loop::Handle(const SDL_Event& event) {
   }
 }
 
-void Loop::Run() {
+void Loop::Start() {
   FitScreen();
   last_ = Seconds();
-  bool moving = true;
-  bool breathing = false;
-  while (!quit_ && !WindowStop::Requested() && engine_.running()) {
-    SDL_Event event;
-    // While nothing moves, sleep until something happens or the game's next tick
-    // is due; while the picture only breathes, until its next breath.
-    const int sleep = breathing ? kBreathingFrameMilliseconds : kIdleWakeMilliseconds;
-    if (!moving && !view_.holding() && SDL_WaitEventTimeout(&event, sleep) != 0) Handle(event);
-    while (SDL_PollEvent(&event) != 0) Handle(event);
-    if (quit_ || WindowStop::Requested()) break;
+}
 
-    const double now = Seconds();
-    RunFrame();
-    if (!engine_.running()) break;  // the game quit from inside (the exit panel)
-    if (auto problem = view_.Sync()) {
-      engine_.log().Warning(*problem);
-    }
-    const bool changed = view_.Prepare(static_cast<float>(engine_.time().DeltaTime()));
-    if (changed) {
-      view_.Draw();
-      Present();
-      // The first picture is up: the tunes are made now, not before it.
-      if (auto* sound = dynamic_cast<SdlAudio*>(engine_.audio().playback())) sound->MakeTunes();
-    }
-    moving = view_.renderer().animating() || view_.renderer().changedBeyondBreath() || dirty_;
-    breathing = view_.renderer().pulsing();
-    dirty_ = false;
-    // Without vsync (the software renderer), a moving picture must not spin the processor.
-    const double spent = Seconds() - now;
-    if (moving && spent < kShortestFrameSeconds) {
-      SDL_Delay(static_cast<Uint32>((kShortestFrameSeconds - spent) * 1000));
-    }
+bool Loop::Turn(FrameTurn turn) {
+  if (quit_ || WindowStop::Requested() || !engine_.running()) return false;
+  SDL_Event event;
+  // While nothing moves, sleep until something happens or the game's next tick
+  // is due; while the picture only breathes, until its next breath.
+  const int sleep = breathing_ ? kBreathingFrameMilliseconds : kIdleWakeMilliseconds;
+  if (turn.maySleep && !moving_ && !view_.holding() && SDL_WaitEventTimeout(&event, sleep) != 0) Handle(event);
+  while (SDL_PollEvent(&event) != 0) Handle(event);
+  if (quit_ || WindowStop::Requested()) return false;
+
+  const double now = Seconds();
+  RunFrame();
+  if (!engine_.running()) return false;  // the game quit from inside (the exit panel)
+  if (auto problem = view_.Sync()) {
+    engine_.log().Warning(*problem);
   }
+  const bool changed = view_.Prepare(static_cast<float>(engine_.time().DeltaTime()));
+  if (changed) {
+    view_.Draw();
+    Present();
+    // The first picture is up: the tunes are made now, not before it.
+    if (auto* sound = dynamic_cast<SdlAudio*>(engine_.audio().playback())) sound->MakeTunes();
+  }
+  moving_ = view_.renderer().animating() || view_.renderer().changedBeyondBreath() || dirty_;
+  breathing_ = view_.renderer().pulsing();
+  dirty_ = false;
+  // Without vsync (the software renderer), a moving picture must not spin the processor.
+  const double spent = Seconds() - now;
+  if (turn.maySleep && moving_ && spent < kShortestFrameSeconds) {
+    SDL_Delay(static_cast<Uint32>((kShortestFrameSeconds - spent) * 1000));
+  }
+  return !quit_ && !WindowStop::Requested() && engine_.running();
 }
 
 }  // namespace
@@ -331,22 +339,37 @@ int RunGameWindow(Engine& engine, const LayoutBook& layout, const WindowOptions&
     return 1;
   }
   engine.log().Info(chosen.said);
-  {
-    SceneView view(engine, layout, *fonts, renderer, sprites);
-    if (auto problem = view.Sync()) {
-      error = *problem;
-    } else {
-      Loop(engine, window, renderer, view).Run();
-    }
+  // What the frames need lives until the last of them: on the desktop until
+  // PumpFrames returns, in a browser until the page closes.
+  struct Session {
+    std::optional<FontBook> fonts;
+    SDL_Window* window;
+    SDL_Renderer* renderer;
+    std::unique_ptr<SceneView> view;
+    std::unique_ptr<Loop> loop;
+    std::string error;
+  };
+  auto session = std::make_shared<Session>(Session{std::move(fonts), window, renderer, nullptr, nullptr, {}});
+  session->view = std::make_unique<SceneView>(engine, layout, *session->fonts, renderer, sprites);
+  if (auto problem = session->view->Sync()) {
+    session->error = *problem;
+  } else {
+    session->loop = std::make_unique<Loop>(engine, window, renderer, *session->view);
+    session->loop->Start();
   }
-  WindowStop::Quitting();
-  WriteGeometry(options.geometryFile, window);
-  // Closing the window is the application quitting: quit steps, then the store synced.
-  engine.Quit();
-  fonts.reset();
-  SDL_DestroyRenderer(renderer);
-  SDL_DestroyWindow(window);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  PumpFrames([session](FrameTurn turn) { return session->loop && session->loop->Turn(turn); },
+             [session, &engine, geometryFile = options.geometryFile] {
+               session->loop.reset();
+               session->view.reset();
+               WriteGeometry(geometryFile, session->window);
+               // Closing the window is the application quitting: quit steps, then the store synced.
+               engine.Quit();
+               session->fonts.reset();
+               SDL_DestroyRenderer(session->renderer);
+               SDL_DestroyWindow(session->window);
+               SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+             });
+  error = session->error;
   return error.empty() ? 0 : 1;
 }
 

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "desktop/backups.h"
+#include "desktop/durable_files.h"
 #include "desktop/store_location.h"
 #include "engine/log.h"
 
@@ -278,6 +279,7 @@ bool SqliteStore::Persist(bool wiped, const std::vector<Write>& writes) {
   }
   if (commitsFailing()) log_.Info("Progress is saved again.");
   if (std::chrono::steady_clock::now() - lastSync_ >= kSyncInterval) Sync();
+  SavedFilesChanged();
   return true;
 }
 

@@ -35,6 +35,10 @@ void Worker::Work() {
   lock.unlock();  // what the dropped jobs hold goes without the lock
 }
 
+bool Worker::OnWorker() const { return std::this_thread::get_id() == thread_.get_id(); }
+
+void Worker::RunQueuedJobs() {}
+
 void Worker::Post(Job job) {
   {
     std::lock_guard lock(mutex_);

@@ -1,7 +1,9 @@
 // Worker: one thread of its own that runs queued jobs in turn, for the outside
 // services that answer on a thread of their own (the advertising service, the
 // cloud slots). Flush waits until every job queued so far has run, so that
-// what a caller sees next never depends on how fast the thread ran.
+// what a caller sees next never depends on how fast the thread ran. Where
+// there are no threads (the web page, worker_web.cpp) the jobs run in turn on
+// the one thread, between frames (RunQueuedJobs) or when a caller waits for them.
 #pragma once
 
 #include <condition_variable>
@@ -30,7 +32,10 @@ class Worker {
   // Runs `job` on the worker and returns once it has run (at once, from a job).
   void Run(Job job);
   // Whether the caller is a job of this worker.
-  bool OnWorker() const { return std::this_thread::get_id() == thread_.get_id(); }
+  bool OnWorker() const;
+  // Without threads, runs the jobs every worker has queued (the frame loop
+  // calls it between frames); with threads, nothing.
+  static void RunQueuedJobs();
 
  private:
   void Work();

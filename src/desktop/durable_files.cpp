@@ -1,0 +1,7 @@
+#include "desktop/durable_files.h"
+
+namespace cavetap {
+
+void SavedFilesChanged() {}
+
+}  // namespace cavetap

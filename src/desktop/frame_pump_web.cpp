@@ -1,0 +1,35 @@
+// The browser runs the frames: one per animation frame (requestAnimationFrame),
+// the workers' queued jobs after each, and the page stays responsive between.
+#include <emscripten.h>
+
+#include <memory>
+
+#include "desktop/frame_pump.h"
+#include "engine/worker.h"
+
+namespace cavetap {
+namespace {
+
+struct Pump {
+  std::function<bool(FrameTurn)> frame;
+  std::function<void()> finished;
+};
+
+void OneFrame(void* state) {
+  auto* pump = static_cast<Pump*>(state);
+  const bool going = pump->frame(FrameTurn{.maySleep = false});
+  Worker::RunQueuedJobs();
+  if (going) return;
+  emscripten_cancel_main_loop();
+  pump->finished();
+  delete pump;
+}
+
+}  // namespace
+
+void PumpFrames(std::function<bool(FrameTurn)> frame, std::function<void()> finished) {
+  auto* pump = new Pump{std::move(frame), std::move(finished)};
+  emscripten_set_main_loop_arg(&OneFrame, pump, 0, /*simulate_infinite_loop=*/0);
+}
+
+}  // namespace cavetap
