@@ -32,7 +32,7 @@ cavetap_web_library(PkgConfig::SDL2 FILES libSDL2_ttf.a libSDL2_image.a libSDL2.
                     INCLUDES "${sysroot}/include/SDL2" LINKS ZLIB::ZLIB)
 cavetap_web_library(PkgConfig::SDL2_MIXER FILES libSDL2_mixer.a INCLUDES "${sysroot}/include/SDL2"
                     LINKS PkgConfig::SDL2)
-cavetap_web_library(PkgConfig::UNIBREAK FILES libunibreak.a)
+add_library(PkgConfig::UNIBREAK INTERFACE IMPORTED GLOBAL)  # the web breaks lines by rules of its own
 add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 
 # nlohmann-json is headers only: the host's, seen through a folder of its own

@@ -4,19 +4,22 @@
 # worker and the icon). Usage:
 #   scripts/web.sh            install what is missing, build the libraries (once) and the page
 #   scripts/web.sh --serve    the same, then serve the page on http://localhost:8080/
+#   scripts/web.sh --test     the same, then play the page in headless Chromium (web/test/)
 # Everything comes from Debian: emscripten builds the game, and the libraries
 # it links (SDL2 with ttf, image and mixer, FreeType, HarfBuzz, libpng, zlib,
-# SQLite, libunibreak) are built from Debian's source packages into a sysroot
+# SQLite) are built from Debian's source packages into a sysroot
 # kept in build-web/sysroot until one of their versions changes.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="$root/build-web"
 serve=false
+testing=false
 for argument in "$@"; do
   case "$argument" in
     --serve) serve=true ;;
-    *) echo "usage: scripts/web.sh [--serve]" >&2; exit 2 ;;
+    --test) testing=true ;;
+    *) echo "usage: scripts/web.sh [--serve | --test]" >&2; exit 2 ;;
   esac
 done
 
@@ -26,6 +29,9 @@ sudo=()
 # --- what the build needs --------------------------------------------------
 packages=(emscripten nodejs cmake ninja-build pkg-config python3 python3-fonttools dpkg-dev tcl fonts-noto-cjk
           nlohmann-json3-dev brotli)
+# The page's tests: Debian's Chromium, driven by puppeteer-core from npm (which downloads no browser).
+[ "$testing" = false ] || packages+=(chromium)
+command -v npm >/dev/null || packages+=(npm)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
@@ -56,51 +62,53 @@ fi
 # in Debian's node folder, whichever node is first on the PATH.
 export NODE_PATH=/usr/share/nodejs
 export EMCC_SKIP_SANITY_CHECK=1
-# The game's libraries, never the host's, answer pkg-config.
-sysroot="$out/sysroot"
-export PKG_CONFIG_LIBDIR="$sysroot/lib/pkgconfig:$sysroot/share/pkgconfig"
-unset PKG_CONFIG_PATH
-
 # --- the libraries ---------------------------------------------------------
 sources=(zlib libpng1.6 freetype harfbuzz libsdl2 libsdl2-ttf libsdl2-image libsdl2-mixer sqlite3)
-# libunibreak breaks lines the way the desktop does, once the game uses it.
-if grep -qs unibreak "$root/CMakeLists.txt"; then sources+=(libunibreak); fi
+# (libunibreak, which the desktop breaks lines with, is not among them: the
+# archive does not serve its source; src/view/line_breaks_web.cpp stands in.)
 
 source_version() { apt-cache showsrc "$1" 2>/dev/null | sed -n 's/^Version: //p' | sort -V | tail -1; }
 recipe=1  # raised when a library is built differently
 key="$(echo "recipe $recipe"; for s in "${sources[@]}"; do echo "$s $(source_version "$s")"; done)"
+# The libraries are kept outside the work tree, so that every clone on the
+# machine (CI's too) builds them once for a set of versions.
+cache="${CAVETAP_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/cavetap-web}"
+work="$cache/$(echo "$key" | sha256sum | cut -c1-16)"
+sysroot="$work/sysroot"
+deps="$work/deps"
+# The game's libraries, never the host's, answer pkg-config.
+export PKG_CONFIG_LIBDIR="$sysroot/lib/pkgconfig:$sysroot/share/pkgconfig"
+unset PKG_CONFIG_PATH
 if [ -f "$sysroot/.key" ] && [ "$(cat "$sysroot/.key")" = "$key" ]; then
-  echo "The web libraries are built (build-web/sysroot)"
+  echo "The web libraries are built ($sysroot)"
 else
-  # A library is built again only when a version changed; one that failed is
-  # taken up again where the run stopped.
-  if [ ! -f "$out/deps/key" ] || [ "$(cat "$out/deps/key")" != "$key" ]; then
-    rm -rf "$sysroot" "$out/deps"
-    mkdir -p "$sysroot" "$out/deps/src"
-    (cd "$out/deps/src" && echo "Fetching the source packages: ${sources[*]}" &&
-       apt-get source -qq "${sources[@]}" >"$out/deps/apt-source.log" 2>&1) || { cat "$out/deps/apt-source.log"; exit 1; }
-    echo "$key" >"$out/deps/key"
+  # A library that failed is taken up again where the run stopped.
+  mkdir -p "$sysroot" "$deps/src"
+  if [ ! -f "$deps/fetched" ]; then
+    (cd "$deps/src" && echo "Fetching the source packages: ${sources[*]}" &&
+       apt-get source -qq "${sources[@]}" >"$deps/apt-source.log" 2>&1) || { cat "$deps/apt-source.log"; exit 1; }
+    touch "$deps/fetched"
   fi
-  dir() { find "$out/deps/src" -maxdepth 1 -type d -name "$1-[0-9]*" | head -1; }
-  done_already() { [ -f "$out/deps/$1.done" ]; }
+  dir() { find "$deps/src" -maxdepth 1 -type d -name "$1-[0-9]*" | head -1; }
+  done_already() { [ -f "$deps/$1.done" ]; }
   flags="-O2"
   cmake_lib() {  # NAME SOURCE_DIR [cmake arguments...]
     local name="$1" source="$2"
     shift 2
     done_already "$name" && return 0
     echo "Building $name for the web"
-    emcmake cmake -S "$source" -B "$out/deps/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    emcmake cmake -S "$source" -B "$deps/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_INSTALL_PREFIX="$sysroot" -DCMAKE_PREFIX_PATH="$sysroot" -DCMAKE_FIND_ROOT_PATH="$sysroot" \
-      -DBUILD_SHARED_LIBS=OFF -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" "$@" >"$out/deps/$name.log" 2>&1 &&
-      cmake --build "$out/deps/$name" >>"$out/deps/$name.log" 2>&1 &&
-      cmake --install "$out/deps/$name" >>"$out/deps/$name.log" 2>&1 || { tail -40 "$out/deps/$name.log"; exit 1; }
-    touch "$out/deps/$name.done"
+      -DBUILD_SHARED_LIBS=OFF -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" "$@" >"$deps/$name.log" 2>&1 &&
+      cmake --build "$deps/$name" >>"$deps/$name.log" 2>&1 &&
+      cmake --install "$deps/$name" >>"$deps/$name.log" 2>&1 || { tail -40 "$deps/$name.log"; exit 1; }
+    touch "$deps/$name.done"
   }
   # zlib: its configure script makes the static library alone.
   done_already zlib || { echo "Building zlib for the web" &&
     (cd "$(dir zlib)" && CFLAGS="$flags" emconfigure ./configure --static --prefix="$sysroot" &&
-       emmake make -j"$(nproc)" install) >"$out/deps/zlib.log" 2>&1 && touch "$out/deps/zlib.done"; } ||
-    { tail -40 "$out/deps/zlib.log"; exit 1; }
+       emmake make -j"$(nproc)" install) >"$deps/zlib.log" 2>&1 && touch "$deps/zlib.done"; } ||
+    { tail -40 "$deps/zlib.log"; exit 1; }
   cmake_lib libpng "$(dir libpng1.6)" -DPNG_SHARED=OFF -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
     -DPNG_HARDWARE_OPTIMIZATIONS=OFF -DZLIB_ROOT="$sysroot" -Dld-version-script=OFF
   cmake_lib freetype "$(dir freetype)" -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON \
@@ -125,18 +133,11 @@ else
   # SQLite: the amalgamation is made on the host (it needs tclsh), then compiled
   # for one thread; one process holds the file, so the write-ahead log keeps
   # its index in memory (the browser's files have no shared memory).
-  done_already sqlite || { echo "Building SQLite for the web" && (mkdir -p "$out/deps/sqlite" && cd "$out/deps/sqlite" && "$(dir sqlite3)/configure" --disable-tcl >/dev/null &&
+  done_already sqlite || { echo "Building SQLite for the web" && (mkdir -p "$deps/sqlite" && cd "$deps/sqlite" && "$(dir sqlite3)/configure" --disable-tcl >/dev/null &&
      make sqlite3.c &&
      emcc $flags -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_LOCKING_MODE=1 -c sqlite3.c -o sqlite3.o &&
      emar rcs "$sysroot/lib/libsqlite3.a" sqlite3.o && cp sqlite3.h sqlite3ext.h "$sysroot/include/") \
-    >"$out/deps/sqlite.log" 2>&1 && touch "$out/deps/sqlite.done"; } || { tail -40 "$out/deps/sqlite.log"; exit 1; }
-  if [[ " ${sources[*]} " == *" libunibreak "* ]] && ! done_already unibreak; then
-    echo "Building libunibreak for the web"
-    (cd "$(dir libunibreak)" && { [ -x configure ] || NOCONFIGURE=1 ./autogen.sh; } &&
-       CFLAGS="$flags" emconfigure ./configure --disable-shared --enable-static --prefix="$sysroot" &&
-       emmake make -j"$(nproc)" install) >"$out/deps/unibreak.log" 2>&1 || { tail -40 "$out/deps/unibreak.log"; exit 1; }
-    touch "$out/deps/unibreak.done"
-  fi
+    >"$deps/sqlite.log" 2>&1 && touch "$deps/sqlite.done"; } || { tail -40 "$deps/sqlite.log"; exit 1; }
   echo "$key" >"$sysroot/.key"
   cd "$root"
 fi
@@ -145,9 +146,25 @@ fi
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+# The page's icons are the game's own, drawn by the desktop build's art generator.
+native="$root/build/cavetap"
+[ -x "$native" ] || "$root/scripts/setup.sh" "$root/build" >/dev/null
+mkdir -p "$out/site"
+for size in 192 512; do "$native" icon "$size" "$out/site/icon-$size.png"; done
 emcmake cmake -S "$root" -B "$out/game" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCAVETAP_WEB_SYSROOT="$sysroot" \
   -DCAVETAP_BENCH=OFF "${launcher[@]}" >/dev/null
 cmake --build "$out/game" --target cavetap_site
+
+if [ "$testing" = true ]; then
+  modules="$out/browser-test"
+  mkdir -p "$modules"
+  if ! cmp -s "$root/web/test/package.json" "$modules/package.json" || [ ! -d "$modules/node_modules/puppeteer-core" ]; then
+    cp "$root/web/test/package.json" "$modules/package.json"
+    (cd "$modules" && PUPPETEER_SKIP_DOWNLOAD=1 npm install --no-audit --no-fund --loglevel=error)
+  fi
+  cd "$out"
+  CAVETAP_TEST_MODULES="$modules/node_modules" node --test "$root"/web/test/*_test.mjs
+fi
 
 if [ "$serve" = true ]; then
   echo "Serving the game on http://localhost:8080/ (Ctrl-C stops)"

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Serves the built site for play: usage serve.py SITE PORT
+"""Serves the built site for play: usage serve.py SITE PORT (0: any free port, printed)
 
 A plain static server on localhost, as any static host would be; where the
 browser accepts it, a file's compressed copy (NAME.br, NAME.gz) is sent.
@@ -55,7 +55,7 @@ def main():
     site, port = sys.argv[1], int(sys.argv[2])
     handler = functools.partial(Handler, directory=site)
     with http.server.ThreadingHTTPServer(("127.0.0.1", port), handler) as server:
-        print(f"http://localhost:{port}/", flush=True)
+        print(f"http://localhost:{server.server_address[1]}/", flush=True)
         server.serve_forever()
 
 

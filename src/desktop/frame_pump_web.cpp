@@ -19,6 +19,8 @@ void OneFrame(void* state) {
   auto* pump = static_cast<Pump*>(state);
   const bool going = pump->frame(FrameTurn{.maySleep = false});
   Worker::RunQueuedJobs();
+  // The page counts the frames (its tests wait on them).
+  EM_ASM({ Module.cavetapFrames = (Module.cavetapFrames || 0) + 1; });
   if (going) return;
   emscripten_cancel_main_loop();
   pump->finished();
