@@ -23,7 +23,8 @@ set_property(TARGET cavetap_web APPEND PROPERTY LINK_DEPENDS ${CAVETAP_DATA_FILE
 target_link_options(cavetap_web PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sTOTAL_STACK=1048576
   -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js -sENVIRONMENT=web
-  -sEXPORTED_RUNTIME_METHODS=FS,callMain
+  -sEXPORTED_RUNTIME_METHODS=FS,callMain,UTF8ToString,stringToUTF8,lengthBytesUTF8
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   # What the web SDL calls from emscripten's own JavaScript library.
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/sdl-needs.json
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"

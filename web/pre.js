@@ -1,5 +1,6 @@
 // The page's side of the game: the saved game kept in IndexedDB, copied there
-// soon after each change and at once when the page is hidden or closed.
+// soon after each change and at once when the page is hidden or closed; and
+// what the page's tests may ask the game.
 var Module = typeof Module !== 'undefined' ? Module : {};
 
 (function () {
@@ -18,6 +19,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     last = Date.now();
     FS.syncfs(false, function (error) {
       copying = false;
+      Module.cavetapCopies = (Module.cavetapCopies || 0) + 1;
       if (error) console.warn('cavetap: the saved game could not be copied to the browser storage: ' + error);
       if (Module.onSaved) Module.onSaved(!error);
       if (pending) later();
@@ -37,6 +39,21 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   }
 
   Module.cavetapFilesChanged = later;
+  // What the game shows and keeps, for the page's tests: the buttons on screen
+  // (their centres in canvas pixels from the top left) and a stored value.
+  Module.cavetapButtons = function () {
+    return UTF8ToString(Module._cavetap_page_buttons()).split('\n').filter(Boolean).map(function (line) {
+      var parts = line.split(' ');
+      return { path: parts[0], operation: parts[1], x: Number(parts[2]), y: Number(parts[3]) };
+    });
+  };
+  Module.cavetapStored = function (key) {
+    var bytes = lengthBytesUTF8(key) + 1, text = _malloc(bytes);
+    stringToUTF8(key, text, bytes);
+    var answer = UTF8ToString(Module._cavetap_page_stored(text));
+    _free(text);
+    return answer;
+  };
   Module.cavetapSaveNow = now;
   document.addEventListener('visibilitychange', function () {
     if (document.visibilityState === 'hidden') now();

@@ -12,6 +12,7 @@
 
 #include "desktop/frame_pump.h"
 #include "desktop/hotkeys.h"
+#include "desktop/page_hooks.h"
 #include "desktop/sdl_audio.h"
 #include "desktop/window_stop.h"
 #include "engine/constants.h"
@@ -93,6 +94,8 @@ class Loop {
   void Present();
   // Window points to output pixels (they differ on a HiDPI screen).
   std::pair<float, float> ToOutput(int x, int y) const;
+  // A finger's place (fractions of the window) in output pixels.
+  std::pair<float, float> FingerAt(float x, float y) const;
 
   Engine& engine_;
   SDL_Window* window_;
@@ -102,6 +105,7 @@ class Loop {
   bool dirty_ = true;  // something happened that may change the picture
   bool moving_ = true;
   bool breathing_ = false;
+  std::optional<SDL_FingerID> finger_;  // the finger that is the pointer, while it is down
   double last_ = 0;    // when the last frame ran
 };
 
@@ -142,6 +146,12 @@ std::pair<float, float> Loop::ToOutput(int x, int y) const {
   return {static_cast<float>(x) * across, static_cast<float>(y) * down};
 }
 
+std::pair<float, float> Loop::FingerAt(float x, float y) const {
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  return {x * static_cast<float>(width), y * static_cast<float>(height)};
+}
+
 void Loop::Present() {
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.name != nullptr && std::string_view(info.name) == "software") {
@@ -169,7 +179,11 @@ void Loop::CatchUp() {
 
 void Loop::Handle(const SDL_Event& event) {
   dirty_ = true;
-  if (event.type == SDL_MOUSEBUTTONDOWN || (event.type == SDL_KEYDOWN && event.key.repeat == 0)) {
+  // A finger is the pointer; the mouse events SDL makes up from it are not a second one.
+  if ((event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) && event.button.which == SDL_TOUCH_MOUSEID) return;
+  if (event.type == SDL_MOUSEMOTION && event.motion.which == SDL_TOUCH_MOUSEID) return;
+  if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_FINGERDOWN ||
+      (event.type == SDL_KEYDOWN && event.key.repeat == 0)) {
     CatchUp();
     // The press meets the controls as they are now, even when several events came in one frame.
     if (!view_.Sync()) view_.Prepare(0);
@@ -208,6 +222,26 @@ void Loop::Handle(const SDL_Event& event) {
     case SDL_MOUSEBUTTONUP:
       if (event.button.button == SDL_BUTTON_LEFT) {
         const auto [x, y] = ToOutput(event.button.x, event.button.y);
+        view_.PointerUp(x, y, Seconds());
+      }
+      break;
+    case SDL_FINGERDOWN:
+      if (!finger_) {
+        finger_ = event.tfinger.fingerId;
+        const auto [x, y] = FingerAt(event.tfinger.x, event.tfinger.y);
+        view_.PointerDown(x, y, Seconds());
+      }
+      break;
+    case SDL_FINGERMOTION:
+      if (finger_ == event.tfinger.fingerId) {
+        const auto [x, y] = FingerAt(event.tfinger.x, event.tfinger.y);
+        view_.PointerMove(x, y, Seconds());
+      }
+      break;
+    case SDL_FINGERUP:
+      if (finger_ == event.tfinger.fingerId) {
+        finger_.reset();
+        const auto [x, y] = FingerAt(event.tfinger.x, event.tfinger.y);
         view_.PointerUp(x, y, Seconds());
       }
       break;
@@ -356,9 +390,11 @@ int RunGameWindow(Engine& engine, const LayoutBook& layout, const WindowOptions&
   } else {
     session->loop = std::make_unique<Loop>(engine, window, renderer, *session->view);
     session->loop->Start();
+    OfferToPage(&engine, session->view.get());
   }
   PumpFrames([session](FrameTurn turn) { return session->loop && session->loop->Turn(turn); },
              [session, &engine, geometryFile = options.geometryFile] {
+               OfferToPage(nullptr, nullptr);
                session->loop.reset();
                session->view.reset();
                WriteGeometry(geometryFile, session->window);

@@ -1,0 +1,7 @@
+#include "desktop/page_hooks.h"
+
+namespace cavetap {
+
+void OfferToPage(Engine*, SceneView*) {}
+
+}  // namespace cavetap

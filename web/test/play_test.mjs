@@ -1,0 +1,101 @@
+// A new game played in the page the way a player does it, with the mouse and
+// with a finger, then kept: across a reload, and across a browser killed
+// outright in the middle of play.
+import { test, after } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { frames, openBrowser, openGame, serveSite } from './harness.mjs';
+
+const server = await serveSite();
+after(() => server.stop());
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'cavetap-play-'));
+after(() => fs.rmSync(profile, { recursive: true, force: true }));
+
+// The buttons on screen, their centres in the page's pixels.
+async function buttons(page) {
+  return page.evaluate(() => {
+    const ratio = Module.canvas.width / Module.canvas.clientWidth;
+    return Module.cavetapButtons().map((b) => ({ ...b, x: b.x / ratio, y: b.y / ratio }));
+  });
+}
+
+async function press(page, operation, how = 'mouse') {
+  const found = (await buttons(page)).find((b) => b.operation === operation);
+  assert.ok(found, `no button for ${operation} on screen`);
+  if (how === 'touch') await page.touchscreen.tap(found.x, found.y);
+  else await page.mouse.click(found.x, found.y);
+  await frames(page, 20);
+}
+
+async function gold(page) {
+  const stored = await page.evaluate(() => Module.cavetapStored('gold'));
+  assert.match(stored, /^text -?\d+$/);
+  return Number(stored.slice(5));
+}
+
+// Waits until the page has copied the saved game to IndexedDB since now.
+async function saved(page) {
+  await page.evaluate(() => new Promise((done) => {
+    const before = Module.cavetapCopies || 0;
+    const check = () => ((Module.cavetapCopies || 0) > before ? done() : setTimeout(check, 20));
+    Module.cavetapSaveNow();
+    check();
+  }));
+}
+
+let browser = await openBrowser(profile);
+after(async () => { if (browser) await browser.close().catch(() => {}); });
+let game = await openGame(browser, server.url);
+
+test('the first start is chosen by a click, the intro paged, the cave opened and tapped by a finger, a building bought', async () => {
+  const { page } = game;
+  await press(page, 'LocalManage.LanguageEn');
+  for (let i = 0; i < 12 && (await buttons(page)).some((b) => b.operation === 'IntroScript.Nexts'); ++i) {
+    await press(page, 'IntroScript.Nexts');
+  }
+  await press(page, 'Interface.MenualButton');
+  await press(page, 'InstateManager.GroundUnlock1', 'touch');
+  await frames(page, 200);
+  await press(page, 'UnlockAnim.BottonFc', 'touch');
+  const before = await gold(page);
+  for (let i = 0; i < 5; ++i) {
+    await page.touchscreen.tap(270, 460);
+    await frames(page, 4);
+  }
+  assert.ok((await gold(page)) >= before + 5, 'five taps of a finger on the field pay five times');
+  await press(page, 'Interface.Createpn');
+  const beforeBuying = await gold(page);
+  await press(page, 'Buildbutton[0].PurchaseBuild', 'touch');
+  assert.ok((await gold(page)) < beforeBuying, 'the building was paid for');
+  assert.deepEqual(game.problems, []);
+});
+
+test('a reload shows the same gold', async () => {
+  const { page } = game;
+  await saved(page);
+  const kept = await gold(page);
+  await page.reload({ waitUntil: 'load' });
+  await page.waitForFunction(() => Module.cavetapFrames > 2, { timeout: 60000 });
+  const after = await gold(page);
+  assert.ok(after >= kept && after <= kept + 50, `${after} gold after the reload, ${kept} before`);
+});
+
+test('a browser killed in the middle of play keeps the progress of all but the last second', async () => {
+  const { page } = game;
+  for (let i = 0; i < 20; ++i) {
+    await page.touchscreen.tap(270, 460);
+    await frames(page, 3);
+  }
+  const kept = await gold(page);
+  await new Promise((done) => setTimeout(done, 1000));
+  for (let i = 0; i < 5; ++i) await page.touchscreen.tap(270, 460);  // what the kill may take with it
+  browser.process().kill('SIGKILL');
+  await new Promise((done) => browser.process().once('exit', done));
+  browser = await openBrowser(profile);
+  game = await openGame(browser, server.url);
+  const after = await gold(game.page);
+  assert.ok(after >= kept, `${after} gold after the kill, ${kept} a second before it`);
+  assert.deepEqual(game.problems, []);
+});
