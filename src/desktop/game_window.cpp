@@ -397,6 +397,7 @@ int RunGameWindow(Engine& engine, const LayoutBook& layout, const WindowOptions&
                OfferToPage(nullptr, nullptr);
                session->loop.reset();
                session->view.reset();
+               WindowStop::Quitting();
                WriteGeometry(geometryFile, session->window);
                // Closing the window is the application quitting: quit steps, then the store synced.
                engine.Quit();

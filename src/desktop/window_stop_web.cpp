@@ -8,5 +8,6 @@ WindowStop::WindowStop(Engine&) {}
 WindowStop::~WindowStop() = default;
 void WindowStop::WatchDisplay() {}
 bool WindowStop::Requested() { return false; }
+void WindowStop::Quitting() {}
 
 }  // namespace cavetap

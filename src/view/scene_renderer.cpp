@@ -995,7 +995,8 @@ void SceneRenderer::MakeAhead() {
   for (const Step& step : steps_) {
     if (step.kind != Step::Kind::Picture || step.version != 0) continue;
     auto* sprite = static_cast<SpritePicture*>(const_cast<void*>(step.key));
-    const auto [width, height] = DrawnSize(step.rect);
+    const auto drawn = DrawnSize(step.rect);
+    const auto width = drawn.first, height = drawn.second;  // plain names: the lambdas below take them
     const Color tint{step.color.r, step.color.g, step.color.b, 255};
     if (!sprite->real || width <= 0 || height <= 0 || width > kLargestPicture || height > kLargestPicture) continue;
     const bool made = std::any_of(sprite->sized.begin(), sprite->sized.end(), [&](const auto& sized) {
