@@ -26,7 +26,9 @@ constexpr std::array<std::string_view, kLanguageCount> kLanguageNames = {
 
 // The added controls' captions from the current texts, and the hide-all
 // switch shown only while the game itself is on screen: not under a dialog,
-// the first start's language choice, the intro or an unlock celebration.
+// the first start's language choice, the intro or an unlock celebration. The
+// tutorial's pointers wait while an intro or a celebration is placed over the
+// buttons they point at, and come once it is closed.
 class PlayerControls : public Component {
  public:
   PlayerControls(LocalManage& texts, Label& daily, GameObject& hide, GameObject& canvas)
@@ -55,6 +57,7 @@ class PlayerControls : public Component {
     shownDialogs_.clear();
     parents_.clear();
     animated_.clear();
+    pointers_ = nullptr;
     seenChildren_ = canvas_.children().size();
     for (const auto& child : canvas_.children()) {
       const std::string& name = child->name();
@@ -62,6 +65,7 @@ class PlayerControls : public Component {
         if (name == dialog) shownDialogs_.push_back(child.get());
       }
       if (name == "IntroParent" || name == "UnlockParent") parents_.push_back(child.get());
+      if (name == "TutorialArrows") pointers_ = child.get();
       if (name == "DetailPanel" || name == "Confirmation") {
         if (const auto* animator = child->Get<Animator>()) animated_.push_back(animator);
       }
@@ -70,16 +74,19 @@ class PlayerControls : public Component {
 
   void HideUnderDialogs() {
     if (canvas_.children().size() != seenChildren_) FindDialogs();
-    bool covered = false;
+    bool placed = false;
+    for (const GameObject* parent : parents_) placed = placed || !parent->children().empty();
+    bool covered = placed;
     for (const GameObject* dialog : shownDialogs_) covered = covered || dialog->activeSelf();
-    for (const GameObject* parent : parents_) covered = covered || !parent->children().empty();
     for (const Animator* animator : animated_) covered = covered || animator->GetBool("open");
     hide_.SetActive(!covered);
+    if (pointers_ != nullptr) pointers_->SetActive(!placed);
   }
 
   std::vector<const GameObject*> shownDialogs_;
   std::vector<const GameObject*> parents_;
   std::vector<const Animator*> animated_;
+  GameObject* pointers_ = nullptr;
   std::size_t seenChildren_ = static_cast<std::size_t>(-1);
   LocalManage& texts_;
   Label& daily_;

@@ -65,7 +65,7 @@ TEST_F(StagesTest, UnlockRemovesThePanelAndCelebrates) {
 }
 
 TEST_F(StagesTest, UnlockingTheFirstCaveMovesTheTutorialOnlyFromItsFirstStep) {
-  Script(game, "set TutoArrow 0\ncall InstateManager.GroundUnlock1");
+  Script(game, "set TutoArrow 0\ncall InstateManager.GroundUnlock1\nwait 1\ncall UnlockAnim.BottonFc\nwait 1");
   EXPECT_EQ(Script(game, "get TutoArrow\nshown InstateManager.startbutton0\nshown InstateManager.startbutton1"),
             "1\ntrue\nfalse\n");
   Script(game, "set GroundLevel 0\nset Gold 15000\nset TutoArrow 4\ncall InstateManager.GroundUnlock1");

@@ -43,6 +43,20 @@ TEST(PlayerControls, TheHideSwitchStaysAwayFromDialogs) {
   }
 }
 
+// One thing at a time: the tutorial's next pointer ("Open the Build menu")
+// waits under the first cave's celebration and comes once its OK is pressed.
+TEST(PlayerControls, TheTutorialsPointerWaitsUntilTheCelebrationIsClosed) {
+  ConsoleDriver game(testing::GameAt("2026-12-22T18:00:00"), testing::Data());
+  ASSERT_EQ(testing::Script(game, "set FirstlangsChecks 2\nreload\nset TutoArrow 0\n"
+                                  "call InstateManager.GroundUnlock1\nwait 1"),
+            "");
+  EXPECT_EQ(testing::Script(game, "get TutoArrow\nshown Interface.startbutton1"), "1\nfalse\n")
+      << "the pointer is not drawn under the celebration's OK";
+  ASSERT_EQ(testing::Script(game, "press Canvas/UnlockParent/UnlockCelebration/Close\nwait 1"), "");
+  EXPECT_EQ(testing::Ask(game, "shown Interface.startbutton1"), "true") << "the celebration closed";
+  EXPECT_TRUE(Lists(testing::Script(game, "buttons"), "Canvas/Menu/Build")) << "its button takes presses";
+}
+
 TEST(PlayerControls, TheStatisticsTabPeeksOutAndSlidesThePanelIn) {
   ConsoleDriver game(testing::GameAt("2026-12-22T18:00:00"), testing::Data());
   ASSERT_EQ(testing::Script(game, kPlayed), "");
