@@ -114,13 +114,13 @@ void RewardedVideos::Update() {
 void RewardedVideos::Grant() {
   switch (data_.adPurpose()) {
     case AdPurpose::Recharge:
-      if (skills != nullptr) skills->RechargeSkill();
+      if (skills != nullptr) skills->PayRechargeVideo();
       break;
     case AdPurpose::RandomBox:
-      if (skills != nullptr) skills->SkillAd();
+      if (skills != nullptr) skills->PayRandomBoxVideo();
       break;
     case AdPurpose::ShopBonus:
-      if (skills != nullptr) skills->GetAd();
+      if (skills != nullptr) skills->PayShopBonusVideo();
       break;
     case AdPurpose::WelcomeBack:
       if (videoRewards != nullptr) videoRewards->AdStartGem();

@@ -72,8 +72,8 @@ void SkillManager::Wake() {
 }
 
 void SkillManager::Start() {
-  SikillUi();
-  SkillLocal();
+  ShowPurchaseCovers();
+  WriteTexts();
   // Each cool-down resumes where it stands, or shows itself idle.
   for (Cooldown (SkillManager::*describe)() : kCooldowns) {
     Cooldown cooldown = (this->*describe)();
@@ -86,13 +86,13 @@ void SkillManager::Start() {
   }
 }
 
-void SkillManager::SikillUi() {
+void SkillManager::ShowPurchaseCovers() {
   ShowIfSet(purchase1pn, data_.PurchaseSkilltime == 0);
   ShowIfSet(purchase2pn, data_.PurchaseSkillclick == 0);
   ShowIfSet(purchase3pn, data_.PurchaseSkillcritical == 0);
 }
 
-void SkillManager::SkillLocal() {
+void SkillManager::WriteTexts() {
   if (texts == nullptr) return;
   const LocalManage& t = *texts;
   SetText(purInfoTx1, t.skillsecFfn + " 1500" + t.timessFN.For(1500));
@@ -117,79 +117,79 @@ void SkillManager::SkillLocal() {
 
 // ---- Buying and upgrading ----
 
-void SkillManager::SkillPurchaseTime() {
+void SkillManager::BuyTimeSkill() {
   if (data_.Gold < purchasCost1) return PlayIfSet(nopesd);
   data_.PurchaseSkilltime = 1;
   data_.Gold = SaturatingSub(data_.Gold, purchasCost1);
   ShowIfSet(purchase1pn, false);
   PlayIfSet(newcoinsd);
-  SkillLocal();
+  WriteTexts();
 }
 
-void SkillManager::SkillPurchaseClick() {
+void SkillManager::BuyTapSkill() {
   if (data_.Gold < purchasCost2) return PlayIfSet(nopesd);
   data_.PurchaseSkillclick = 1;
   data_.Gold = SaturatingSub(data_.Gold, purchasCost2);
   ShowIfSet(purchase2pn, false);
   PlayIfSet(newcoinsd);
-  SkillLocal();
+  WriteTexts();
 }
 
-void SkillManager::SkillPurchaseCritical() {
+void SkillManager::BuyCriticalSkill() {
   if (data_.Gold < purchasCost3) return PlayIfSet(nopesd);
   data_.PurchaseSkillcritical = 1;
   data_.Criticalclick = data_.rules().skills.criticalChanceBought;
   data_.Gold = SaturatingSub(data_.Gold, purchasCost3);
   ShowIfSet(purchase3pn, false);
   PlayIfSet(newcoinsd);
-  SkillLocal();
+  WriteTexts();
 }
 
-void SkillManager::UpgradeTime() {
+void SkillManager::UpgradeTimeSkill() {
   if (data_.Gem < upgradeCost1) {
     PlayIfSet(nopesd);
   } else {
     data_.SkillUp1 = SaturatingAdd32(data_.SkillUp1, 1);
     data_.Gem = SaturatingSub32(data_.Gem, upgradeCost1);
     PlayIfSet(newcoinsd);
-    SkillLocal();
+    WriteTexts();
   }
   engine().log().Info("SkillUp1");
 }
 
-void SkillManager::UpgradeClick() {
+void SkillManager::UpgradeTapSkill() {
   if (data_.Gem < upgradeCost2) return PlayIfSet(nopesd);
   data_.SkillUp2 = SaturatingAdd32(data_.SkillUp2, 75);
   data_.Gem = SaturatingSub32(data_.Gem, upgradeCost2);
   PlayIfSet(newcoinsd);
-  SkillLocal();
+  WriteTexts();
 }
 
-void SkillManager::UpgradeCritical() {
+void SkillManager::UpgradeCriticalSkill() {
   if (data_.Gem < upgradeCost3 || data_.Criticalclick == kMostCriticalChance) return PlayIfSet(nopesd);
   data_.Criticalclick = SaturatingAdd32(data_.Criticalclick, 2);
   data_.Gem = SaturatingSub32(data_.Gem, upgradeCost3);
   PlayIfSet(newcoinsd);
-  SkillLocal();
+  WriteTexts();
 }
 
 // ---- Using the skills ----
 
-void SkillManager::SkillTimeBt() {
+void SkillManager::UseTimeSkill() {
   PlayIfSet(newcoinsd);
   PlayIfSet(skillTimesd);
   if (instSecFx != nullptr && instParent != nullptr) scene().Instantiate(*instSecFx, *instParent);
-  StartSequence(Cooldown1());
+  StartSequence(TimeSkillCooldown());
 }
 
-void SkillManager::SkillClickBt() {
+void SkillManager::UseTapSkill() {
   PlayIfSet(newcoinsd);
   PlayIfSet(skillClicksd);
   if (instClickFx != nullptr && instParent != nullptr) scene().Instantiate(*instClickFx, *instParent);
-  StartSequence(Cooldown2());
+  StartSequence(TapSkillCooldown());
 }
 
-Task SkillManager::Sec300() {
+Task SkillManager::TimeSkillBurst() {
   const std::int64_t rate = data_.SkillUp1;
   for (int payment = 0; payment < 100; ++payment) {
     co_await WaitSeconds(0.04);
@@ -197,7 +197,7 @@ Task SkillManager::Sec300() {
   }
 }
 
-Task SkillManager::Click1000() {
+Task SkillManager::TapSkillBurst() {
   const std::int64_t perTap = data_.GoldPerClick;
   const std::int64_t high1 = SaturatingMul(20, perTap), low1 = SaturatingMul(10, perTap);
   const std::int64_t high2 = SaturatingMul(6, perTap), low2 = SaturatingMul(3, perTap);
@@ -215,28 +215,28 @@ Task SkillManager::Click1000() {
 
 // ---- Video rewards ----
 
-void SkillManager::RechargeSkill() {
+void SkillManager::PayRechargeVideo() {
   if (data_.TimeControl != 0) data_.TimeControl = static_cast<float>(coolCount1);
   if (data_.TimeControl2 != 0) data_.TimeControl2 = static_cast<float>(coolCount2);
   StartSequence(RechargeCooldown());
-  StartSequence(CooldownAllAds());
+  StartSequence(VideoOffersCooldown());
 }
 
-void SkillManager::GetAd() {
-  StartSequence(CooldownShop());
-  StartSequence(CooldownAllAds());
+void SkillManager::PayShopBonusVideo() {
+  StartSequence(ShopBonusCooldown());
+  StartSequence(VideoOffersCooldown());
   if (data_.TimeComtrolShop == 0) PlayIfSet(newcoinsd);
 }
 
-void SkillManager::SkillAd() {
-  StartSequence(Cooldown0());
-  StartSequence(CooldownAllAds());
+void SkillManager::PayRandomBoxVideo() {
+  StartSequence(RandomBoxCooldown());
+  StartSequence(VideoOffersCooldown());
   if (data_.TimeComtrolFree == 0) PlayIfSet(newcoinsd);
 }
 
-void SkillManager::cennectCoolAll() { StartSequence(CooldownAllAds()); }
+void SkillManager::StartVideoOffersCooldown() { StartSequence(VideoOffersCooldown()); }
 
-void SkillManager::AdblockTx() {
+void SkillManager::ShowOfferCooldowns() {
   const AdPurpose purpose = data_.adPurpose();
   const bool welcomeBack = purpose == AdPurpose::WelcomeBack && data_.TimeComtrolAdBlock != 0;
   const bool foundGem = purpose == AdPurpose::FoundGem && data_.TimeComtrolAdBlock != 0;
@@ -262,7 +262,7 @@ SkillManager::Cooldown SkillManager::AdsSpec() {
   return {&DataController::TimeComtrolAdBlock, coolAdblock, {txs.begin(), txs.end()},
                       [this] {
                         SetAdOffers(false);
-                        AdblockTx();
+                        ShowOfferCooldowns();
                         ShowIfSet(timeTx[0], true);
                         ShowIfSet(timeTx[2], true);
                         ShowIfSet(timeTx[3], true);
@@ -312,7 +312,7 @@ SkillManager::Cooldown SkillManager::TimeSkillSpec() {
                       [this] { SetButton(skillTime, false, kDimmedButton); },
                       [this, lightIfRechargeIdle] {
                         lightIfRechargeIdle();
-                        StartSequence(Sec300());
+                        StartSequence(TimeSkillBurst());
                       },
                       lightIfRechargeIdle,
                       [this] {
@@ -330,7 +330,7 @@ SkillManager::Cooldown SkillManager::TapSkillSpec() {
                       [this] { SetButton(skillClick, false, kDimmedButton); },
                       [this, lightIfRechargeIdle] {
                         lightIfRechargeIdle();
-                        StartSequence(Click1000());
+                        StartSequence(TapSkillBurst());
                       },
                       lightIfRechargeIdle,
                       [this] {
@@ -354,11 +354,11 @@ SkillManager::Cooldown SkillManager::RechargeSpec() {
                       }};
 }
 
-Task SkillManager::CooldownAllAds() { return RunCooldown(AdsSpec()); }
-Task SkillManager::CooldownShop() { return RunCooldown(ShopSpec()); }
-Task SkillManager::Cooldown0() { return RunCooldown(BoxSpec()); }
-Task SkillManager::Cooldown1() { return RunCooldown(TimeSkillSpec()); }
-Task SkillManager::Cooldown2() { return RunCooldown(TapSkillSpec()); }
+Task SkillManager::VideoOffersCooldown() { return RunCooldown(AdsSpec()); }
+Task SkillManager::ShopBonusCooldown() { return RunCooldown(ShopSpec()); }
+Task SkillManager::RandomBoxCooldown() { return RunCooldown(BoxSpec()); }
+Task SkillManager::TimeSkillCooldown() { return RunCooldown(TimeSkillSpec()); }
+Task SkillManager::TapSkillCooldown() { return RunCooldown(TapSkillSpec()); }
 Task SkillManager::RechargeCooldown() { return RunCooldown(RechargeSpec()); }
 
 Task SkillManager::RunCooldown(Cooldown cooldown) {
@@ -477,21 +477,25 @@ void SkillManager::Expose(Inspector& inspector) {
   const std::pair<const char*, CanvasGroup*> groups[] = {
       {"shopCan", shopCan}, {"skillCan", skillCan}, {"rechaCan", rechaCan}, {"startCan", startCan}, {"findCan", findCan}};
   for (const auto& [name, group] : groups) target.Widget(name, group ? &group->object() : nullptr);
-  target.Call("SkillPurchaseTime", [this] { SkillPurchaseTime(); })
-      .Call("SkillPurchaseClick", [this] { SkillPurchaseClick(); })
-      .Call("SkillPurchaseCritical", [this] { SkillPurchaseCritical(); })
-      .Call("UpgradeTime", [this] { UpgradeTime(); })
-      .Call("UpgradeClick", [this] { UpgradeClick(); })
-      .Call("UpgradeCritical", [this] { UpgradeCritical(); })
-      .Call("SkillTimeBt", PressOf(skillTime, [this] { SkillTimeBt(); }))
-      .Call("SkillClickBt", PressOf(skillClick, [this] { SkillClickBt(); }))
-      .Call("RechargeSkill", [this] { RechargeSkill(); })
-      .Call("SkillAd", [this] { SkillAd(); })
-      .Call("GetAd", [this] { GetAd(); })
-      .Call("cennectCoolAll", [this] { cennectCoolAll(); })
-      .Call("AdblockTx", [this] { AdblockTx(); })
-      .Call("SikillUi", [this] { SikillUi(); })
-      .Call("SkillLocal", [this] { SkillLocal(); });
+  // The two skill buttons take no press while their skill cools down.
+  target.Call("SkillTimeBt", PressOf(skillTime, [this] { UseTimeSkill(); }))
+      .Call("SkillClickBt", PressOf(skillClick, [this] { UseTapSkill(); }));
+  const std::pair<const char*, void (SkillManager::*)()> operations[] = {
+      {"SkillPurchaseTime", &SkillManager::BuyTimeSkill},
+      {"SkillPurchaseClick", &SkillManager::BuyTapSkill},
+      {"SkillPurchaseCritical", &SkillManager::BuyCriticalSkill},
+      {"UpgradeTime", &SkillManager::UpgradeTimeSkill},
+      {"UpgradeClick", &SkillManager::UpgradeTapSkill},
+      {"UpgradeCritical", &SkillManager::UpgradeCriticalSkill},
+      {"RechargeSkill", &SkillManager::PayRechargeVideo},
+      {"SkillAd", &SkillManager::PayRandomBoxVideo},
+      {"GetAd", &SkillManager::PayShopBonusVideo},
+      {"cennectCoolAll", &SkillManager::StartVideoOffersCooldown},
+      {"AdblockTx", &SkillManager::ShowOfferCooldowns},
+      {"SikillUi", &SkillManager::ShowPurchaseCovers},
+      {"SkillLocal", &SkillManager::WriteTexts},
+  };
+  for (const auto& [name, operation] : operations) target.Call(name, [this, call = operation] { (this->*call)(); });
 }
 
 }  // namespace cavetap

@@ -102,36 +102,36 @@ class SkillManager : public Component {
   // The gold ceiling (PayGold holds it): the tap skill pays only below it, like a tap.
   std::int64_t goldLimit;
 
-  void SkillPurchaseTime();
-  void SkillPurchaseClick();
-  void SkillPurchaseCritical();
-  void UpgradeTime();
-  void UpgradeClick();
-  void UpgradeCritical();
-  void SkillTimeBt();
-  void SkillClickBt();
+  void BuyTimeSkill();
+  void BuyTapSkill();
+  void BuyCriticalSkill();
+  void UpgradeTimeSkill();
+  void UpgradeTapSkill();
+  void UpgradeCriticalSkill();
+  void UseTimeSkill();
+  void UseTapSkill();
 
   // The rewards of finished videos: the recharge skill, the random box, the shop bonus.
-  void RechargeSkill();
-  void SkillAd();
-  void GetAd();
-  void cennectCoolAll();
+  void PayRechargeVideo();
+  void PayRandomBoxVideo();
+  void PayShopBonusVideo();
+  void StartVideoOffersCooldown();
   // Shows the ad cool-down on the welcome-back and found-gem offers.
-  void AdblockTx();
+  void ShowOfferCooldowns();
 
-  void SikillUi();
-  void SkillLocal();
+  void ShowPurchaseCovers();
+  void WriteTexts();
 
   // The bursts.
-  Task Sec300();
-  Task Click1000();
+  Task TimeSkillBurst();
+  Task TapSkillBurst();
 
   // The cool-downs.
-  Task CooldownAllAds();
-  Task CooldownShop();
-  Task Cooldown0();
-  Task Cooldown1();
-  Task Cooldown2();
+  Task VideoOffersCooldown();
+  Task ShopBonusCooldown();
+  Task RandomBoxCooldown();
+  Task TimeSkillCooldown();
+  Task TapSkillCooldown();
   Task RechargeCooldown();
 
   void Wake() override;

@@ -441,7 +441,7 @@ void Interface::ShowIcon(bool gems) {
 
 void Interface::SetAdPurpose(AdPurpose purpose) {
   data_.SetAdPurpose(purpose);
-  if (skills != nullptr) skills->AdblockTx();
+  if (skills != nullptr) skills->ShowOfferCooldowns();
 }
 
 void Interface::OfferWelcomeBack() {
@@ -488,7 +488,7 @@ void Interface::AdStartGem() {
   ShowIfSet(getGempanel, false);
   ShowVideoPaid(AwayIncome() / 2);
   CountVideo();
-  if (skills != nullptr) skills->cennectCoolAll();
+  if (skills != nullptr) skills->StartVideoOffersCooldown();
 }
 
 void Interface::ShowBoxReward() {
@@ -548,7 +548,7 @@ void Interface::AdFindGema() {
   ShowIfSet(getGempanel, false);
   ShowVideoPaid(SaturatingMul(data_.GoldPerClick, ranNumb0));
   CountVideo();
-  if (skills != nullptr) skills->cennectCoolAll();
+  if (skills != nullptr) skills->StartVideoOffersCooldown();
 }
 
 void Interface::ExchangeGems(std::int32_t gems, std::int64_t taps) {
