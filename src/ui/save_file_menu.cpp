@@ -6,6 +6,7 @@
 #include "cloud/save_file.h"
 #include "engine/engine.h"
 #include "engine/inspector.h"
+#include "engine/player_files.h"
 #include "lang/local_manage.h"
 #include "lang/text_tables.h"
 #include "state/data_controller.h"
@@ -33,6 +34,7 @@ void SaveFileMenu::SaveToFile() {
     if (localManage != nullptr) Tell(localManage->fileNotWrittenFN);
     return;
   }
+  HandFileToPlayer(file);
   if (localManage != nullptr) Tell(localManage->fileSavedFN);
 }
 

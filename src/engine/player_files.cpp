@@ -1,0 +1,7 @@
+#include "engine/player_files.h"
+
+namespace cavetap {
+
+void HandFileToPlayer(const std::string&) {}
+
+}  // namespace cavetap
