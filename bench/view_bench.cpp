@@ -2,13 +2,18 @@
 // character page, drawn by the software renderer at 1080x1920, against one
 // copy of a full-screen texture with the same renderer (the floor of any
 // frame); a frame in which nothing changed against the full frame; launching
-// to the first drawn frame against launching the console on the same store;
+// to the first drawn frame against launching the console on the same store; a
+// first launch with an empty art cache against a warm one;
 // and the process's peak memory once all ten languages' fonts are in use.
 // Each benchmark reports its ratio to its peer as the counter "ratio".
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 
@@ -174,6 +179,41 @@ void BM_LaunchToFirstFrame(benchmark::State& state) {
   state.counters["ratio"] = spent / static_cast<double>(launches) / console;  // target: at most 3
 }
 BENCHMARK(BM_LaunchToFirstFrame)->Unit(benchmark::kMillisecond);
+
+// The same launch with nothing in the art cache (the first launch on a
+// machine: every picture of the first screen made), against a warm one, side
+// by side: each iteration is one cold launch and one warm launch.
+void BM_ColdLaunchToFirstFrame(benchmark::State& state) {
+  const char* before = std::getenv("XDG_CACHE_HOME");
+  const std::string kept = before != nullptr ? before : "";
+  const auto folder = std::filesystem::temp_directory_path() / ("cavetap-bench-cold-" + std::to_string(::getpid()));
+  const auto launch = [](const std::filesystem::path& cache) {
+    ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+    const auto start = Clock::now();
+    ConsoleDriver game(Options(), bench::Data());
+    auto view = ViewOf(game);
+    view->view().Draw();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+  };
+  launch(folder / "warm");  // fills the warm cache
+  double cold = 0, warm = 0;
+  for (auto _ : state) {
+    std::filesystem::remove_all(folder / "cold");
+    const double coldLaunch = launch(folder / "cold");
+    warm += launch(folder / "warm");
+    cold += coldLaunch;
+    state.SetIterationTime(coldLaunch);
+  }
+  if (before != nullptr) {
+    ::setenv("XDG_CACHE_HOME", kept.c_str(), 1);
+  } else {
+    ::unsetenv("XDG_CACHE_HOME");
+  }
+  std::filesystem::remove_all(folder);
+  state.counters["warm_ms"] = benchmark::Counter(warm / static_cast<double>(state.iterations()) * 1e3);
+  state.counters["ratio"] = cold / warm;  // target: at most 2
+}
+BENCHMARK(BM_ColdLaunchToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Every language's face and texts drawn once; the counter is the peak resident memory in megabytes.
 void BM_AllLanguagesPeakMemory(benchmark::State& state) {
