@@ -4,6 +4,7 @@
 // thread, a small slice at each frame.
 #pragma once
 
+#include <atomic>
 #include <future>
 #include <map>
 #include <memory>
@@ -20,13 +21,14 @@ class TuneMaking {
   explicit TuneMaking(std::map<std::string, audio::Song> songs);
   TuneMaking(const TuneMaking&) = delete;
   TuneMaking& operator=(const TuneMaking&) = delete;
-  ~TuneMaking();  // waits for the tunes still being made
+  ~TuneMaking();  // gives up a tune still being made, at its next step
 
   // The tunes made since the last call (a frame's slice of work first, where
   // there are no threads); with `wait`, every one still to come.
   audio::SoundLibrary Collect(bool wait);
 
  private:
+  std::shared_ptr<std::atomic<bool>> stop_ = std::make_shared<std::atomic<bool>>(false);
   std::vector<std::future<audio::SoundLibrary>> threads_;                 // the desktop's
   std::vector<std::pair<std::string, audio::SongMaker>> slices_;           // the browser's
 };
