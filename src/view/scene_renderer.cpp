@@ -368,7 +368,8 @@ bool SceneRenderer::Prepare(Scene& scene, int language, float seconds) {
   steps_.push_back({Step::Kind::Unclip});
 
   Trim();
-  MakeAhead();
+  // A first picture (at launch, or after the output was lost) makes its pictures on all cores.
+  if (!drewOnce_) MakeAhead();
   changedBeyondBreath_ =
       !drewOnce_ || !std::equal(steps_.begin(), steps_.end(), drawn_.begin(), drawn_.end(),
                                 [](const Step& a, const Step& b) {
@@ -1255,15 +1256,9 @@ void SceneRenderer::Draw() {
   drawn_ = steps_;
   drawnPlaced_ = placed_;
   drewOnce_ = true;
-  // What was made ahead for parts not drawn again waits a little, then goes.
-  for (auto it = madeAhead_.begin(); it != madeAhead_.end();) {
-    if (walks_ - it->walk > kMadeAheadKeepWalks) {
-      SDL_FreeSurface(it->surface);
-      it = madeAhead_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  // What was made ahead and not drawn goes.
+  for (const auto& ahead : madeAhead_) SDL_FreeSurface(ahead.surface);
+  madeAhead_.clear();
 }
 
 void SceneRenderer::DrawWithoutTexts() {

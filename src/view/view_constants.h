@@ -54,8 +54,6 @@ inline constexpr unsigned kLabelPictureKeepWalks = 600;
 inline constexpr std::size_t kLabelBytesKept = std::size_t{12} << 20;
 inline constexpr std::size_t kSizedBytesKept = std::size_t{24} << 20;
 inline constexpr std::size_t kSourceBytesKept = std::size_t{12} << 20;
-// A picture made ahead (on all cores) for a part that was not drawn again waits this many walks.
-inline constexpr unsigned kMadeAheadKeepWalks = 60;
 // No picture is made wider or taller than this many output pixels.
 inline constexpr int kLargestPicture = 8192;
 // Fonts kept open (a face at a pixel size) beyond those in use.
