@@ -24,6 +24,7 @@ try {
   await page.waitForFunction(() => window.Module && Module.cavetapFrames > 2, { timeout: 120000 });
   await new Promise((done) => setTimeout(done, 2000));
   figures.firstVisitBytes = bytes;
+  console.log(JSON.stringify(figures));
   await page.close();
   // Launch to the first frame, the cache warm (three times, the median).
   const launches = [];
@@ -37,6 +38,7 @@ try {
     if (i < 2) await page.close();
   }
   figures.launchToFirstFrameMs = launches.sort((a, b) => a - b)[1];
+  console.log(JSON.stringify(figures));
   // Through the first start onto the field, then frame times while it animates.
   const operations = ['LocalManage.LanguageEn'];
   const press = async (operation) => {
@@ -68,6 +70,7 @@ try {
   times.sort((a, b) => a - b);
   figures.frameMsMedian = times[Math.floor(times.length / 2)];
   figures.frameMsP95 = times[Math.floor(times.length * 0.95)];
+  console.log(JSON.stringify(figures));
   // Play: a tap a second for MINUTES, then the tab's memory.
   const until = Date.now() + minutes * 60000;
   while (Date.now() < until) {
@@ -80,7 +83,7 @@ try {
   const { execSync } = await import('node:child_process');
   const pid = browser.process().pid;
   // The renderer that runs the game: the largest of the browser's children.
-  const rss = execSync(`ps -o rss= --ppid ${pid}; for c in $(pgrep -P ${pid}); do ps -o rss= --ppid $c; done`).toString()
+  const rss = execSync(`ps -o rss= --ppid ${pid}; for c in $(pgrep -P ${pid}); do ps -o rss= --ppid $c; done; true`).toString()
     .split('\n').map(Number).filter(Boolean);
   figures.largestProcessRssKb = Math.max(...rss);
   figures.minutesPlayed = minutes;
