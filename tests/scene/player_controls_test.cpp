@@ -57,6 +57,27 @@ TEST(PlayerControls, TheTutorialsPointerWaitsUntilTheCelebrationIsClosed) {
   EXPECT_TRUE(Lists(testing::Script(game, "buttons"), "Canvas/Menu/Build")) << "its button takes presses";
 }
 
+// A first hire opens the character's detail panel over the list; once its
+// close is pressed, one press on a row's detail button opens it again.
+TEST(PlayerControls, AfterAHireOnePressOnTheDetailButtonOpensTheDetailPanel) {
+  ConsoleDriver game(testing::GameAt("2026-12-22T18:00:00"), testing::Data());
+  ASSERT_EQ(testing::Script(game, std::string(kPlayed) + "set Gold 90000000\npress Canvas/Menu/Build\nwait 1\n"
+                                      "press Canvas/BuildPanel/CavePage/Building0/Buy\nwait 1\n"
+                                      "press Canvas/BuildPanel/Tabs/Characters\nwait 1\n"
+                                      "press Canvas/BuildPanel/CharacterPage/Character0/Buy\nwait 1"),
+            "");
+  EXPECT_EQ(testing::Ask(game, "anim Unitbutton[0].expanel open"), "true") << "the hire shows who was hired";
+  EXPECT_EQ(testing::Script(game, "buttons"), "Canvas/DetailPanel/Close Interface.Expanel 930 1480\nend\n")
+      << "only its close takes presses while it is open";
+  for (const char* row : {"Character0", "Character1"}) {
+    ASSERT_EQ(testing::Script(game, "press Canvas/DetailPanel/Close\nwait 1"), "");
+    EXPECT_EQ(testing::Ask(game, "anim Unitbutton[0].expanel open"), "false");
+    const std::string detail = "press Canvas/BuildPanel/CharacterPage/" + std::string(row) + "/Detail\nwait 1";
+    ASSERT_EQ(testing::Script(game, detail), "");
+    EXPECT_EQ(testing::Ask(game, "anim Unitbutton[0].expanel open"), "true") << row << " opens it at the first press";
+  }
+}
+
 TEST(PlayerControls, TheStatisticsTabPeeksOutAndSlidesThePanelIn) {
   ConsoleDriver game(testing::GameAt("2026-12-22T18:00:00"), testing::Data());
   ASSERT_EQ(testing::Script(game, kPlayed), "");
