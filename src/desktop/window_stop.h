@@ -27,9 +27,10 @@ class WindowStop {
   static void Quitting();
 
   // How long the loop may take to see a signal's request, and then to quit,
-  // before the process ends regardless.
-  static constexpr unsigned kMostNoticeSeconds = 10;
-  static constexpr unsigned kMostQuitSeconds = 30;
+  // before the process ends regardless. Generous: a build with the sanitizers
+  // quits many times slower than a player's, and only a hang must end here.
+  static constexpr unsigned kMostNoticeSeconds = 30;
+  static constexpr unsigned kMostQuitSeconds = 90;
 };
 
 }  // namespace cavetap

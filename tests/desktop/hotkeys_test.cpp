@@ -163,7 +163,7 @@ TEST_F(HotkeysInAWindow, KeysPlayTheGameAndAHeldKeyIsOnePress) {
   ASSERT_EQ(Committed(store, "stagemode"), "1") << "the game never took the keys";
   kill(game, SIGTERM);  // the game quits as it does when its window closes
   int status = 0;
-  for (int i = 0; i < 1200 && waitpid(game, &status, WNOHANG) == 0; ++i) {  // up to a minute
+  for (int i = 0; i < 2400 && waitpid(game, &status, WNOHANG) == 0; ++i) {  // up to two minutes
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   if (waitpid(game, &status, WNOHANG) == 0) {
