@@ -123,10 +123,10 @@ void RewardedVideos::Grant() {
       if (skills != nullptr) skills->PayShopBonusVideo();
       break;
     case AdPurpose::WelcomeBack:
-      if (videoRewards != nullptr) videoRewards->AdStartGem();
+      if (videoRewards != nullptr) videoRewards->PayDoubleWelcomeBack();
       break;
     case AdPurpose::FoundGem:
-      if (videoRewards != nullptr) videoRewards->AdFindGema();
+      if (videoRewards != nullptr) videoRewards->PayFoundGem();
       break;
     default:
       break;  // no reward goes with any other code

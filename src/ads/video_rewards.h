@@ -9,8 +9,8 @@ class GameObject;
 
 class VideoRewards {
  public:
-  virtual void AdStartGem() = 0;
-  virtual void AdFindGema() = 0;
+  virtual void PayDoubleWelcomeBack() = 0;
+  virtual void PayFoundGem() = 0;
   virtual GameObject* doubleOfferButton() const = 0;
   virtual GameObject* foundOfferButton() const = 0;
 

@@ -26,7 +26,7 @@
 #include "desktop/sqlite_store.h"
 #include "desktop/store_location.h"
 #include "desktop/store_lock.h"
-#include "lang/local_manage.h"
+#include "lang/game_texts.h"
 #include "scene/game_data.h"
 #include "scene/game_scene.h"
 #include "sim/asking_cloud_saves.h"
@@ -64,7 +64,7 @@ int CheckTexts() {
   const auto folder = cavetap::GameData::DefaultFolder() / "lang";
   const auto texts = cavetap::TextTables::Load(folder);
   const auto problems =
-      texts.Problems(cavetap::LocalManage::NeededTextNames(), cavetap::LocalManage::NeededCountWordNames());
+      texts.Problems(cavetap::GameTexts::NeededTextNames(), cavetap::GameTexts::NeededCountWordNames());
   for (const std::string& problem : problems) std::cout << problem << '\n';
   if (problems.empty()) std::cout << "All texts are there in every language.\n";
   return problems.empty() ? 0 : 1;

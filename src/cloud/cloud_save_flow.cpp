@@ -165,7 +165,7 @@ void CloudSaveFlow::SaveToCloud(std::string dataToSave) {
               [inbox = inbox_, request, bytes = std::move(bytes)](Status status, Metadata game) {
                 inbox->OnFileOpenToSave(request, status, game, bytes);
               });
-  if (saveConfirmation != nullptr) saveConfirmation->Savebutton();
+  if (saveConfirmation != nullptr) saveConfirmation->AskToCloudSave();
   StartSequence(SaveSequence(request));
 }
 

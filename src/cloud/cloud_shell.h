@@ -7,7 +7,7 @@ namespace cavetap {
 
 class SaveConfirmation {
  public:
-  virtual void Savebutton() = 0;
+  virtual void AskToCloudSave() = 0;
 
  protected:
   ~SaveConfirmation() = default;

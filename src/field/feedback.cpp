@@ -7,7 +7,7 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/inspector.h"
-#include "lang/local_manage.h"
+#include "lang/game_texts.h"
 #include "toolkit/canvas_group.h"
 #include "toolkit/image.h"
 #include "toolkit/label.h"

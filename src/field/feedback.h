@@ -25,7 +25,7 @@ class CanvasGroup;
 class GameObject;
 class Image;
 class Label;
-class LocalManage;
+class GameTexts;
 
 // A spark's quick squash: flattened wide at once, stretched tall, then itself.
 class Squash : public Component {
@@ -51,7 +51,7 @@ class Feedback : public Component {
 
   // Set when the scene is assembled: the pool, the coins and the status panel.
   Camera* camera = nullptr;
-  LocalManage* texts = nullptr;
+  GameTexts* texts = nullptr;
   std::array<GameObject*, kNumbers> numbers{};      // each with its text and that text's shadow ("Shadow")
   std::array<Label*, kNumbers> numberTexts{};
   std::array<GameObject*, kCoins> coins{};      // each with a picture

@@ -9,7 +9,7 @@
 #include "engine/engine.h"
 #include "engine/inspector.h"
 #include "field/feedback.h"
-#include "lang/local_manage.h"
+#include "lang/game_texts.h"
 #include "state/data_controller.h"
 #include "state/gold.h"
 #include "toolkit/if_set.h"
@@ -303,7 +303,7 @@ std::string InstateManager::StatusPanelText(std::int64_t gold) const {
 
 void InstateManager::WriteMissionRows() {
   if (texts != nullptr) {
-    const LocalManage& t = *texts;
+    const GameTexts& t = *texts;
     auto task = [](const std::string& line) { return "</size>\n<color=#FFDC00><size=20>" + line + "</size></color>"; };
     const GameRules& rules = data_.rules();
     const auto target = [&rules](DailyMission mission) { return " / " + std::to_string(rules.target(mission)); };

@@ -28,7 +28,7 @@ class DataController;
 class Feedback;
 class GameObject;
 class Label;
-class LocalManage;
+class GameTexts;
 struct Template;
 
 // Its fields of DailyClaims are today's daily-mission claims.
@@ -38,7 +38,7 @@ class InstateManager : public Component, public DailyClaims {
 
   // Set when the scene is assembled.
   FieldShell* shell = nullptr;
-  LocalManage* texts = nullptr;
+  GameTexts* texts = nullptr;
   Camera* camerapos = nullptr;
   const Template* gemprefab = nullptr;     // the tap effect
   AudioSource* chainsd = nullptr;          // the tap sound

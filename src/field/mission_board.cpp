@@ -5,7 +5,7 @@
 #include "engine/game_object.h"
 #include "engine/inspector.h"
 #include "field/instate_manager.h"
-#include "lang/local_manage.h"
+#include "lang/game_texts.h"
 #include "lang/text_tables.h"
 #include "state/data_controller.h"
 #include "toolkit/image.h"

@@ -17,7 +17,7 @@ class DataController;
 class GameObject;
 class InstateManager;
 class Label;
-class LocalManage;
+class GameTexts;
 
 class MissionBoard : public Component {
  public:
@@ -28,7 +28,7 @@ class MissionBoard : public Component {
 
   // Set when the scene is assembled.
   InstateManager* missions = nullptr;  // its claim flags and buttons
-  LocalManage* texts = nullptr;
+  GameTexts* texts = nullptr;
   std::array<Label*, 6> claimed{};     // "Claimed", each on its place where the button was
   GameObject* badge = nullptr;         // on the menu's Daily Missions button
   Label* clearCaption = nullptr;       // the daily clear's button

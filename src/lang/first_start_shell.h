@@ -6,8 +6,8 @@ namespace cavetap {
 
 class FirstStartShell {
  public:
-  virtual void IntroButton() = 0;
-  virtual void MenualButton() = 0;
+  virtual void PlayIntro() = 0;
+  virtual void ToggleManual() = 0;
 
  protected:
   ~FirstStartShell() = default;

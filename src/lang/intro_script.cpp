@@ -82,7 +82,7 @@ Task IntroScript::CloseAnim() {
   data_.screencont = false;
   if (data_.FirstlangsChecks == 3) {
     // The first intro hands over to the manual and the guided tutorial.
-    if (auto* shell = interfa != nullptr ? interfa->Get<FirstStartShell>() : nullptr) shell->MenualButton();
+    if (auto* shell = interfa != nullptr ? interfa->Get<FirstStartShell>() : nullptr) shell->ToggleManual();
     data_.FirstlangsChecks = 2;
   }
   scene().Destroy(object());

@@ -6,7 +6,7 @@
 #include "engine/inspector.h"
 #include "engine/scene.h"
 #include "field/instate_manager.h"
-#include "lang/local_manage.h"
+#include "lang/game_texts.h"
 #include "producers/price.h"
 #include "state/data_controller.h"
 #include "state/gold.h"
@@ -62,7 +62,7 @@ void Buildbutton::PlaceFigure() {
 
 void Buildbutton::Uiupdate() {
   const std::string number = buildNumb < 1 ? std::string() : std::to_string(buildNumb);
-  const LocalManage* texts = localManage;
+  const GameTexts* texts = localManage;
   FindCaveName();
   const bool atLimit = level >= levelLimit;
 

@@ -4,7 +4,7 @@
 #include "engine/decimal.h"
 #include "engine/game_object.h"
 #include "engine/inspector.h"
-#include "lang/local_manage.h"
+#include "lang/game_texts.h"
 #include "state/data_controller.h"
 #include "state/gold.h"
 #include "toolkit/if_set.h"

@@ -15,14 +15,14 @@ class AudioSource;
 class DataController;
 class GameObject;
 class Label;
-class LocalManage;
+class GameTexts;
 
 class Lockunit : public Component {
  public:
   Lockunit(DataController& data, std::string name) : monsName(std::move(name)), data_(data) {}
 
   // Set when the scene is assembled.
-  LocalManage* localmanager = nullptr;
+  GameTexts* localmanager = nullptr;
   Label* redlockText = nullptr;  // the gem price
   Label* infotx = nullptr;       // the milestone
   Label* warinningTx = nullptr;

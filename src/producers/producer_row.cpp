@@ -2,7 +2,7 @@
 
 #include "engine/audio_source.h"
 #include "field/instate_manager.h"
-#include "lang/local_manage.h"
+#include "lang/game_texts.h"
 #include "state/data_controller.h"
 #include "state/gold.h"
 #include "toolkit/if_set.h"

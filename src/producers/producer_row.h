@@ -19,14 +19,14 @@ class GameObject;
 class Image;
 class InstateManager;
 class Label;
-class LocalManage;
+class GameTexts;
 class SavedInt64;
 
 class ProducerRow : public Component {
  public:
   // Set when the scene is assembled.
   InstateManager* instateManager = nullptr;
-  LocalManage* localManage = nullptr;
+  GameTexts* localManage = nullptr;
   AudioSource* buySd = nullptr;
   AudioSource* nopeSd = nullptr;
   AudioSource* firstbuySd = nullptr;

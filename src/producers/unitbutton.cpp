@@ -8,7 +8,7 @@
 #include "engine/inspector.h"
 #include "engine/scene.h"
 #include "field/instate_manager.h"
-#include "lang/local_manage.h"
+#include "lang/game_texts.h"
 #include "producers/price.h"
 #include "state/data_controller.h"
 #include "state/gold.h"
@@ -113,7 +113,7 @@ void Unitbutton::Expanel() {
 }
 
 void Unitbutton::Uiupdate() {
-  const LocalManage* texts = localManage;
+  const GameTexts* texts = localManage;
   FindCaveName();
   const bool atLimit = level >= levelLimit;
 

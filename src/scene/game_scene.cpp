@@ -20,7 +20,7 @@
 #include "engine/camera_resolution.h"
 #include "engine/lifetime.h"
 #include "lang/intro_script.h"
-#include "lang/local_manage.h"
+#include "lang/game_texts.h"
 #include "field/unlock_anim.h"
 #include "producers/buildbutton.h"
 #include "producers/lockunit.h"
@@ -40,7 +40,7 @@
 #include "toolkit/list_focus.h"
 #include "toolkit/purchase_button.h"
 #include "toolkit/slider.h"
-#include "ui/interface.h"
+#include "ui/game_shell.h"
 #include "ui/save_notice.h"
 #include "ui/save_file_menu.h"
 
@@ -308,7 +308,7 @@ Canvas BuildCanvas(Scene& scene) {
 // ---- The interface shell, panel by panel ----
 
 // The build panel's three tabs, the shop, the daily panel's title and the statistics.
-void BuildPanelsAndTabs(Interface& shell, const Canvas& canvas) {
+void BuildPanelsAndTabs(GameShell& shell, const Canvas& canvas) {
   shell.createpn = canvas.buildPanel;
   shell.cavepn = canvas.cavePage;
   shell.unitpn = canvas.characterPage;
@@ -334,7 +334,7 @@ void BuildPanelsAndTabs(Interface& shell, const Canvas& canvas) {
 }
 
 // The exit question, the detail panel and the hide-all switch.
-void BuildExitPanel(Interface& shell, const Canvas& canvas) {
+void BuildExitPanel(GameShell& shell, const Canvas& canvas) {
   shell.exitpn = canvas.exitPanel;
   shell.exCancelTx = AddLabel(AddButton(*canvas.exitPanel, "Cancel", "button_cancel"), "Label", 24);
   shell.exExitTx = AddLabel(AddButton(*canvas.exitPanel, "Quit", "button_quit"), "Label", 24);
@@ -345,7 +345,7 @@ void BuildExitPanel(Interface& shell, const Canvas& canvas) {
 }
 
 // The menu buttons, the shop's captions, the tutorial's arrows and the manual.
-void BuildMenuTutorialAndManual(Interface& shell, const Canvas& canvas) {
+void BuildMenuTutorialAndManual(GameShell& shell, const Canvas& canvas) {
   GameObject& menu = canvas.root->AddChild("Menu");
   shell.createbtTx = AddLabel(AddButton(menu, "Build", "button_build"), "Label", 24);
   shell.shopbtTx = AddLabel(AddButton(menu, "Shop", "button_shop"), "Label", 24);
@@ -371,7 +371,7 @@ void BuildMenuTutorialAndManual(Interface& shell, const Canvas& canvas) {
 }
 
 // Settings: music, volumes (decibels, -80 silent to 0 full) and the buttons of save, load, reset and the manual.
-void BuildSettings(Scene& scene, Interface& shell, const Canvas& canvas) {
+void BuildSettings(Scene& scene, GameShell& shell, const Canvas& canvas) {
   GameObject& settings = AddPanel(*canvas.root, "Settings", false);
   shell.settingpn = &settings;
   GameObject& music = scene.CreateObject("Music");
@@ -380,15 +380,15 @@ void BuildSettings(Scene& scene, Interface& shell, const Canvas& canvas) {
   shell.loopbgm1->loop = shell.loopbgm2->loop = true;
   shell.loopbgm1->bus = shell.loopbgm2->bus = AudioPlayback::Bus::Music;
   shell.audiomixer = &scene.engine().mixer();
-  auto slider = [&](const char* name, void (Interface::*change)(float)) {
+  auto slider = [&](const char* name, void (GameShell::*change)(float)) {
     auto& control = settings.AddChild(name).Add<Slider>();
     control.minValue = -80;
     control.maxValue = 0;
     control.onValueChanged = [&shell, change](float value) { (shell.*change)(value); };
     return &control;
   };
-  shell.soundvalue1 = slider("MusicVolume", &Interface::SetBGMvolume);
-  shell.soundvalue2 = slider("EffectsVolume", &Interface::SetFXvolume);
+  shell.soundvalue1 = slider("MusicVolume", &GameShell::SetMusicVolume);
+  shell.soundvalue2 = slider("EffectsVolume", &GameShell::SetEffectsVolume);
   shell.seBgmTx = AddLabel(shell.soundvalue1->object(), "Label", 22);
   shell.seFxTx = AddLabel(shell.soundvalue2->object(), "Label", 22);
   shell.seSaveTx = AddLabel(AddButton(settings, "Save", "button_save"), "Label", 22);
@@ -407,11 +407,11 @@ void BuildSettings(Scene& scene, Interface& shell, const Canvas& canvas) {
 }
 
 // The settings' save file buttons, beside the cloud ones, and the confirmation's button that loads the file.
-void BuildSaveFileMenu(Scene& scene, const GameData& game, DataController& data, LocalManage& texts, Interface& shell) {
+void BuildSaveFileMenu(Scene& scene, const GameData& game, DataController& data, GameTexts& texts, GameShell& shell) {
   auto& menu = scene.CreateObject("SaveFileMenu").Add<SaveFileMenu>(data);
   menu.limits = game.tuning.RecordLimits();
   menu.shell = &shell;
-  menu.localManage = &texts;
+  menu.texts = &texts;
   menu.file = DefaultSaveFilePath().string();
   menu.saveTx = AddLabel(AddButton(*shell.settingpn, "SaveFile", "button_save"), "Label", 22);
   menu.loadTx = AddLabel(AddButton(*shell.settingpn, "LoadFile", "button_load"), "Label", 22);
@@ -427,7 +427,7 @@ struct CloudPanels {
 };
 
 // The confirmation of a reset, a save or a load, and the cloud save's captions and panels.
-CloudPanels BuildConfirmation(Interface& shell, const Canvas& canvas) {
+CloudPanels BuildConfirmation(GameShell& shell, const Canvas& canvas) {
   GameObject& confirmation = canvas.root->AddChild("Confirmation");
   confirmation.Add<Animator>();
   shell.warningpn = &confirmation;
@@ -456,7 +456,7 @@ struct RewardOffers {
   GameObject* found;    // watch a video for the found gem
 };
 
-RewardOffers BuildRewardPanel(Interface& shell, const Canvas& canvas) {
+RewardOffers BuildRewardPanel(GameShell& shell, const Canvas& canvas) {
   GameObject& rewardPanel = AddPanel(*canvas.root, "RewardPanel", false);
   shell.getGempanel = &rewardPanel;
   shell.startpanelTitle = AddLabel(rewardPanel, "Title", 28);
@@ -496,7 +496,7 @@ void BuildSkillRow(GameObject& page, const char* name, GameObject** use, GameObj
 }
 
 SkillManager& BuildSkills(Scene& scene, const Sounds& sounds, const Canvas& canvas, DataController& data,
-                          LocalManage& texts, Interface& shell) {
+                          GameTexts& texts, GameShell& shell) {
   GameObject& page = *canvas.skillPage;
   auto& skills = page.Add<SkillManager>(data);
   shell.skills = &skills;
@@ -561,7 +561,7 @@ void BuildVideoOffers(SkillManager& skills, const Canvas& canvas, const RewardOf
 // ---- The outside services ----
 
 // Rewarded videos and the banner, then the cloud save behind the confirmation's save and load buttons.
-void BuildAdsAndCloud(Scene& scene, const GameData& game, DataController& data, Interface& shell,
+void BuildAdsAndCloud(Scene& scene, const GameData& game, DataController& data, GameShell& shell,
                       SkillManager& skills, const CloudPanels& panels) {
   Engine& engine = scene.engine();
   GameObject& adsObject = scene.CreateObject("Ads");
@@ -628,7 +628,7 @@ FieldParents BuildFieldParents(Scene& scene) {
 
 // The numbers rising from taps and from what paid, and the coins flying to the
 // status panel: a pool of hidden objects drawn over everything.
-Feedback& BuildFeedback(GameObject& canvasRoot, Label& counter, LocalManage& texts, Camera& camera) {
+Feedback& BuildFeedback(GameObject& canvasRoot, Label& counter, GameTexts& texts, Camera& camera) {
   GameObject& root = canvasRoot.AddChild("Feedback");
   GameObject& flying = canvasRoot.AddChild("Flying");
   auto& feedback = root.Add<Feedback>();
@@ -666,7 +666,7 @@ Feedback& BuildFeedback(GameObject& canvasRoot, Label& counter, LocalManage& tex
 // The field controller: taps, the status panel, the daily missions and the found gem.
 InstateManager& BuildFieldController(Scene& scene, const Sounds& sounds, const Canvas& canvas,
                                      const EffectTemplates& effects, const FieldParents& parents,
-                                     DataController& data, LocalManage& texts, Interface& shell, Camera& camera) {
+                                     DataController& data, GameTexts& texts, GameShell& shell, Camera& camera) {
   auto& instate = scene.CreateObject("InstateManager").Add<InstateManager>(data);
   instate.shell = &shell;
   instate.texts = &texts;
@@ -731,7 +731,7 @@ struct RowContext {
   const FieldParents& parents;
   const Tuning& tuning;
   DataController& data;
-  LocalManage& texts;
+  GameTexts& texts;
   InstateManager& instate;
 };
 
@@ -830,16 +830,16 @@ void BuildShopRows(const RowContext& context) {
 }
 
 // The notice on the field while progress cannot be saved.
-void BuildSaveNotice(const Canvas& canvas, LocalManage& texts) {
+void BuildSaveNotice(const Canvas& canvas, GameTexts& texts) {
   auto& notice = canvas.root->AddChild("SaveNotice").Add<SaveNotice>();
-  notice.localManage = &texts;
+  notice.texts = &texts;
   notice.notice = &AddPanel(notice.object(), "Notice", false);
   notice.noticeTx = AddLabel(*notice.notice, "Label", 20);
 }
 
 // The daily panel's states: dimmed buttons until done, "Claimed" where a claimed
 // one was, the daily clear's caption, the clock's caption and the time to the next day.
-void BuildMissionBoard(Scene& scene, const Canvas& canvas, DataController& data, LocalManage& texts,
+void BuildMissionBoard(Scene& scene, const Canvas& canvas, DataController& data, GameTexts& texts,
                        InstateManager& instate) {
   GameObject& daily = *canvas.dailyPanel;
   auto& board = daily.Add<MissionBoard>(data);
@@ -875,7 +875,7 @@ void BuildGameScene(Scene& scene, const GameData& game) {
   // and start finds the away time and the current language ready.
   auto& data = scene.CreateObject("DataController").Add<DataController>(scene.engine(), game.tuning.rules);
   scene.CreateObject("AutoBackup").Add<AutoBackup>();
-  auto& texts = scene.CreateObject("LocalManage").Add<LocalManage>(data, game.texts);
+  auto& texts = scene.CreateObject("LocalManage").Add<GameTexts>(data, game.texts);
 
   auto& cameraObject = scene.CreateObject("Main Camera");
   cameraObject.localPosition = {0, 0, -10};
@@ -886,13 +886,13 @@ void BuildGameScene(Scene& scene, const GameData& game) {
   const FieldTemplates field = DefineFieldTemplates(scene.templates());
   const Canvas canvas = BuildCanvas(scene);
 
-  auto& shell = scene.CreateObject("InterfaceManager").Add<Interface>(data);
+  auto& shell = scene.CreateObject("InterfaceManager").Add<GameShell>(data);
   shell.bong = sounds.click;
   shell.nopesd = sounds.shellNope;
   shell.newcoinsd = sounds.shellCoin;
   shell.InstatParent = canvas.introParent;
   shell.InstatIntro = effects.intro;
-  shell.localManage = &texts;
+  shell.texts = &texts;
   shell.findGem = canvas.foundGem;
   BuildPanelsAndTabs(shell, canvas);
   BuildExitPanel(shell, canvas);

@@ -8,13 +8,13 @@
 #include "engine/game_object.h"
 #include "engine/scene.h"
 #include "lang/languages.h"
-#include "lang/local_manage.h"
+#include "lang/game_texts.h"
 #include "skills/skill_manager.h"
 #include "toolkit/animator.h"
 #include "toolkit/button.h"
 #include "toolkit/image.h"
 #include "toolkit/label.h"
-#include "ui/interface.h"
+#include "ui/game_shell.h"
 
 namespace cavetap {
 namespace {
@@ -31,7 +31,7 @@ constexpr std::array<std::string_view, kLanguageCount> kLanguageNames = {
 // buttons they point at, and come once it is closed.
 class PlayerControls : public Component {
  public:
-  PlayerControls(LocalManage& texts, Label& daily, GameObject& hide, GameObject& canvas)
+  PlayerControls(GameTexts& texts, Label& daily, GameObject& hide, GameObject& canvas)
       : texts_(texts), daily_(daily), hide_(hide), canvas_(canvas) {}
   // The skill covers' buy buttons show the skills' gold prices.
   SkillManager* skills = nullptr;
@@ -88,7 +88,7 @@ class PlayerControls : public Component {
   std::vector<const Animator*> animated_;
   GameObject* pointers_ = nullptr;
   std::size_t seenChildren_ = static_cast<std::size_t>(-1);
-  LocalManage& texts_;
+  GameTexts& texts_;
   Label& daily_;
   GameObject& hide_;
   GameObject& canvas_;
@@ -167,7 +167,7 @@ void EventCovers(GameObject& events) {
 
 }  // namespace
 
-void AddPlayerControls(Scene& scene, LocalManage& texts, Interface& shell) {
+void AddPlayerControls(Scene& scene, GameTexts& texts, GameShell& shell) {
   GameObject* canvas = nullptr;
   for (const auto& root : scene.roots()) {
     if (root->name() == "Canvas") canvas = root.get();

@@ -184,7 +184,7 @@ void AddPackPrices(PriceTags& prices, GameObject* shop, const std::map<std::stri
 
 }  // namespace
 
-void AddPriceTags(Scene& scene, DataController& data, LocalManage& texts, InstateManager& field, SkillManager& skills,
+void AddPriceTags(Scene& scene, DataController& data, GameTexts& texts, InstateManager& field, SkillManager& skills,
                   const std::map<std::string, std::string, std::less<>>& packPrices) {
   auto& prices = scene.CreateObject("PriceTags").Add<PriceTags>(data);
   prices.texts = &texts;

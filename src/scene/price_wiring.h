@@ -12,12 +12,12 @@ namespace cavetap {
 
 class DataController;
 class InstateManager;
-class LocalManage;
+class GameTexts;
 class Scene;
 class SkillManager;
 
 // `packPrices`: what the store lists each gem pack for, by pack.
-void AddPriceTags(Scene& scene, DataController& data, LocalManage& texts, InstateManager& field, SkillManager& skills,
+void AddPriceTags(Scene& scene, DataController& data, GameTexts& texts, InstateManager& field, SkillManager& skills,
                   const std::map<std::string, std::string, std::less<>>& packPrices);
 
 }  // namespace cavetap

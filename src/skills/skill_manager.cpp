@@ -8,7 +8,7 @@
 #include "engine/engine.h"
 #include "engine/inspector.h"
 #include "field/feedback.h"
-#include "lang/local_manage.h"
+#include "lang/game_texts.h"
 #include "state/data_controller.h"
 #include "state/gold.h"
 #include "state/pay_gold.h"
@@ -94,7 +94,7 @@ void SkillManager::ShowPurchaseCovers() {
 
 void SkillManager::WriteTexts() {
   if (texts == nullptr) return;
-  const LocalManage& t = *texts;
+  const GameTexts& t = *texts;
   SetText(purInfoTx1, t.skillsecFfn + " 1500" + t.timessFN.For(1500));
   SetText(purInfoTx2, t.skillclickFfn + " 1000" + t.timessFN.For(1000));
   const SkillRules& skills = data_.rules().skills;

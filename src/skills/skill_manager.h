@@ -23,7 +23,7 @@ class CanvasGroup;
 class DataController;
 class GameObject;
 class Label;
-class LocalManage;
+class GameTexts;
 class SavedFloat;
 struct Template;
 
@@ -37,7 +37,7 @@ class SkillManager : public Component {
   ~SkillManager() override { StopSequences(); }
 
   // Set when the scene is assembled.
-  LocalManage* texts = nullptr;
+  GameTexts* texts = nullptr;
   BoxReward* boxReward = nullptr;
   AudioSource* skillClicksd = nullptr;
   AudioSource* skillTimesd = nullptr;

@@ -2,7 +2,7 @@
 
 #include "engine/game_object.h"
 #include "engine/inspector.h"
-#include "lang/local_manage.h"
+#include "lang/game_texts.h"
 #include "state/data_controller.h"
 #include "toolkit/image.h"
 #include "toolkit/label.h"

@@ -20,7 +20,7 @@ class DataController;
 class GameObject;
 class Image;
 class Label;
-class LocalManage;
+class GameTexts;
 
 class PriceTags : public Component {
  public:
@@ -51,7 +51,7 @@ class PriceTags : public Component {
 
   explicit PriceTags(DataController& data) : data_(data) {}
 
-  LocalManage* texts = nullptr;
+  GameTexts* texts = nullptr;
   std::vector<Tag> tags;
 
   void Add(Tag tag) { tags.push_back(std::move(tag)); }

@@ -7,64 +7,64 @@
 #include "engine/engine.h"
 #include "engine/inspector.h"
 #include "engine/player_files.h"
-#include "lang/local_manage.h"
+#include "lang/game_texts.h"
 #include "lang/text_tables.h"
 #include "state/data_controller.h"
 #include "toolkit/if_set.h"
 #include "toolkit/label.h"
-#include "ui/interface.h"
+#include "ui/game_shell.h"
 
 namespace cavetap {
 namespace fs = std::filesystem;
 
 void SaveFileMenu::Start() {
-  if (localManage == nullptr) return;
-  SetText(saveTx, localManage->fileSaveFN);
-  SetText(loadTx, localManage->fileLoadFN);
+  if (texts == nullptr) return;
+  SetText(saveTx, texts->fileSaveFN);
+  SetText(loadTx, texts->fileLoadFN);
   SetText(notice, "");
 }
 
 void SaveFileMenu::Tell(const std::string& text) {
-  if (localManage != nullptr) SetText(notice, FillIn(text, {{"{file}", file}}));
+  if (texts != nullptr) SetText(notice, FillIn(text, {{"{file}", file}}));
 }
 
 void SaveFileMenu::SaveToFile() {
   if (const auto problem = WriteFileWhole(file, SaveFileText(BuildCloudRecord(data_)))) {
     engine().log().Warning("The game could not be saved to " + file + ": " + *problem + ".");
-    if (localManage != nullptr) Tell(localManage->fileNotWrittenFN);
+    if (texts != nullptr) Tell(texts->fileNotWrittenFN);
     return;
   }
   HandFileToPlayer(file);
-  if (localManage != nullptr) Tell(localManage->fileSavedFN);
+  if (texts != nullptr) Tell(texts->fileSavedFN);
 }
 
 void SaveFileMenu::LoadFromFile() {
-  if (shell == nullptr || localManage == nullptr) return;
+  if (shell == nullptr || texts == nullptr) return;
   std::error_code error;
   if (!fs::is_regular_file(file, error)) {
-    Tell(localManage->fileMissingFN);
+    Tell(texts->fileMissingFN);
     return;
   }
   SetText(notice, "");
-  shell->OpenConfirmation(loadBT, FillIn(localManage->fileLoadQuestionFN, {{"{file}", file}}),
-                               localManage->fileLoadWarningFN, loadtx, localManage->loadssFN);
+  shell->OpenConfirmation(loadBT, FillIn(texts->fileLoadQuestionFN, {{"{file}", file}}),
+                               texts->fileLoadWarningFN, loadtx, texts->loadssFN);
 }
 
 void SaveFileMenu::RealLoadFromFile() {
-  if (shell != nullptr) shell->CancelButton();  // the question closes
+  if (shell != nullptr) shell->CloseConfirmation();  // the question closes
   std::string problem;
   const auto bytes = ReadFileWhole(file, problem);
   auto read = bytes ? ReadSaveFile(*bytes, limits) : SaveFileError{problem};
   if (const auto* refused = std::get_if<SaveFileError>(&read)) {
     engine().log().Warning("The save file " + file + " is refused: " + refused->message + ".");
-    if (localManage != nullptr) Tell(localManage->fileDamagedFN);
+    if (texts != nullptr) Tell(texts->fileDamagedFN);
     return;
   }
   engine().store().Commit();  // the copy holds the game as it is now
   const fs::path backup = engine().store().BackUp("before-import", -1, problem);
   if (backup.empty() && !problem.empty()) {
     engine().log().Warning("The game could not be backed up (" + problem + "), so " + file + " was not loaded.");
-    if (localManage != nullptr) Tell(localManage->fileDamagedFN);
+    if (texts != nullptr) Tell(texts->fileDamagedFN);
     return;
   }
   ApplyCloudRecord(data_, std::get<CloudRecord>(read));

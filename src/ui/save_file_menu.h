@@ -15,17 +15,17 @@ namespace cavetap {
 
 class DataController;
 class GameObject;
-class Interface;
+class GameShell;
 class Label;
-class LocalManage;
+class GameTexts;
 
 class SaveFileMenu : public Component {
  public:
   explicit SaveFileMenu(DataController& data) : data_(data) {}
 
   // ---- Set when the scene is assembled ----
-  Interface* shell = nullptr;   // its confirmation asks before a load
-  LocalManage* localManage = nullptr;
+  GameShell* shell = nullptr;   // its confirmation asks before a load
+  GameTexts* texts = nullptr;
   Label* saveTx = nullptr;           // the two settings buttons' captions
   Label* loadTx = nullptr;
   GameObject* loadBT = nullptr;      // the confirmation's button that loads

@@ -2,13 +2,13 @@
 
 #include "engine/engine.h"
 #include "engine/inspector.h"
-#include "lang/local_manage.h"
+#include "lang/game_texts.h"
 #include "toolkit/if_set.h"
 
 namespace cavetap {
 
 void SaveNotice::Start() {
-  if (localManage != nullptr) SetText(noticeTx, localManage->unsavedFN);
+  if (texts != nullptr) SetText(noticeTx, texts->unsavedFN);
   Show();
 }
 
@@ -21,7 +21,7 @@ void SaveNotice::Show() {
 
 void SaveNotice::Expose(Inspector& inspector) {
   inspector.Expose("SaveNotice", *this)
-      .Link("localManage", localManage)
+      .Link("localManage", texts)
       .Widget("notice", notice)
       .Widget("noticeTx", noticeTx);
 }

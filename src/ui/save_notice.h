@@ -10,12 +10,12 @@ namespace cavetap {
 
 class GameObject;
 class Label;
-class LocalManage;
+class GameTexts;
 
 class SaveNotice : public Component {
  public:
   // Set when the scene is assembled.
-  LocalManage* localManage = nullptr;
+  GameTexts* texts = nullptr;
   GameObject* notice = nullptr;  // shown while progress cannot be saved
   Label* noticeTx = nullptr;     // its text
 

@@ -15,7 +15,7 @@
 #include "state/data_controller.h"
 #include "test_support.h"
 #include "toolkit/animator.h"
-#include "ui/interface.h"
+#include "ui/game_shell.h"
 
 namespace cavetap {
 namespace {
@@ -50,7 +50,7 @@ class CloudSaveFlowTest : public ::testing::Test {
       ++scenes;
       data = &scene.CreateObject("DataController").Add<DataController>(scene.engine(), testing::Data().tuning.rules);
       GameObject& shell = scene.CreateObject("Interface");
-      shell_ = &shell.Add<Interface>(*data);
+      shell_ = &shell.Add<GameShell>(*data);
       shell_->nopesd = &shell.AddChild("nopesd").Add<AudioSource>();
       GameObject& confirmation = shell.AddChild("warningpn");
       confirmation.Add<Animator>();
@@ -106,7 +106,7 @@ class CloudSaveFlowTest : public ::testing::Test {
   CloudSaveFlow* manager = nullptr;
 
  private:
-  Interface* shell_ = nullptr;
+  GameShell* shell_ = nullptr;
 };
 
 TEST_F(CloudSaveFlowTest, WakingSetsUpSavedGamesAndStartingHidesThePanels) {

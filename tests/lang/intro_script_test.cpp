@@ -14,7 +14,7 @@
 #include "test_support.h"
 #include "toolkit/canvas_group.h"
 #include "toolkit/label.h"
-#include "ui/interface.h"
+#include "ui/game_shell.h"
 
 namespace cavetap {
 namespace {
@@ -50,7 +50,7 @@ class IntroScene {
         GameObject& shellObject = scene.CreateObject("InterfaceManager");
         manual = &shellObject.AddChild("manual");
         manual->SetActive(false);
-        shellObject.Add<Interface>(*data).manualPanel = manual;
+        shellObject.Add<GameShell>(*data).manualPanel = manual;
       }
       GameObject& intro = scene.CreateObject("intro");
       script = &intro.Add<IntroScript>(*data, PageTexts());

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "lang/local_manage.h"
+#include "lang/game_texts.h"
 #include "scene/game_data.h"
 
 namespace cavetap {
@@ -111,7 +111,7 @@ TEST_F(TextTablesTest, EnglishNamesEveryTable) {
 TEST(TextTables, ShippedEnglishIsCompleteAndEveryOtherLanguageFallsBackUntilTranslated) {
   const auto folder = GameData::DefaultFolder() / "lang";
   const TextTables tables = TextTables::Load(folder);
-  const std::vector<std::string> needed = LocalManage::NeededTextNames();
+  const std::vector<std::string> needed = GameTexts::NeededTextNames();
   for (const std::string& name : needed) {
     EXPECT_TRUE(tables.Has(name) && !tables[name][0].empty()) << name << " is missing or empty in en.json";
   }

@@ -1,4 +1,4 @@
-// LocalManage: the game's texts in the current language. At wake it copies the
+// GameTexts: the game's texts in the current language. At wake it copies the
 // current language's entry of every text table into that table's current-text
 // field, which is all that other components read when they write a label. It
 // also runs the first start: silent until a language is chosen, the language
@@ -21,9 +21,9 @@ class DataController;
 class GameObject;
 class TextTables;
 
-class LocalManage : public Component {
+class GameTexts : public Component {
  public:
-  LocalManage(DataController& data, const TextTables& tables) : data_(data), tables_(tables) {}
+  GameTexts(DataController& data, const TextTables& tables) : data_(data), tables_(tables) {}
 
   // Set when the scene is assembled.
   GameObject* loadingLang = nullptr;  // the first-start language panel
@@ -78,7 +78,7 @@ class LocalManage : public Component {
   std::string Gold(std::int64_t value) const;
 
   // Fills every current text from the tables in the current language.
-  void LocalFuntion();
+  void FillTexts();
 
 
   // Places the first intro and removes the language panel.
@@ -91,13 +91,13 @@ class LocalManage : public Component {
   struct TableField {
     const char* table;
     const char* fieldName;
-    std::string LocalManage::*field;
+    std::string GameTexts::*field;
   };
   static const std::array<TableField, 95> kTables;
   struct CountWordField {
     const char* table;
     const char* fieldName;
-    CountWord LocalManage::*field;
+    CountWord GameTexts::*field;
   };
   static const std::array<CountWordField, 2> kCountWords;
   // The names of every per-language text the game needs, and of its count words.
@@ -118,12 +118,12 @@ class LocalManage : public Component {
 };
 
 // `value` in "N0" as the language of `texts` groups digits, or as English does without them.
-inline std::string FormatN0(std::int64_t value, const LocalManage* texts) {
+inline std::string FormatN0(std::int64_t value, const GameTexts* texts) {
   return texts != nullptr ? texts->N0(value) : FormatN0(value);
 }
 
 // A gold amount as `texts` shows gold, or in English "N0" without them.
-inline std::string FormatGold(std::int64_t value, const LocalManage* texts) {
+inline std::string FormatGold(std::int64_t value, const GameTexts* texts) {
   return texts != nullptr ? texts->Gold(value) : FormatN0(value);
 }
 

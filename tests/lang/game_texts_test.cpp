@@ -1,4 +1,4 @@
-#include "lang/local_manage.h"
+#include "lang/game_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "engine/game_object.h"
 #include "engine/scene.h"
 #include "test_support.h"
-#include "ui/interface.h"
+#include "ui/game_shell.h"
 
 namespace cavetap {
 namespace {
@@ -25,11 +25,11 @@ constexpr int kIndonesian = 9;
 const GameData& Translated() {
   static const GameData data = [] {
     GameData translated = testing::Data();
-    for (const std::string& name : LocalManage::NeededTextNames()) {
+    for (const std::string& name : GameTexts::NeededTextNames()) {
       translated.texts.Set(name, kJapanese, "ja " + name);
       translated.texts.Set(name, kIndonesian, "id " + name);
     }
-    for (const std::string& name : LocalManage::NeededCountWordNames()) {
+    for (const std::string& name : GameTexts::NeededCountWordNames()) {
       translated.texts.SetForms(name, kJapanese, {"", "", "", "ja " + name});
       translated.texts.SetForms(name, kIndonesian, {"", "", "", "id " + name});
     }
@@ -59,7 +59,7 @@ class LocalManageTest : public ::testing::Test {
   // The intro template comes later: a stand-in shows whether the shell was asked to place it.
   void GiveTheShellAStandInIntro() {
     Scene& scene = game.engine().scene();
-    scene.Find("InterfaceManager")->Get<Interface>()->InstatIntro =
+    scene.Find("InterfaceManager")->Get<GameShell>()->InstatIntro =
         &scene.templates().Define("StandInIntro", [](GameObject&) {});
   }
 };
@@ -166,32 +166,32 @@ TEST_F(LocalManageTest, EveryTableFillsItsOwnCurrentText) {
                                        "tutoTx4",       "tutoTx5",   "tutoTx6"};
   Script(game, "call LocalManage.LanguageJp\nframes 1");
   std::set<std::string> tables;
-  for (const LocalManage::TableField& entry : LocalManage::kTables) {
+  for (const GameTexts::TableField& entry : GameTexts::kTables) {
     const std::string table = entry.table;
     tables.insert(table);
     const std::string field = table + (lower.contains(table) ? "fn" : mixed.contains(table) ? "Fn" : "FN");
     EXPECT_EQ(Ask(game, "field LocalManage." + field), "ja " + table);
   }
-  EXPECT_EQ(tables.size(), LocalManage::kTables.size()) << "a table is listed twice";
-  for (const LocalManage::CountWordField& entry : LocalManage::kCountWords) {
+  EXPECT_EQ(tables.size(), GameTexts::kTables.size()) << "a table is listed twice";
+  for (const GameTexts::CountWordField& entry : GameTexts::kCountWords) {
     const std::string table = entry.table;
     EXPECT_TRUE(tables.insert(table).second) << table << " is both a text and a count word";
     EXPECT_EQ(Ask(game, "field LocalManage." + table + "FN.other"), "ja " + table);
   }
 
-  const std::vector<std::string> needed = LocalManage::NeededTextNames();
+  const std::vector<std::string> needed = GameTexts::NeededTextNames();
   EXPECT_EQ(std::set<std::string>(needed.begin(), needed.end()).size(), needed.size());
   // The specified texts and the notice of unsaved progress, those of the
   // welcome-back summary, the number style, the save file, the window's keys and
   // the intro button's caption, the names and descriptions, the rest, and the
   // texts looked up by name.
-  EXPECT_EQ(needed.size() + LocalManage::NeededCountWordNames().size(),
-            81u + 16u + 2 * 188u + 8u + LocalManage::kLookedUpTexts.size());
+  EXPECT_EQ(needed.size() + GameTexts::NeededCountWordNames().size(),
+            81u + 16u + 2 * 188u + 8u + GameTexts::kLookedUpTexts.size());
 }
 
 TEST_F(LocalManageTest, StageNamesFollowTheStageIndex) {
   Script(game, "call LocalManage.LanguageJp\nframes 1");
-  const LocalManage& texts = *game.engine().scene().Find("LocalManage")->Get<LocalManage>();
+  const GameTexts& texts = *game.engine().scene().Find("LocalManage")->Get<GameTexts>();
   const char* tables[] = {"huLg", "deLg", "foLg", "waLg", "stLg", "ncLg", "heLg", "skLg", "abLg"};
   for (int stage = 0; stage < 9; ++stage) {
     ASSERT_NE(texts.StageName(stage), nullptr) << stage;

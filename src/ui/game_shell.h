@@ -1,4 +1,4 @@
-// Interface: the interface shell. It opens and closes the panels that cover
+// GameShell: the interface shell. It opens and closes the panels that cover
 // the play field (the build panel and its tabs, the shop, the daily missions,
 // the statistics, the exit panel, the manual, the settings) and keeps the block
 // flag `screencont` of DataController true while one covers the field, so that
@@ -32,19 +32,19 @@ class Feedback;
 class GameObject;
 class Image;
 class Label;
-class LocalManage;
+class GameTexts;
 class SkillManager;
 class Slider;
 struct Template;
 
-class Interface : public Component,
+class GameShell : public Component,
                   public FieldShell,
                   public BoxReward,
                   public VideoRewards,
                   public FirstStartShell,
                   public SaveConfirmation {
  public:
-  explicit Interface(DataController& data) : data_(data) {}
+  explicit GameShell(DataController& data) : data_(data) {}
 
   // ---- Set when the scene is assembled ----
 
@@ -101,7 +101,7 @@ class Interface : public Component,
   Label* savetx = nullptr;
   Label* loadtx = nullptr;
 
-  // The captions `Lang` writes.
+  // The captions `WriteCaptions` writes.
   Label *seSaveTx = nullptr, *seLoadTx = nullptr, *seResetTx = nullptr, *seMenualTx = nullptr;
   Label *seFxTx = nullptr, *seBgmTx = nullptr, *dailyTx = nullptr;
   std::array<Label*, 5> dailyBt{};  // dailyBt1 ... dailyBt5
@@ -145,7 +145,7 @@ class Interface : public Component,
   AudioSource* newcoinsd = nullptr;
   Feedback* feedback = nullptr;  // coins that fly to the counter when a reward pays
   SkillManager* skills = nullptr;
-  LocalManage* localManage = nullptr;
+  GameTexts* texts = nullptr;
 
   // ---- State ----
 
@@ -158,61 +158,61 @@ class Interface : public Component,
   std::int32_t greenGemRandomRate = 0;
 
   // ---- Panels ----
-  void Createpn();
-  void Shoppn();
-  void Dailypn();
-  void Countpn();
-  void Cavepn();
-  void Unitpa();
-  void Skillpn();
+  void ToggleBuildPanel();
+  void ToggleShop();
+  void ToggleDailyMissions();
+  void ToggleStatistics();
+  void ShowCavesTab();
+  void ShowCharactersTab();
+  void ShowSkillsTab();
   void AskToExit() override;
-  void ExitFunxion();
-  void Expanel();
-  void Menuepn();
-  void MenualButton() override;
-  void MenualButton2();
-  void IntroButton() override;
-  void IntroButton2();
-  void TutoCaveUnlock();
+  void QuitGame();
+  void ToggleDetailPanel();
+  void ToggleHideAll();
+  void ToggleManual() override;
+  void ToggleManualFromSettings();
+  void PlayIntro() override;
+  void PlayIntroFromSettings();
+  void TutorialAfterCaveUnlock();
   // Works out whether a panel covers the play field and sets the block flag.
-  void ClickChekcing();
+  void UpdateFieldBlock();
   // The statistics: taps, recharges and random boxes so far.
   std::string StatisticsText() const;
-  Task CreateUnit();
+  Task HideCharactersPageOnceClosed();
 
   // ---- Settings ----
-  void Settingpn();
-  void Bgmkind1();
-  void Bgmkind2();
-  void SetBGMvolume(float volumes1);
-  void SetFXvolume(float volumes2);
-  void Gamereset();
-  void Savebutton() override;
-  void Loadbutton();
-  void CancelButton();
-  void RealReset();
+  void ToggleSettings();
+  void PlayFirstTune();
+  void PlaySecondTune();
+  void SetMusicVolume(float volumes1);
+  void SetEffectsVolume(float volumes2);
+  void AskToReset();
+  void AskToCloudSave() override;
+  void AskToCloudLoad();
+  void CloseConfirmation();
+  void ResetGame();
   // Gold in full ("N0") or short ("1.23M"): stored, then every label is written anew.
-  void NumberFull() { ChooseNumberStyle(0); }
-  void NumberShort() { ChooseNumberStyle(1); }
+  void ShowNumbersFull() { ChooseNumberStyle(0); }
+  void ShowNumbersShort() { ChooseNumberStyle(1); }
   // Writes every caption from the current texts.
-  void Lang();
+  void WriteCaptions();
   // Opens the confirmation on `button` (one of its action buttons), with its texts.
   void OpenConfirmation(GameObject* button, const std::string& question, const std::string& warning, Label* caption,
                         const std::string& action);
 
   // ---- The reward panel ----
   void OfferWelcomeBack() override;
-  void Getgem();
-  void AdStartGem() override;
+  void TakeWelcomeBack();
+  void PayDoubleWelcomeBack() override;
   void ShowBoxReward() override;
-  void Okbutton();
-  void FindGetgem();
-  void AdFindGema() override;
+  void CloseBoxReward();
+  void OfferFoundGem();
+  void PayFoundGem() override;
   GameObject* doubleOfferButton() const override { return startBt2; }
   GameObject* foundOfferButton() const override { return findBt; }
   // The gem exchange: gems for 200 or 3500 taps' worth of gold.
-  void Clickx200();
-  void Clickx3500();
+  void ExchangeSmallGems();
+  void ExchangeLargeGems();
 
   void Start() override;
   void Expose(Inspector& inspector) override;

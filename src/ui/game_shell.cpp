@@ -1,4 +1,4 @@
-#include "ui/interface.h"
+#include "ui/game_shell.h"
 
 #include <algorithm>
 
@@ -12,7 +12,7 @@
 #include "field/feedback.h"
 #include "field/stages.h"
 #include "engine/scene.h"
-#include "lang/local_manage.h"
+#include "lang/game_texts.h"
 #include "lang/text_tables.h"
 #include "skills/skill_manager.h"
 #include "state/data_controller.h"
@@ -35,7 +35,7 @@ constexpr const char* kSettingsStayOpen = "settings stay open";
 
 // ---- Start ----
 
-void Interface::Start() {
+void GameShell::Start() {
   // The guided tutorial never survives a restart.
   data_.TutoArrow = 6;
   PlayIfSet(data_.BgmKind == 1 ? loopbgm1 : loopbgm2);
@@ -47,7 +47,7 @@ void Interface::Start() {
     audiomixer->SetFloat("musicvolume", music);
     audiomixer->SetFloat("fxvolume", effects);
   }
-  Lang();
+  WriteCaptions();
   // A change of the number style reloads the scene under the open settings; they stay open.
   if (engine().TakeHandedOver(kSettingsStayOpen) && settingpn != nullptr && !settingpn->activeSelf()) {
     settingpn->SetActive(true);
@@ -81,13 +81,13 @@ constexpr Color kOtherTab{50, 30, 30, 200};
 
 }  // namespace
 
-void Interface::ClickChekcing() {
+void GameShell::UpdateFieldBlock() {
   const bool covered = IsOpen(createpn) || IsOpen(shoppn) || IsOpen(dailypn) || IsShown(settingpn) || IsShown(exitpn);
   data_.screencont = covered;
   engine().log().Info(covered ? "true" : "False");
 }
 
-void Interface::Createpn() {
+void GameShell::ToggleBuildPanel() {
   PlayIfSet(bong);
   if (createpn == nullptr) return;
   if (Animator* animator = AnimatorOf(createpn)) {
@@ -97,7 +97,7 @@ void Interface::Createpn() {
     if (!wasOpen) ShowCaveRows();
     if (createState == 2) {
       if (wasOpen) {
-        StartSequence(CreateUnit());
+        StartSequence(HideCharactersPageOnceClosed());
       } else {
         ShowIfSet(unitpn, true);
       }
@@ -110,25 +110,25 @@ void Interface::Createpn() {
   }
 }
 
-Task Interface::CreateUnit() {
+Task GameShell::HideCharactersPageOnceClosed() {
   // The characters page goes once the panel's closing animation has had its time.
   co_await WaitSeconds(0.4);
   ShowIfSet(unitpn, false);
 }
 
-void Interface::Shoppn() {
+void GameShell::ToggleShop() {
   PlayIfSet(bong);
   FlipOpen(shoppn);
-  ClickChekcing();
+  UpdateFieldBlock();
 }
 
-void Interface::Dailypn() {
+void GameShell::ToggleDailyMissions() {
   PlayIfSet(bong);
   FlipOpen(dailypn);
-  ClickChekcing();
+  UpdateFieldBlock();
 }
 
-void Interface::Countpn() {
+void GameShell::ToggleStatistics() {
   PlayIfSet(bong);
   if (countpn != nullptr || countbutton != nullptr) {
     if (Animator* tab = AnimatorOf(countbutton)) {
@@ -140,14 +140,14 @@ void Interface::Countpn() {
   SetText(counterTx, StatisticsText());
 }
 
-std::string Interface::StatisticsText() const {
-  if (localManage == nullptr) return {};
-  const LocalManage& t = *localManage;
+std::string GameShell::StatisticsText() const {
+  if (texts == nullptr) return {};
+  const GameTexts& t = *texts;
   return t.clicktxssFN + " : " + t.N0(data_.ClickCounter) + "\n" + t.rechargesFN + " : " + t.N0(data_.ResetCounter) +
          "\n" + t.random2sFN + " : " + t.N0(data_.RandomBox);
 }
 
-void Interface::ShowCaveRows() {
+void GameShell::ShowCaveRows() {
   const std::int32_t stage = data_.Stagemode;
   if (stage < 0 || stage >= kStageCount) return;
   const auto focus = [](GameObject* page, const std::string& row) {
@@ -158,7 +158,7 @@ void Interface::ShowCaveRows() {
   focus(unitpn, "Character" + std::to_string(kFirstCharacter[static_cast<std::size_t>(stage)]));
 }
 
-void Interface::ShowTab(GameObject* page, Image* tab, std::int32_t state) {
+void GameShell::ShowTab(GameObject* page, Image* tab, std::int32_t state) {
   for (GameObject* each : {cavepn, unitpn, skillpn}) ShowIfSet(each, each == page);
   for (Image* each : {button1, button2, button3}) {
     if (each != nullptr) each->color = each == tab ? kSelectedTab : kOtherTab;
@@ -166,7 +166,7 @@ void Interface::ShowTab(GameObject* page, Image* tab, std::int32_t state) {
   createState = state;
 }
 
-void Interface::Cavepn() {
+void GameShell::ShowCavesTab() {
   PlayIfSet(bong);
   if (cavepn != nullptr) ShowTab(cavepn, button1, 1);
   ShowCaveRows();
@@ -177,7 +177,7 @@ void Interface::Cavepn() {
   }
 }
 
-void Interface::Unitpa() {
+void GameShell::ShowCharactersTab() {
   PlayIfSet(bong);
   if (unitpn != nullptr) ShowTab(unitpn, button2, 2);
   ShowCaveRows();
@@ -188,13 +188,13 @@ void Interface::Unitpa() {
   }
 }
 
-void Interface::Skillpn() {
+void GameShell::ShowSkillsTab() {
   PlayIfSet(bong);
   if (skillpn == nullptr) return;
   ShowTab(skillpn, button3, 1);
 }
 
-void Interface::ShowBanner(bool shown) {
+void GameShell::ShowBanner(bool shown) {
   if (admobbanner == nullptr) return;
   if (shown) {
     admobbanner->Show();
@@ -203,22 +203,22 @@ void Interface::ShowBanner(bool shown) {
   }
 }
 
-void Interface::AskToExit() {
+void GameShell::AskToExit() {
   PlayIfSet(bong);
   if (exitpn != nullptr) exitpn->SetActive(!exitpn->activeSelf());
   ShowBanner(IsShown(exitpn));
-  ClickChekcing();
+  UpdateFieldBlock();
 }
 
-void Interface::ExitFunxion() { engine().RequestQuit(); }
+void GameShell::QuitGame() { engine().RequestQuit(); }
 
-void Interface::Expanel() {
+void GameShell::ToggleDetailPanel() {
   if (AnimatorOf(expanel) == nullptr) return;
   FlipOpen(expanel);
   FlipOpen(expanelParent);
 }
 
-void Interface::Menuepn() {
+void GameShell::ToggleHideAll() {
   PlayIfSet(bong);
   if (interfacehide == nullptr) return;
   const bool hide = interfacehide->alpha == 1.0f;
@@ -227,11 +227,11 @@ void Interface::Menuepn() {
   interfacehide->blocksRaycasts = !hide;
 }
 
-void Interface::FillManual() {
+void GameShell::FillManual() {
   const bool open = IsShown(manualPanel);
   data_.screencont = open;
-  if (!open || localManage == nullptr) return;
-  const LocalManage& t = *localManage;
+  if (!open || texts == nullptr) return;
+  const GameTexts& t = *texts;
   SetText(totalgem, t.totalgemFn);
   SetText(settingCounter, t.settingCounterFn);
   SetText(unlockCave, t.unlockCaveFn);
@@ -243,7 +243,7 @@ void Interface::FillManual() {
   SetText(hotkeysTx, t.hotkeysFN);
 }
 
-void Interface::MenualButton() {
+void GameShell::ToggleManual() {
   data_.TutoArrow = 0;
   ShowIfSet(startbutton[0], true);
   if (manualPanel != nullptr) manualPanel->SetActive(!manualPanel->activeSelf());
@@ -251,22 +251,22 @@ void Interface::MenualButton() {
   FillManual();
 }
 
-void Interface::MenualButton2() {
+void GameShell::ToggleManualFromSettings() {
   if (manualPanel != nullptr) manualPanel->SetActive(!manualPanel->activeSelf());
-  Settingpn();
+  ToggleSettings();
   FillManual();
 }
 
-void Interface::IntroButton() {
+void GameShell::PlayIntro() {
   if (InstatIntro != nullptr && InstatParent != nullptr) scene().Instantiate(*InstatIntro, *InstatParent);
 }
 
-void Interface::IntroButton2() {
-  IntroButton();
-  Settingpn();
+void GameShell::PlayIntroFromSettings() {
+  PlayIntro();
+  ToggleSettings();
 }
 
-void Interface::TutoCaveUnlock() {
+void GameShell::TutorialAfterCaveUnlock() {
   if (data_.GroundLevel == 0) return;
   ShowIfSet(startbutton[0], false);
   ShowIfSet(startbutton[1], true);
@@ -275,29 +275,29 @@ void Interface::TutoCaveUnlock() {
 
 // ---- Settings ----
 
-void Interface::Settingpn() {
+void GameShell::ToggleSettings() {
   PlayIfSet(bong);
   if (Animator* animator = AnimatorOf(settingpn)) {
     const bool wasOpen = animator->GetBool("open");
     animator->SetBool("open", !wasOpen);
     ShowBanner(!wasOpen);
-    ClickChekcing();
+    UpdateFieldBlock();
   }
   if (settingpn != nullptr) settingpn->SetActive(!settingpn->activeSelf());
   ShowBanner(IsShown(settingpn));
-  ClickChekcing();
+  UpdateFieldBlock();
 }
 
-Task Interface::ReopenSettings() {
+Task GameShell::ReopenSettings() {
   // The banner and the field's block follow once every part of the new scene
   // has started, since the banner and the field start hidden and open.
   co_await NextFrame();
   if (!IsShown(settingpn)) co_return;
   ShowBanner(true);
-  ClickChekcing();
+  UpdateFieldBlock();
 }
 
-void Interface::Bgmkind1() {
+void GameShell::PlayFirstTune() {
   if (data_.BgmKind == 1) return;
   data_.BgmKind = 1;
   if (loopbgm2 != nullptr) loopbgm2->Stop();
@@ -305,7 +305,7 @@ void Interface::Bgmkind1() {
   MarkChoices();
 }
 
-void Interface::Bgmkind2() {
+void GameShell::PlaySecondTune() {
   if (data_.BgmKind == 2) return;
   data_.BgmKind = 2;
   if (loopbgm1 != nullptr) loopbgm1->Stop();
@@ -313,69 +313,69 @@ void Interface::Bgmkind2() {
   MarkChoices();
 }
 
-void Interface::MarkChoices() {
+void GameShell::MarkChoices() {
   for (int i = 0; i < kLanguageCount; ++i) ShowIfSet(languageMarks[i], data_.LanguageChoice == i);
   // Any stored tune but the first plays the second.
   ShowIfSet(tuneMarks[0], data_.BgmKind == 1);
   ShowIfSet(tuneMarks[1], data_.BgmKind != 1);
 }
 
-void Interface::SetBGMvolume(float volumes1) {
+void GameShell::SetMusicVolume(float volumes1) {
   if (audiomixer != nullptr) audiomixer->SetFloat("musicvolume", volumes1);
   data_.SoundBGM = volumes1;
 }
 
-void Interface::SetFXvolume(float volumes2) {
+void GameShell::SetEffectsVolume(float volumes2) {
   if (audiomixer != nullptr) audiomixer->SetFloat("fxvolume", volumes2);
   data_.SoundFx = volumes2;
 }
 
-void Interface::ChooseLanguage(int language) {
+void GameShell::ChooseLanguage(int language) {
   // Unlike the first start's choice, no intro follows.
   ShowBanner(false);
   data_.LanguageChoice = language;
   engine().LoadScene(0);
 }
 
-void Interface::OpenConfirmation(GameObject* button, const std::string& question, const std::string& warning,
+void GameShell::OpenConfirmation(GameObject* button, const std::string& question, const std::string& warning,
                                  Label* caption, const std::string& action) {
   for (GameObject* each : {resetBT, saveBT, loadBT, fileLoadBT}) ShowIfSet(each, each == button);
   SetText(qustionText, question);
   SetText(warningText, warning);
-  SetText(cancelSettingtx, localManage ? localManage->cancelsFN : std::string());
+  SetText(cancelSettingtx, texts ? texts->cancelsFN : std::string());
   SetText(caption, action);
   PlayIfSet(bong);
   FlipOpen(warningpn);
 }
 
-void Interface::Gamereset() {
-  if (localManage == nullptr) return OpenConfirmation(resetBT, {}, {}, resettx, {});
-  OpenConfirmation(resetBT, localManage->dataqstFN, localManage->datawnFN, resettx, localManage->resetgameFN);
+void GameShell::AskToReset() {
+  if (texts == nullptr) return OpenConfirmation(resetBT, {}, {}, resettx, {});
+  OpenConfirmation(resetBT, texts->dataqstFN, texts->datawnFN, resettx, texts->resetgameFN);
 }
 
-void Interface::Savebutton() {
-  if (localManage == nullptr) return OpenConfirmation(saveBT, {}, {}, savetx, {});
-  OpenConfirmation(saveBT, localManage->saveqstFN, localManage->savewnFN, savetx, localManage->savessFN);
+void GameShell::AskToCloudSave() {
+  if (texts == nullptr) return OpenConfirmation(saveBT, {}, {}, savetx, {});
+  OpenConfirmation(saveBT, texts->saveqstFN, texts->savewnFN, savetx, texts->savessFN);
 }
 
-void Interface::Loadbutton() {
-  if (localManage == nullptr) return OpenConfirmation(loadBT, {}, {}, loadtx, {});
-  OpenConfirmation(loadBT, localManage->loadqstFN, localManage->loadwnFN, loadtx, localManage->loadssFN);
+void GameShell::AskToCloudLoad() {
+  if (texts == nullptr) return OpenConfirmation(loadBT, {}, {}, loadtx, {});
+  OpenConfirmation(loadBT, texts->loadqstFN, texts->loadwnFN, loadtx, texts->loadssFN);
 }
 
-void Interface::CancelButton() {
+void GameShell::CloseConfirmation() {
   PlayIfSet(bong);
   FlipOpen(warningpn);
 }
 
-void Interface::RealReset() {
+void GameShell::ResetGame() {
   ShowBanner(false);
   data_.DeleteKey();
 }
 
-void Interface::Lang() {
-  if (localManage == nullptr) return;
-  const LocalManage& t = *localManage;
+void GameShell::WriteCaptions() {
+  if (texts == nullptr) return;
+  const GameTexts& t = *texts;
   SetText(seSaveTx, t.savessFN);
   SetText(seLoadTx, t.loadssFN);
   SetText(seResetTx, t.resetgameFN);
@@ -418,14 +418,14 @@ void Interface::Lang() {
 
 // ---- The reward panel ----
 
-std::int64_t Interface::AwayIncome() const { return SaturatingMul(data_.GetGoldPerSec2, data_.SaveTimeAfter); }
+std::int64_t GameShell::AwayIncome() const { return SaturatingMul(data_.GetGoldPerSec2, data_.SaveTimeAfter); }
 
-void Interface::CountVideo() {
+void GameShell::CountVideo() {
   data_.AdsCounter = SaturatingAdd32(data_.AdsCounter, 1);
   data_.CountTowards(DailyMission::Videos);
 }
 
-void Interface::ShowPanel(bool welcomeBack, bool foundGem, bool box) {
+void GameShell::ShowPanel(bool welcomeBack, bool foundGem, bool box) {
   ShowIfSet(getGempanel, true);
   ShowIfSet(startBt1, welcomeBack);
   ShowIfSet(startBt2, welcomeBack);
@@ -434,40 +434,40 @@ void Interface::ShowPanel(bool welcomeBack, bool foundGem, bool box) {
   ShowIfSet(okBt, box);
 }
 
-void Interface::ShowIcon(bool gems) {
+void GameShell::ShowIcon(bool gems) {
   ShowIfSet(greengem, !gems);
   ShowIfSet(redgem, gems);
 }
 
-void Interface::SetAdPurpose(AdPurpose purpose) {
+void GameShell::SetAdPurpose(AdPurpose purpose) {
   data_.SetAdPurpose(purpose);
   if (skills != nullptr) skills->ShowOfferCooldowns();
 }
 
-void Interface::OfferWelcomeBack() {
+void GameShell::OfferWelcomeBack() {
   PlayIfSet(bong);
   ShowPanel(true, false, false);
   ShowIcon(false);
-  if (localManage != nullptr) {
-    SetText(startAd, localManage->watchsFN);
-    SetText(startpanelTitle, localManage->startqFN);
+  if (texts != nullptr) {
+    SetText(startAd, texts->watchsFN);
+    SetText(startpanelTitle, texts->startqFN);
   }
-  SetText(startpanelInfo, std::string("+").append(FormatGold(AwayIncome() / 4, localManage)));
+  SetText(startpanelInfo, std::string("+").append(FormatGold(AwayIncome() / 4, texts)));
   SetText(startpanelAway, AwaySummary());
   SetAdPurpose(AdPurpose::WelcomeBack);
 }
 
-std::string Interface::AwaySummary() const {
-  if (localManage == nullptr) return {};
+std::string GameShell::AwaySummary() const {
+  if (texts == nullptr) return {};
   const std::int64_t seconds = std::max<std::int32_t>(data_.SaveTimeAfter, 0);
-  const std::string time = FillIn(seconds < 3600 ? localManage->awayMinutesFN : localManage->awayTimeFN,
+  const std::string time = FillIn(seconds < 3600 ? texts->awayMinutesFN : texts->awayTimeFN,
                                   {{"{h}", std::to_string(seconds / 3600)}, {"{m}", std::to_string(seconds / 60 % 60)}});
-  return FillIn(localManage->awayWorthFN, {{"{time}", time},
-                                           {"{gold}", localManage->Gold(AwayIncome() / 4)},
-                                           {"{double}", localManage->Gold(AwayIncome() / 2)}});
+  return FillIn(texts->awayWorthFN, {{"{time}", time},
+                                           {"{gold}", texts->Gold(AwayIncome() / 4)},
+                                           {"{double}", texts->Gold(AwayIncome() / 2)}});
 }
 
-void Interface::ChooseNumberStyle(std::int32_t style) {
+void GameShell::ChooseNumberStyle(std::int32_t style) {
   PlayIfSet(bong);
   if (data_.NumberStyle == style) return;
   data_.NumberStyle = style;
@@ -477,13 +477,13 @@ void Interface::ChooseNumberStyle(std::int32_t style) {
   engine().LoadScene(0);
 }
 
-void Interface::Getgem() {
+void GameShell::TakeWelcomeBack() {
   data_.Gold = SaturatingAdd(data_.Gold, AwayIncome() / 4);
   ShowIfSet(getGempanel, false);
   if (feedback != nullptr) feedback->CoinsFromPointer();
 }
 
-void Interface::AdStartGem() {
+void GameShell::PayDoubleWelcomeBack() {
   data_.Gold = SaturatingAdd(data_.Gold, AwayIncome() / 2);
   ShowIfSet(getGempanel, false);
   ShowVideoPaid(AwayIncome() / 2);
@@ -491,7 +491,7 @@ void Interface::AdStartGem() {
   if (skills != nullptr) skills->StartVideoOffersCooldown();
 }
 
-void Interface::ShowBoxReward() {
+void GameShell::ShowBoxReward() {
   ShowPanel(false, false, true);
   Random& random = engine().random();
   const RewardRules& rewards = data_.rules().rewards;
@@ -499,14 +499,14 @@ void Interface::ShowBoxReward() {
   if (greenOrRedRate == 2) {
     redGemRandomRate = Draw(random, rewards.boxGems);
     data_.Gem = SaturatingAdd32(data_.Gem, redGemRandomRate);
-    SetText(startpanelInfo, std::string("+").append(FormatN0(redGemRandomRate, localManage)));
+    SetText(startpanelInfo, std::string("+").append(FormatN0(redGemRandomRate, texts)));
     ShowIcon(true);
     if (feedback != nullptr) feedback->CoinsFromPointer(Feedback::Counter::Gems);
   } else {
     greenGemRandomRate = Draw(random, rewards.boxGoldTaps);
     const std::int64_t gold = SaturatingMul(data_.GoldPerClick, greenGemRandomRate);
     data_.Gold = SaturatingAdd(data_.Gold, gold);
-    SetText(startpanelInfo, std::string("+").append(FormatGold(gold, localManage)));
+    SetText(startpanelInfo, std::string("+").append(FormatGold(gold, texts)));
     ShowIcon(false);
     if (feedback != nullptr) feedback->CoinsFromPointer();
   }
@@ -518,32 +518,32 @@ void Interface::ShowBoxReward() {
   SetAdPurpose(AdPurpose::ShopBonus);
 }
 
-void Interface::ShowVideoPaid(std::int64_t gold) {
+void GameShell::ShowVideoPaid(std::int64_t gold) {
   if (feedback == nullptr || getGempanel == nullptr) return;
   // From the middle of the reward panel the video closed over.
   const Point2 at = Feedback::CentreOf(*getGempanel);
-  feedback->Announce(at, std::string("+").append(FormatGold(gold, localManage)));
+  feedback->Announce(at, std::string("+").append(FormatGold(gold, texts)));
   feedback->CoinsFrom(at);
 }
 
-void Interface::Okbutton() { ShowIfSet(getGempanel, false); }
+void GameShell::CloseBoxReward() { ShowIfSet(getGempanel, false); }
 
-void Interface::FindGetgem() {
+void GameShell::OfferFoundGem() {
   PlayIfSet(bong);
   ShowIfSet(getGempanel, true);
   ShowIfSet(findGem, false);
   ShowPanel(false, true, false);
   SetText(startpanelAway, "");
   ShowIcon(false);
-  if (localManage != nullptr) SetText(findAd, localManage->watchsFN);
+  if (texts != nullptr) SetText(findAd, texts->watchsFN);
   ranNumb0 = Draw(engine().random(), data_.rules().rewards.foundGemTaps);
-  if (localManage != nullptr) SetText(startpanelTitle, localManage->findgemaFN);
+  if (texts != nullptr) SetText(startpanelTitle, texts->findgemaFN);
   const std::int64_t gold = SaturatingMul(data_.GoldPerClick, ranNumb0);
-  SetText(startpanelInfo, std::string("+").append(FormatGold(gold, localManage)));
+  SetText(startpanelInfo, std::string("+").append(FormatGold(gold, texts)));
   SetAdPurpose(AdPurpose::FoundGem);
 }
 
-void Interface::AdFindGema() {
+void GameShell::PayFoundGem() {
   data_.Gold = SaturatingAdd(data_.Gold, SaturatingMul(data_.GoldPerClick, ranNumb0));
   ShowIfSet(getGempanel, false);
   ShowVideoPaid(SaturatingMul(data_.GoldPerClick, ranNumb0));
@@ -551,7 +551,7 @@ void Interface::AdFindGema() {
   if (skills != nullptr) skills->StartVideoOffersCooldown();
 }
 
-void Interface::ExchangeGems(std::int32_t gems, std::int64_t taps) {
+void GameShell::ExchangeGems(std::int32_t gems, std::int64_t taps) {
   if (data_.Gem < gems) {
     PlayIfSet(nopesd);
     return;
@@ -562,18 +562,18 @@ void Interface::ExchangeGems(std::int32_t gems, std::int64_t taps) {
   if (feedback != nullptr) feedback->CoinsFromPointer();
 }
 
-void Interface::Clickx200() { ExchangeGems(data_.rules().rewards.exchanges[0].gems, data_.rules().rewards.exchanges[0].taps); }
-void Interface::Clickx3500() { ExchangeGems(data_.rules().rewards.exchanges[1].gems, data_.rules().rewards.exchanges[1].taps); }
+void GameShell::ExchangeSmallGems() { ExchangeGems(data_.rules().rewards.exchanges[0].gems, data_.rules().rewards.exchanges[0].taps); }
+void GameShell::ExchangeLargeGems() { ExchangeGems(data_.rules().rewards.exchanges[1].gems, data_.rules().rewards.exchanges[1].taps); }
 
 // ---- The console's view ----
 
-void Interface::Expose(Inspector& inspector) {
+void GameShell::Expose(Inspector& inspector) {
   auto target = inspector.Expose("Interface", *this);
   target.Link("admobbanner", admobbanner)
       .Link("feedback", feedback)
       .Link("audiomixer", audiomixer)
       .Link("skillManger", skills)
-      .Link("localManage", localManage);
+      .Link("localManage", texts);
   const std::pair<const char*, GameObject*> objects[] = {
       {"createpn", createpn},       {"cavepn", cavepn},         {"unitpn", unitpn},
       {"skillpn", skillpn},         {"shoppn", shoppn},         {"dailypn", dailypn},
@@ -631,26 +631,26 @@ void Interface::Expose(Inspector& inspector) {
       .Field("redGemRandomRate", redGemRandomRate)
       .Field("greenGemRandomRate", greenGemRandomRate);
 
-  const std::pair<const char*, void (Interface::*)()> operations[] = {
-      {"Createpn", &Interface::Createpn},       {"Shoppn", &Interface::Shoppn},
-      {"Dailypn", &Interface::Dailypn},         {"Countpn", &Interface::Countpn},
-      {"Cavepn", &Interface::Cavepn},           {"Unitpa", &Interface::Unitpa},
-      {"Skillpn", &Interface::Skillpn},         {"Exitpn", &Interface::AskToExit},
-      {"ExitFunxion", &Interface::ExitFunxion}, {"Expanel", &Interface::Expanel},
-      {"Menuepn", &Interface::Menuepn},         {"MenualButton", &Interface::MenualButton},
-      {"MenualButton2", &Interface::MenualButton2}, {"IntroButton", &Interface::IntroButton},
-      {"IntroButton2", &Interface::IntroButton2}, {"TutoCaveUnlock", &Interface::TutoCaveUnlock},
-      {"ClickChekcing", &Interface::ClickChekcing}, {"Settingpn", &Interface::Settingpn},
-      {"Bgmkind1", &Interface::Bgmkind1},       {"Bgmkind2", &Interface::Bgmkind2},
-      {"Gamereset", &Interface::Gamereset},     {"Savebutton", &Interface::Savebutton},
-      {"Loadbutton", &Interface::Loadbutton},   {"CancelButton", &Interface::CancelButton},
-      {"RealReset", &Interface::RealReset},     {"Lang", &Interface::Lang},
-      {"StartGetgem", &Interface::OfferWelcomeBack}, {"Getgem", &Interface::Getgem},
-      {"AdStartGem", &Interface::AdStartGem},   {"Skillgem", &Interface::ShowBoxReward},
-      {"Okbutton", &Interface::Okbutton},       {"FindGetgem", &Interface::FindGetgem},
-      {"AdFindGema", &Interface::AdFindGema},   {"Clickx200", &Interface::Clickx200},
-      {"Clickx3500", &Interface::Clickx3500},   {"NumberFull", &Interface::NumberFull},
-      {"NumberShort", &Interface::NumberShort},
+  const std::pair<const char*, void (GameShell::*)()> operations[] = {
+      {"Createpn", &GameShell::ToggleBuildPanel},       {"Shoppn", &GameShell::ToggleShop},
+      {"Dailypn", &GameShell::ToggleDailyMissions},         {"Countpn", &GameShell::ToggleStatistics},
+      {"Cavepn", &GameShell::ShowCavesTab},           {"Unitpa", &GameShell::ShowCharactersTab},
+      {"Skillpn", &GameShell::ShowSkillsTab},         {"Exitpn", &GameShell::AskToExit},
+      {"ExitFunxion", &GameShell::QuitGame}, {"Expanel", &GameShell::ToggleDetailPanel},
+      {"Menuepn", &GameShell::ToggleHideAll},         {"MenualButton", &GameShell::ToggleManual},
+      {"MenualButton2", &GameShell::ToggleManualFromSettings}, {"IntroButton", &GameShell::PlayIntro},
+      {"IntroButton2", &GameShell::PlayIntroFromSettings}, {"TutoCaveUnlock", &GameShell::TutorialAfterCaveUnlock},
+      {"ClickChekcing", &GameShell::UpdateFieldBlock}, {"Settingpn", &GameShell::ToggleSettings},
+      {"Bgmkind1", &GameShell::PlayFirstTune},       {"Bgmkind2", &GameShell::PlaySecondTune},
+      {"Gamereset", &GameShell::AskToReset},     {"Savebutton", &GameShell::AskToCloudSave},
+      {"Loadbutton", &GameShell::AskToCloudLoad},   {"CancelButton", &GameShell::CloseConfirmation},
+      {"RealReset", &GameShell::ResetGame},     {"Lang", &GameShell::WriteCaptions},
+      {"StartGetgem", &GameShell::OfferWelcomeBack}, {"Getgem", &GameShell::TakeWelcomeBack},
+      {"AdStartGem", &GameShell::PayDoubleWelcomeBack},   {"Skillgem", &GameShell::ShowBoxReward},
+      {"Okbutton", &GameShell::CloseBoxReward},       {"FindGetgem", &GameShell::OfferFoundGem},
+      {"AdFindGema", &GameShell::PayFoundGem},   {"Clickx200", &GameShell::ExchangeSmallGems},
+      {"Clickx3500", &GameShell::ExchangeLargeGems},   {"NumberFull", &GameShell::ShowNumbersFull},
+      {"NumberShort", &GameShell::ShowNumbersShort},
   };
   for (const auto& [name, operation] : operations) {
     target.Call(name, [this, call = operation] { (this->*call)(); });
@@ -659,8 +659,8 @@ void Interface::Expose(Inspector& inspector) {
     target.Call(kLanguageOperations[language], [this, language] { ChooseLanguage(language); });
   }
   // The two volume sliders hand their value to their operations.
-  for (const auto& [name, operation] : {std::pair{"SetBGMvolume", &Interface::SetBGMvolume},
-                                        std::pair{"SetFXvolume", &Interface::SetFXvolume}}) {
+  for (const auto& [name, operation] : {std::pair{"SetBGMvolume", &GameShell::SetMusicVolume},
+                                        std::pair{"SetFXvolume", &GameShell::SetEffectsVolume}}) {
     target.Call(name, Inspector::Operation([this, set = operation](std::optional<std::string_view> argument)
                                                -> std::optional<std::string> {
       const auto value = argument ? ParseFloat(*argument) : std::nullopt;
