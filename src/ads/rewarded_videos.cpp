@@ -7,7 +7,7 @@
 #include "engine/engine.h"
 #include "engine/inspector.h"
 #include "services/ad_service.h"
-#include "skills/skill_manager.h"
+#include "skills/skill_panel.h"
 #include "state/data_controller.h"
 #include "toolkit/button.h"
 
@@ -163,9 +163,9 @@ void RewardedVideos::Expose(Inspector& inspector) {
     AdPurpose purpose;
     GameObject* button;
   } videos[] = {
-      {"ShowRewardedAd_Recharge", AdPurpose::Recharge, skills ? skills->skillRecharge : nullptr},
-      {"ShowRewardedAd_Skill", AdPurpose::RandomBox, skills ? skills->skillFree : nullptr},
-      {"ShowRewardedAd_Shop", AdPurpose::ShopBonus, skills ? skills->shopGet : nullptr},
+      {"ShowRewardedAd_Recharge", AdPurpose::Recharge, skills ? skills->rechargeButton : nullptr},
+      {"ShowRewardedAd_Skill", AdPurpose::RandomBox, skills ? skills->randomBoxButton : nullptr},
+      {"ShowRewardedAd_Shop", AdPurpose::ShopBonus, skills ? skills->shopBonusButton : nullptr},
       {"ShowRewardedAd_Start", AdPurpose::WelcomeBack, videoRewards ? videoRewards->doubleOfferButton() : nullptr},
       {"ShowRewardedAd_Find", AdPurpose::FoundGem, videoRewards ? videoRewards->foundOfferButton() : nullptr},
   };

@@ -19,7 +19,7 @@ namespace cavetap {
 class AdService;
 class DataController;
 class GameObject;
-class SkillManager;
+class SkillPanel;
 
 class RewardedVideos : public Component {
  public:
@@ -27,7 +27,7 @@ class RewardedVideos : public Component {
 
   // Set when the scene is assembled.
   VideoRewards* videoRewards = nullptr;
-  SkillManager* skills = nullptr;
+  SkillPanel* skills = nullptr;
   std::string adUnitId;
 
   // A video button's press: shows the loaded video for what it grants.

@@ -8,7 +8,7 @@
 #include "field/stages.h"
 #include "lang/languages.h"
 #include "services/key_value_store.h"
-#include "skills/skill_manager.h"
+#include "skills/skill_panel.h"
 #include "state/data_controller.h"
 
 namespace cavetap {

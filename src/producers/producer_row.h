@@ -17,7 +17,7 @@ class AudioSource;
 class DataController;
 class GameObject;
 class Image;
-class InstateManager;
+class FieldController;
 class Label;
 class GameTexts;
 class SavedInt64;
@@ -25,7 +25,7 @@ class SavedInt64;
 class ProducerRow : public Component {
  public:
   // Set when the scene is assembled.
-  InstateManager* instateManager = nullptr;
+  FieldController* instateManager = nullptr;
   GameTexts* localManage = nullptr;
   AudioSource* buySd = nullptr;
   AudioSource* nopeSd = nullptr;

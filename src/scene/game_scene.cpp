@@ -14,7 +14,7 @@
 #include "engine/scene.h"
 #include "field/feedback.h"
 #include "field/idle_life.h"
-#include "field/instate_manager.h"
+#include "field/field_controller.h"
 #include "field/mission_board.h"
 #include "field/stages.h"
 #include "engine/camera_resolution.h"
@@ -29,7 +29,7 @@
 #include "scene/player_controls.h"
 #include "scene/price_wiring.h"
 #include "services/purchase_service.h"
-#include "skills/skill_manager.h"
+#include "skills/skill_panel.h"
 #include "state/auto_backup.h"
 #include "state/data_controller.h"
 #include "toolkit/animator.h"
@@ -495,57 +495,57 @@ void BuildSkillRow(GameObject& page, const char* name, GameObject** use, GameObj
   coverText = AddLabel(*cover, "Info", 20);
 }
 
-SkillManager& BuildSkills(Scene& scene, const Sounds& sounds, const Canvas& canvas, DataController& data,
+SkillPanel& BuildSkills(Scene& scene, const Sounds& sounds, const Canvas& canvas, DataController& data,
                           GameTexts& texts, GameShell& shell) {
   GameObject& page = *canvas.skillPage;
-  auto& skills = page.Add<SkillManager>(data);
+  auto& skills = page.Add<SkillPanel>(data);
   shell.skills = &skills;
   skills.texts = &texts;
   skills.boxReward = &shell;
-  skills.skillClicksd = sounds.skillTap;
-  skills.skillTimesd = sounds.skillTime;
-  skills.bongsd = sounds.skillBong;
-  skills.nopesd = sounds.skillNope;
-  skills.newcoinsd = sounds.skillCoin;
-  skills.instParent = &canvas.root->AddChild("SkillEffects");
-  skills.instSecFx = &DefineSkillEffect(scene.templates(), "TimeSkillEffect", "skill_time_fx");
-  skills.instClickFx = &DefineSkillEffect(scene.templates(), "TapSkillEffect", "skill_tap_fx");
-  BuildSkillRow(page, "TimeSkill", &skills.skillTime, skills.purchase1pn, skills.purInfoTx1, skills.skilltimeInfo);
-  BuildSkillRow(page, "TapSkill", &skills.skillClick, skills.purchase2pn, skills.purInfoTx2, skills.skillclickInfo);
-  BuildSkillRow(page, "CriticalSkill", nullptr, skills.purchase3pn, skills.purInfoTx3, skills.skillCriInfo);
-  skills.timeTimeTx = AddLabel(*skills.skillTime, "Countdown", 24);
-  skills.timeClickTx = AddLabel(*skills.skillClick, "Countdown", 24);
-  skills.upTime = AddLabel(*skills.skillTime->parent(), "Upgrade", 18);
-  skills.upClick = AddLabel(*skills.skillClick->parent(), "Upgrade", 18);
+  skills.tapSkillSound = sounds.skillTap;
+  skills.timeSkillSound = sounds.skillTime;
+  skills.bongSound = sounds.skillBong;
+  skills.refusalSound = sounds.skillNope;
+  skills.coinSound = sounds.skillCoin;
+  skills.effectParent = &canvas.root->AddChild("SkillEffects");
+  skills.timeSkillEffect = &DefineSkillEffect(scene.templates(), "TimeSkillEffect", "skill_time_fx");
+  skills.tapSkillEffect = &DefineSkillEffect(scene.templates(), "TapSkillEffect", "skill_tap_fx");
+  BuildSkillRow(page, "TimeSkill", &skills.timeSkillButton, skills.timeSkillCover, skills.timeSkillCoverText, skills.timeSkillInfo);
+  BuildSkillRow(page, "TapSkill", &skills.tapSkillButton, skills.tapSkillCover, skills.tapSkillCoverText, skills.tapSkillInfo);
+  BuildSkillRow(page, "CriticalSkill", nullptr, skills.criticalSkillCover, skills.criticalSkillCoverText, skills.criticalSkillInfo);
+  skills.timeSkillCountdown = AddLabel(*skills.timeSkillButton, "Countdown", 24);
+  skills.tapSkillCountdown = AddLabel(*skills.tapSkillButton, "Countdown", 24);
+  skills.timeSkillUpgradeText = AddLabel(*skills.timeSkillButton->parent(), "Upgrade", 18);
+  skills.tapSkillUpgradeText = AddLabel(*skills.tapSkillButton->parent(), "Upgrade", 18);
   return skills;
 }
 
 // The five video offers, each under a canvas group that the ad cool-down fades,
 // each with the countdown of its cool-down.
-void BuildVideoOffers(SkillManager& skills, const Canvas& canvas, const RewardOffers& reward) {
+void BuildVideoOffers(SkillPanel& skills, const Canvas& canvas, const RewardOffers& reward) {
   auto offer = [](GameObject& parent, const char* name) -> CanvasGroup& {
     return parent.AddChild(name).Add<CanvasGroup>();
   };
   CanvasGroup& rechargeOffer = offer(*canvas.skillPage, "RechargeOffer");
-  skills.rechaCan = &rechargeOffer;
-  skills.skillRecharge = &AddButton(rechargeOffer.object(), "Recharge", "button_recharge");
-  skills.timeRechargeTx = AddLabel(*skills.skillRecharge, "Countdown", 24);
+  skills.rechargeCard = &rechargeOffer;
+  skills.rechargeButton = &AddButton(rechargeOffer.object(), "Recharge", "button_recharge");
+  skills.rechargeCountdown = AddLabel(*skills.rechargeButton, "Countdown", 24);
   CanvasGroup& boxOffer = offer(*canvas.skillPage, "BoxOffer");
-  skills.skillCan = &boxOffer;
-  skills.skillFree = &AddButton(boxOffer.object(), "RandomBox", "button_box");
-  skills.timeFreeTx = AddLabel(*skills.skillFree, "Countdown", 24);
-  skills.skillFreeInfo = AddLabel(boxOffer.object(), "Info", 20);
-  skills.rateClickTx = AddLabel(boxOffer.object(), "Rate", 20);
-  skills.freeWatchAd = AddLabel(boxOffer.object(), "Watch", 20);
+  skills.randomBoxCard = &boxOffer;
+  skills.randomBoxButton = &AddButton(boxOffer.object(), "RandomBox", "button_box");
+  skills.randomBoxCountdown = AddLabel(*skills.randomBoxButton, "Countdown", 24);
+  skills.randomBoxInfo = AddLabel(boxOffer.object(), "Info", 20);
+  skills.randomBoxOdds = AddLabel(boxOffer.object(), "Rate", 20);
+  skills.randomBoxWatch = AddLabel(boxOffer.object(), "Watch", 20);
   CanvasGroup& shopOffer = offer(*canvas.shopPanel, "ShopOffer");
-  skills.shopCan = &shopOffer;
-  skills.shopGet = &AddButton(shopOffer.object(), "GoldBonus", "button_shop");
-  skills.shopGetTx = AddLabel(*skills.shopGet, "Label", 24);
-  skills.watchAdTx = AddLabel(shopOffer.object(), "Watch", 20);
-  skills.startCan = &reward.doubled->Add<CanvasGroup>();
-  skills.findCan = &reward.found->Add<CanvasGroup>();
-  skills.getx2dark = &AddPanel(*reward.doubled, "Dark", false);
-  skills.getFinddark = &AddPanel(*reward.found, "Dark", false);
+  skills.shopBonusCard = &shopOffer;
+  skills.shopBonusButton = &AddButton(shopOffer.object(), "GoldBonus", "button_shop");
+  skills.shopBonusText = AddLabel(*skills.shopBonusButton, "Label", 24);
+  skills.shopBonusWatch = AddLabel(shopOffer.object(), "Watch", 20);
+  skills.welcomeBackCard = &reward.doubled->Add<CanvasGroup>();
+  skills.foundGemCard = &reward.found->Add<CanvasGroup>();
+  skills.welcomeBackShade = &AddPanel(*reward.doubled, "Dark", false);
+  skills.foundGemShade = &AddPanel(*reward.found, "Dark", false);
   GameObject* countdownHolders[] = {&rechargeOffer.object(), reward.doubled, &boxOffer.object(), &shopOffer.object(),
                                     reward.found};
   for (int i = 0; i < 5; ++i) {
@@ -553,7 +553,7 @@ void BuildVideoOffers(SkillManager& skills, const Canvas& canvas, const RewardOf
     holder.Add<Label>().fontSize = 22;
     // The countdown stays bright on its card, which rests dimmed in sight while the videos cool down.
     holder.Add<CanvasGroup>().keepsLight = true;
-    skills.timeTx[i] = &holder;
+    skills.adCountdownHolders[i] = &holder;
   }
   for (CanvasGroup* card : {&rechargeOffer, &boxOffer, &shopOffer}) card->restingAlpha = kRestingCard;
 }
@@ -562,7 +562,7 @@ void BuildVideoOffers(SkillManager& skills, const Canvas& canvas, const RewardOf
 
 // Rewarded videos and the banner, then the cloud save behind the confirmation's save and load buttons.
 void BuildAdsAndCloud(Scene& scene, const GameData& game, DataController& data, GameShell& shell,
-                      SkillManager& skills, const CloudPanels& panels) {
+                      SkillPanel& skills, const CloudPanels& panels) {
   Engine& engine = scene.engine();
   GameObject& adsObject = scene.CreateObject("Ads");
   const ServiceSettings& services = game.services;
@@ -664,58 +664,58 @@ Feedback& BuildFeedback(GameObject& canvasRoot, Label& counter, GameTexts& texts
 }
 
 // The field controller: taps, the status panel, the daily missions and the found gem.
-InstateManager& BuildFieldController(Scene& scene, const Sounds& sounds, const Canvas& canvas,
+FieldController& BuildFieldController(Scene& scene, const Sounds& sounds, const Canvas& canvas,
                                      const EffectTemplates& effects, const FieldParents& parents,
                                      DataController& data, GameTexts& texts, GameShell& shell, Camera& camera) {
-  auto& instate = scene.CreateObject("InstateManager").Add<InstateManager>(data);
-  instate.shell = &shell;
-  instate.texts = &texts;
-  instate.camerapos = &camera;
-  instate.gemprefab = effects.tapEffect;
-  instate.chainsd = sounds.tap;
-  instate.criticalsd = sounds.critical;
-  instate.feedback = shell.feedback = &BuildFeedback(*canvas.root, *canvas.statusText, texts, camera);
-  instate.stagesd = sounds.stage;
-  instate.newcoinsd = sounds.newCoin;
-  instate.popsd = sounds.pop;
-  instate.nopesd = sounds.nope;
-  instate.particleInst = effects.celebration;
-  instate.particleParent = parents.particles;
-  instate.totalTx = canvas.statusText;
+  auto& fieldController = scene.CreateObject("InstateManager").Add<FieldController>(data);
+  fieldController.shell = &shell;
+  fieldController.texts = &texts;
+  fieldController.camera = &camera;
+  fieldController.tapEffect = effects.tapEffect;
+  fieldController.tapSound = sounds.tap;
+  fieldController.criticalSound = sounds.critical;
+  fieldController.feedback = shell.feedback = &BuildFeedback(*canvas.root, *canvas.statusText, texts, camera);
+  fieldController.stageSound = sounds.stage;
+  fieldController.coinSound = sounds.newCoin;
+  fieldController.popSound = sounds.pop;
+  fieldController.refusalSound = sounds.nope;
+  fieldController.celebration = effects.celebration;
+  fieldController.celebrationParent = parents.particles;
+  fieldController.statusText = canvas.statusText;
   GameObject& daily = *canvas.dailyPanel;
-  for (int i = 0; i < 7; ++i) instate.rewtx[i] = AddLabel(daily, ("Row" + std::to_string(i)).c_str(), 25);
-  for (int i = 0; i < 6; ++i) instate.bt[i] = &AddButton(daily, "Claim" + std::to_string(i + 1), "button_claim");
-  for (int i = 0; i < 5; ++i) shell.dailyBt[i] = AddLabel(*instate.bt[i], "Label", 20);
-  instate.startgem = canvas.foundGem;
-  instate.instateParent = parents.figures;
-  instate.secPrefab = effects.marker;
-  return instate;
+  for (int i = 0; i < 7; ++i) fieldController.missionRows[i] = AddLabel(daily, ("Row" + std::to_string(i)).c_str(), 25);
+  for (int i = 0; i < 6; ++i) fieldController.claimButtons[i] = &AddButton(daily, "Claim" + std::to_string(i + 1), "button_claim");
+  for (int i = 0; i < 5; ++i) shell.dailyBt[i] = AddLabel(*fieldController.claimButtons[i], "Label", 20);
+  fieldController.foundGem = canvas.foundGem;
+  fieldController.figureParent = parents.figures;
+  fieldController.marker = effects.marker;
+  return fieldController;
 }
 
 // The stages: the stage label, the unlock panel of a locked cave, and what stands on each stage.
-void BuildStages(InstateManager& instate, const Canvas& canvas, const EffectTemplates& effects,
+void BuildStages(FieldController& fieldController, const Canvas& canvas, const EffectTemplates& effects,
                  const FieldTemplates& field, const Tuning& tuning) {
   GameObject& stagePanel = *canvas.stagePanel;
-  instate.stageInfo = canvas.stageLabel;
-  instate.stagepanel = &stagePanel;
-  instate.caveTitle = AddLabel(stagePanel, "CaveTitle", 55);
-  instate.caveReq = AddLabel(stagePanel, "CaveReq", 35);
-  instate.stageCostTx = AddLabel(stagePanel, "StageCost", 40);
-  instate.caveCost = tuning.caveCost;
-  instate.lockedPanelTints = tuning.caveColours.lockedPanel;
-  instate.instateUnlockPn = effects.unlockCelebration;
-  instate.instateUnlockParent = canvas.unlockParent;
+  fieldController.stageLabel = canvas.stageLabel;
+  fieldController.lockPanel = &stagePanel;
+  fieldController.caveTitle = AddLabel(stagePanel, "CaveTitle", 55);
+  fieldController.caveRequirement = AddLabel(stagePanel, "CaveReq", 35);
+  fieldController.cavePriceText = AddLabel(stagePanel, "StageCost", 40);
+  fieldController.caveCost = tuning.caveCost;
+  fieldController.lockedPanelTints = tuning.caveColours.lockedPanel;
+  fieldController.unlockCelebration = effects.unlockCelebration;
+  fieldController.unlockCelebrationParent = canvas.unlockParent;
   // The cave unlock moves the tutorial from its first arrow to its second.
-  instate.startbutton0 = canvas.arrow[1];
-  instate.startbutton1 = canvas.arrow[0];
+  fieldController.nextTutorialArrow = canvas.arrow[1];
+  fieldController.caveTutorialArrow = canvas.arrow[0];
   for (int stage = 0; stage < kStageCount; ++stage) {
-    instate.stagebt[stage] = &AddPanel(stagePanel, ("UnlockButton" + std::to_string(stage + 1)).c_str(), false);
+    fieldController.unlockButtons[stage] = &AddPanel(stagePanel, ("UnlockButton" + std::to_string(stage + 1)).c_str(), false);
     for (int k = kFirstCharacter[stage]; k < kFirstCharacter[stage + 1]; ++k) {
-      instate.characters[stage].push_back(field.characters[k]);
+      fieldController.characters[stage].push_back(field.characters[k]);
     }
-    instate.building[stage] = {field.scenery[stage][0], field.scenery[stage][1]};
+    fieldController.buildings[stage] = {field.scenery[stage][0], field.scenery[stage][1]};
     for (int j = 0; j < kBuildingsPerStage; ++j) {
-      instate.building[stage].push_back(field.buildings[stage * kBuildingsPerStage + j]);
+      fieldController.buildings[stage].push_back(field.buildings[stage * kBuildingsPerStage + j]);
     }
   }
 }
@@ -732,12 +732,12 @@ struct RowContext {
   const Tuning& tuning;
   DataController& data;
   GameTexts& texts;
-  InstateManager& instate;
+  FieldController& fieldController;
 };
 
 // What every shop row is wired to: the field, the texts and its sounds.
 void WireRow(ProducerRow& row, const RowContext& context, AudioSource* buy, AudioSource* firstBuy, AudioSource* nope) {
-  row.instateManager = &context.instate;
+  row.instateManager = &context.fieldController;
   row.localManage = &context.texts;
   row.buySd = buy;
   row.firstbuySd = firstBuy;
@@ -840,15 +840,15 @@ void BuildSaveNotice(const Canvas& canvas, GameTexts& texts) {
 // The daily panel's states: dimmed buttons until done, "Claimed" where a claimed
 // one was, the daily clear's caption, the clock's caption and the time to the next day.
 void BuildMissionBoard(Scene& scene, const Canvas& canvas, DataController& data, GameTexts& texts,
-                       InstateManager& instate) {
+                       FieldController& fieldController) {
   GameObject& daily = *canvas.dailyPanel;
   auto& board = daily.Add<MissionBoard>(data);
-  board.missions = &instate;
+  board.missions = &fieldController;
   board.texts = &texts;
   for (int i = 0; i < 6; ++i) {
     board.claimed[static_cast<std::size_t>(i)] = AddLabel(AddPanel(daily, ("Claimed" + std::to_string(i + 1)).c_str(), false), "Label", 20);
   }
-  board.clearCaption = AddLabel(*instate.bt[5], "Label", 20);
+  board.clearCaption = AddLabel(*fieldController.claimButtons[5], "Label", 20);
   board.clockCaption = AddLabel(daily, "ClockCaption", 20);
   board.nextDay = AddLabel(daily, "NextDay", 20);
   GameObject* menu = canvas.root->FindChild("Menu");
@@ -902,7 +902,7 @@ void BuildGameScene(Scene& scene, const GameData& game) {
   const RewardOffers rewardOffers = BuildRewardPanel(shell, canvas);
   BuildSaveFileMenu(scene, game, data, texts, shell);
 
-  SkillManager& skills = BuildSkills(scene, sounds, canvas, data, texts, shell);
+  SkillPanel& skills = BuildSkills(scene, sounds, canvas, data, texts, shell);
   BuildVideoOffers(skills, canvas, rewardOffers);
   BuildAdsAndCloud(scene, game, data, shell, skills, cloudPanels);
   BuildGemStore(scene, game, data, canvas);
@@ -911,15 +911,15 @@ void BuildGameScene(Scene& scene, const GameData& game) {
   texts.shell = &shell;
 
   const FieldParents parents = BuildFieldParents(scene);
-  InstateManager& instate =
+  FieldController& fieldController =
       BuildFieldController(scene, sounds, canvas, effects, parents, data, texts, shell, camera);
-  skills.feedback = instate.feedback;
-  BuildStages(instate, canvas, effects, field, game.tuning);
-  BuildShopRows({sounds, canvas, effects, field, parents, game.tuning, data, texts, instate});
+  skills.feedback = fieldController.feedback;
+  BuildStages(fieldController, canvas, effects, field, game.tuning);
+  BuildShopRows({sounds, canvas, effects, field, parents, game.tuning, data, texts, fieldController});
   BuildSaveNotice(canvas, texts);
   AddPlayerControls(scene, texts, shell);
-  AddPriceTags(scene, data, texts, instate, skills, game.services.prices);
-  BuildMissionBoard(scene, canvas, data, texts, instate);
+  AddPriceTags(scene, data, texts, fieldController, skills, game.services.prices);
+  BuildMissionBoard(scene, canvas, data, texts, fieldController);
   RequireWired(scene);
 }
 

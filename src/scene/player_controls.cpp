@@ -9,7 +9,7 @@
 #include "engine/scene.h"
 #include "lang/languages.h"
 #include "lang/game_texts.h"
-#include "skills/skill_manager.h"
+#include "skills/skill_panel.h"
 #include "toolkit/animator.h"
 #include "toolkit/button.h"
 #include "toolkit/image.h"
@@ -34,7 +34,7 @@ class PlayerControls : public Component {
   PlayerControls(GameTexts& texts, Label& daily, GameObject& hide, GameObject& canvas)
       : texts_(texts), daily_(daily), hide_(hide), canvas_(canvas) {}
   // The skill covers' buy buttons show the skills' gold prices.
-  SkillManager* skills = nullptr;
+  SkillPanel* skills = nullptr;
   std::array<Label*, 3> skillPrices{};
 
   void Start() override {
@@ -42,7 +42,7 @@ class PlayerControls : public Component {
     HideUnderDialogs();
     daily_.text = texts_.dailyMFN;
     if (skills == nullptr) return;
-    const std::int32_t prices[] = {skills->purchasCost1, skills->purchasCost2, skills->purchasCost3};
+    const std::int32_t prices[] = {skills->timeSkillPrice, skills->tapSkillPrice, skills->criticalSkillPrice};
     for (std::size_t i = 0; i < skillPrices.size(); ++i) {
       if (skillPrices[i] != nullptr) skillPrices[i]->text = texts_.N0(prices[i]);
     }
@@ -226,10 +226,10 @@ void AddPlayerControls(Scene& scene, GameTexts& texts, GameShell& shell) {
     LanguageButtons(*languages);
   }
   std::array<Label*, 3> skillPrices{};
-  SkillManager* skills = nullptr;
+  SkillPanel* skills = nullptr;
   if (GameObject* page = child(child(canvas, "BuildPanel"), "SkillPage")) {
     skillPrices = SkillCovers(*page);
-    skills = page->Get<SkillManager>();
+    skills = page->Get<SkillPanel>();
   }
   if (GameObject* characters = child(child(canvas, "BuildPanel"), "CharacterPage")) {
     // Each character's info caption opens its detail panel.

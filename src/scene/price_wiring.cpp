@@ -4,11 +4,11 @@
 
 #include "engine/game_object.h"
 #include "engine/scene.h"
-#include "field/instate_manager.h"
+#include "field/field_controller.h"
 #include "producers/buildbutton.h"
 #include "producers/lockunit.h"
 #include "producers/unitbutton.h"
-#include "skills/skill_manager.h"
+#include "skills/skill_panel.h"
 #include "state/data_controller.h"
 #include "toolkit/image.h"
 #include "toolkit/label.h"
@@ -73,23 +73,23 @@ void AddRowTags(PriceTags& prices, GameObject* page, const char* prefix) {
   }
 }
 
-void AddCaveTags(PriceTags& prices, DataController& data, InstateManager& field) {
-  if (field.stagepanel == nullptr) return;
+void AddCaveTags(PriceTags& prices, DataController& data, FieldController& field) {
+  if (field.lockPanel == nullptr) return;
   const auto quote = [&data, &field](bool tagOnly) {
     const std::int32_t stage = data.Stagemode;
     if (stage < 0 || stage >= kStageCount) return Quote{0, Currency::Gold, true, true};
     const bool open = data.GroundLevel >= stage + 1;
     // The first cave's cost line is empty: its tag says the price instead.
-    const bool saidElsewhere = tagOnly && field.stageCostTx != nullptr && !field.stageCostTx->text.empty();
+    const bool saidElsewhere = tagOnly && field.cavePriceText != nullptr && !field.cavePriceText->text.empty();
     return Quote{field.caveCost[static_cast<std::size_t>(stage)], Currency::Gold, data.GroundLevel == stage,
                  open || saidElsewhere};
   };
-  PriceTags::Tag tag = MakeTag(*field.stagepanel, "Cave");
+  PriceTags::Tag tag = MakeTag(*field.lockPanel, "Cave");
   tag.quote = [quote] { return quote(true); };
   prices.Add(std::move(tag));
-  if (field.stageCostTx != nullptr) {
+  if (field.cavePriceText != nullptr) {
     PriceTags::Tag cost{"CaveCost"};
-    cost.label = field.stageCostTx;
+    cost.label = field.cavePriceText;
     cost.onLight = true;
     cost.writesText = false;
     cost.quote = [quote] { return quote(false); };
@@ -97,14 +97,14 @@ void AddCaveTags(PriceTags& prices, DataController& data, InstateManager& field)
   }
 }
 
-void AddSkillTags(PriceTags& prices, DataController& data, SkillManager& skills, GameObject* page) {
+void AddSkillTags(PriceTags& prices, DataController& data, SkillPanel& skills, GameObject* page) {
   struct Upgrade {
     const char* row;
-    std::int32_t SkillManager::*cost;
+    std::int32_t SkillPanel::*cost;
   };
-  for (const Upgrade& upgrade : {Upgrade{"TimeSkill", &SkillManager::upgradeCost1},
-                                 Upgrade{"TapSkill", &SkillManager::upgradeCost2},
-                                 Upgrade{"CriticalSkill", &SkillManager::upgradeCost3}}) {
+  for (const Upgrade& upgrade : {Upgrade{"TimeSkill", &SkillPanel::timeSkillUpgradePrice},
+                                 Upgrade{"TapSkill", &SkillPanel::tapSkillUpgradePrice},
+                                 Upgrade{"CriticalSkill", &SkillPanel::criticalSkillUpgradePrice}}) {
     GameObject* row = Find(page, upgrade.row);
     if (row == nullptr) continue;
     PriceTags::Tag tag = MakeTag(*row, std::string(upgrade.row) + "Upgrade");
@@ -133,15 +133,15 @@ void AddExchangeTags(PriceTags& prices, GameObject* exchange) {
 }
 
 // The skills' purchases already say their gold on their buttons; the buttons dim while it is short.
-void AddSkillPurchases(PriceTags& prices, SkillManager& skills, GameObject* page) {
+void AddSkillPurchases(PriceTags& prices, SkillPanel& skills, GameObject* page) {
   struct Purchase {
     const char* row;
-    std::int32_t SkillManager::*cost;
-    GameObject* SkillManager::*cover;
+    std::int32_t SkillPanel::*cost;
+    GameObject* SkillPanel::*cover;
   };
-  for (const Purchase& purchase : {Purchase{"TimeSkill", &SkillManager::purchasCost1, &SkillManager::purchase1pn},
-                                   Purchase{"TapSkill", &SkillManager::purchasCost2, &SkillManager::purchase2pn},
-                                   Purchase{"CriticalSkill", &SkillManager::purchasCost3, &SkillManager::purchase3pn}}) {
+  for (const Purchase& purchase : {Purchase{"TimeSkill", &SkillPanel::timeSkillPrice, &SkillPanel::timeSkillCover},
+                                   Purchase{"TapSkill", &SkillPanel::tapSkillPrice, &SkillPanel::tapSkillCover},
+                                   Purchase{"CriticalSkill", &SkillPanel::criticalSkillPrice, &SkillPanel::criticalSkillCover}}) {
     GameObject* buy = Find(Find(Find(page, purchase.row), "Cover"), "Buy");
     if (buy == nullptr) continue;
     PriceTags::Tag tag{std::string(purchase.row) + "Purchase"};
@@ -184,7 +184,7 @@ void AddPackPrices(PriceTags& prices, GameObject* shop, const std::map<std::stri
 
 }  // namespace
 
-void AddPriceTags(Scene& scene, DataController& data, GameTexts& texts, InstateManager& field, SkillManager& skills,
+void AddPriceTags(Scene& scene, DataController& data, GameTexts& texts, FieldController& field, SkillPanel& skills,
                   const std::map<std::string, std::string, std::less<>>& packPrices) {
   auto& prices = scene.CreateObject("PriceTags").Add<PriceTags>(data);
   prices.texts = &texts;

@@ -11,13 +11,13 @@
 namespace cavetap {
 
 class DataController;
-class InstateManager;
+class FieldController;
 class GameTexts;
 class Scene;
-class SkillManager;
+class SkillPanel;
 
 // `packPrices`: what the store lists each gem pack for, by pack.
-void AddPriceTags(Scene& scene, DataController& data, GameTexts& texts, InstateManager& field, SkillManager& skills,
+void AddPriceTags(Scene& scene, DataController& data, GameTexts& texts, FieldController& field, SkillPanel& skills,
                   const std::map<std::string, std::string, std::less<>>& packPrices);
 
 }  // namespace cavetap

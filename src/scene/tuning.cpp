@@ -8,7 +8,7 @@
 #include "engine/text_file.h"
 
 #include "lang/languages.h"
-#include "skills/skill_manager.h"
+#include "skills/skill_panel.h"
 
 namespace cavetap {
 namespace {

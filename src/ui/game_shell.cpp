@@ -14,7 +14,7 @@
 #include "engine/scene.h"
 #include "lang/game_texts.h"
 #include "lang/text_tables.h"
-#include "skills/skill_manager.h"
+#include "skills/skill_panel.h"
 #include "state/data_controller.h"
 #include "state/gold.h"
 #include "toolkit/animator.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "field/instate_manager.h"
+#include "field/field_controller.h"
 #include "test_support.h"
 
 namespace cavetap {
@@ -85,7 +85,7 @@ TEST_F(DataControllerTest, ProducerRowsUseTheirPrefixAndOnlyOneMeansBought) {
 }
 
 TEST_F(DataControllerTest, DailyFlagsCarryThePrefixExceptTheTapOne) {
-  InstateManager& field = *game.engine().scene().Find("InstateManager")->Get<InstateManager>();
+  FieldController& field = *game.engine().scene().Find("InstateManager")->Get<FieldController>();
   field.dName = "custom";
   field.isClick = true;
   field.isWatchAd = true;

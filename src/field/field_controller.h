@@ -1,4 +1,4 @@
-// InstateManager: the play-field controller. Each frame it reads the back key
+// FieldController: the play-field controller. Each frame it reads the back key
 // and the pointer: a long horizontal swipe moves to the neighbouring stage, any
 // other press and release is a tap that pays gold, counts towards the
 // statistics and the daily tap mission, and leaves a small effect where the
@@ -32,58 +32,58 @@ class GameTexts;
 struct Template;
 
 // Its fields of DailyClaims are today's daily-mission claims.
-class InstateManager : public Component, public DailyClaims {
+class FieldController : public Component, public DailyClaims {
  public:
-  explicit InstateManager(DataController& data) : goldLimit(data.rules().goldLimit), data_(data) {}
+  explicit FieldController(DataController& data) : goldLimit(data.rules().goldLimit), data_(data) {}
 
   // Set when the scene is assembled.
   FieldShell* shell = nullptr;
   GameTexts* texts = nullptr;
-  Camera* camerapos = nullptr;
-  const Template* gemprefab = nullptr;     // the tap effect
-  AudioSource* chainsd = nullptr;          // the tap sound
-  AudioSource* criticalsd = nullptr;       // played with it when a tap pays double
+  Camera* camera = nullptr;
+  const Template* tapEffect = nullptr;     // the tap effect
+  AudioSource* tapSound = nullptr;          // the tap sound
+  AudioSource* criticalSound = nullptr;       // played with it when a tap pays double
   Feedback* feedback = nullptr;            // the numbers, coins and rolling counter that show a payment
-  AudioSource* stagesd = nullptr;          // the stage-change sound
-  AudioSource* newcoinsd = nullptr;        // a paid unlock or claim
-  AudioSource* popsd = nullptr;            // an unlock
-  AudioSource* nopesd = nullptr;           // a refusal
-  const Template* particleInst = nullptr;  // the celebration burst
-  GameObject* particleParent = nullptr;
+  AudioSource* stageSound = nullptr;          // the stage-change sound
+  AudioSource* coinSound = nullptr;        // a paid unlock or claim
+  AudioSource* popSound = nullptr;            // an unlock
+  AudioSource* refusalSound = nullptr;           // a refusal
+  const Template* celebration = nullptr;  // the celebration burst
+  GameObject* celebrationParent = nullptr;
 
   // The status panel, the mission rows (six missions and the clock) and the found gem.
-  Label* totalTx = nullptr;
-  std::array<Label*, 7> rewtx{};
-  GameObject* startgem = nullptr;
+  Label* statusText = nullptr;
+  std::array<Label*, 7> missionRows{};
+  GameObject* foundGem = nullptr;
 
   // The field and what can stand on it, per stage: the characters in number
   // order; the buildings' entries 0 and 1 are scenery, 2..6 the five buildings.
-  GameObject* instateParent = nullptr;
+  GameObject* figureParent = nullptr;
   std::array<std::vector<const Template*>, kStageCount> characters;
-  std::array<std::vector<const Template*>, kStageCount> building;
-  const Template* secPrefab = nullptr;  // the marker beside each character
+  std::array<std::vector<const Template*>, kStageCount> buildings;
+  const Template* marker = nullptr;  // the marker beside each character
 
   // The stage label and the unlock panel that covers a locked stage.
-  Label* stageInfo = nullptr;
-  GameObject* stagepanel = nullptr;
-  std::array<GameObject*, kStageCount> stagebt{};
+  Label* stageLabel = nullptr;
+  GameObject* lockPanel = nullptr;
+  std::array<GameObject*, kStageCount> unlockButtons{};
   Label* caveTitle = nullptr;
-  Label* caveReq = nullptr;
-  Label* stageCostTx = nullptr;
+  Label* caveRequirement = nullptr;
+  Label* cavePriceText = nullptr;
   std::array<std::int64_t, kStageCount> caveCost{};  // Cave1Cost ... Cave9Cost
   std::array<Color, kStageCount> lockedPanelTints{};  // the unlock panel's colour over each locked stage
-  const Template* instateUnlockPn = nullptr;
-  GameObject* instateUnlockParent = nullptr;
-  GameObject* startbutton0 = nullptr;
-  GameObject* startbutton1 = nullptr;
+  const Template* unlockCelebration = nullptr;
+  GameObject* unlockCelebrationParent = nullptr;
+  GameObject* nextTutorialArrow = nullptr;
+  GameObject* caveTutorialArrow = nullptr;
 
   // The claim buttons of the six daily missions.
-  std::array<GameObject*, 6> bt{};
+  std::array<GameObject*, 6> claimButtons{};
 
   // The gesture in progress: the pointer's horizontal screen position at the
   // press and at the release; 0 when there is none.
-  float x1 = 0;
-  float x2 = 0;
+  float pressX = 0;
+  float releaseX = 0;
 
   // The gold ceiling (PayGold holds it): taps and the income tick pay only below it.
   const std::int64_t goldLimit;
@@ -96,11 +96,11 @@ class InstateManager : public Component, public DailyClaims {
   // Stages and caves.
   void ShowCurrentStage();
   void ShowStage(int stage);  // Stageinstate1 ... Stageinstate9: stage 1..9
-  void LeftButton();
-  void RightButton();
+  void PreviousStage();
+  void NextStage();
   void UnlockCave(int cave);  // GroundUnlock1 ... GroundUnlock9: cave 1..9
-  void StageSimpleData();
-  void GroundSimpleData();
+  void ShowLockPanel();
+  void CelebrateUnlock();
 
   // Daily missions.
   void ClaimTaps();

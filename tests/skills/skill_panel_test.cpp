@@ -1,4 +1,4 @@
-#include "skills/skill_manager.h"
+#include "skills/skill_panel.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ using testing::Ask;
 using testing::Number;
 using testing::Script;
 
-class SkillManagerTest : public ::testing::Test {
+class SkillPanelTest : public ::testing::Test {
  protected:
   ConsoleDriver game{testing::GameAt("2026-03-01T12:00:00"), testing::Data()};
   void SetUp() override { Script(game, "sounds\nlog"); }
@@ -20,7 +20,7 @@ class SkillManagerTest : public ::testing::Test {
 
 // ---- Buying and upgrading ----
 
-TEST_F(SkillManagerTest, SkillsAreBoughtForGoldAtTheirPrice) {
+TEST_F(SkillPanelTest, SkillsAreBoughtForGoldAtTheirPrice) {
   struct Case {
     const char* buy;
     const char* price;
@@ -50,7 +50,7 @@ TEST_F(SkillManagerTest, SkillsAreBoughtForGoldAtTheirPrice) {
   EXPECT_FALSE(coverUp("purchase1pn")) << "a bought skill stays bought";
 }
 
-TEST_F(SkillManagerTest, TheCriticalSkillSetsTenAndUpgradesAddTwoUpToAHundred) {
+TEST_F(SkillPanelTest, TheCriticalSkillSetsTenAndUpgradesAddTwoUpToAHundred) {
   Script(game, "set Criticalclick 30\nset Gold 40000000\ncall SkillManager.SkillPurchaseCritical");
   EXPECT_EQ(Script(game, "get Criticalclick\ntext SkillManager.skillCriInfo"),
             "10\nCritical chance 10% (x2 gold)\n");
@@ -60,7 +60,7 @@ TEST_F(SkillManagerTest, TheCriticalSkillSetsTenAndUpgradesAddTwoUpToAHundred) {
   EXPECT_EQ(Script(game, "get Criticalclick\nsounds"), "100\nSkillManager.nopesd\n");
 }
 
-TEST_F(SkillManagerTest, UpgradesCostGemsAndTheTimeSkillLogsEitherWay) {
+TEST_F(SkillPanelTest, UpgradesCostGemsAndTheTimeSkillLogsEitherWay) {
   Script(game, "setfield SkillManager.upgradeCost1 300\nsetfield SkillManager.upgradeCost2 300\nset Gem 500\n"
                "call SkillManager.UpgradeTime\ncall SkillManager.UpgradeTime\ncall SkillManager.UpgradeClick");
   EXPECT_EQ(Script(game, "get SkillUp1\nget SkillUp2\nget Gem\nsounds\nlog"),
@@ -72,7 +72,7 @@ TEST_F(SkillManagerTest, UpgradesCostGemsAndTheTimeSkillLogsEitherWay) {
 
 // ---- The bursts ----
 
-TEST_F(SkillManagerTest, TimeSkillPaysAHundredEqualPaymentsOfIncome) {
+TEST_F(SkillPanelTest, TimeSkillPaysAHundredEqualPaymentsOfIncome) {
   Script(game, "set GetGoldPerSec2 100\nset Gold 0\ncall SkillManager.SkillTimeBt\nsounds");
   Script(game, "wait 0.05");
   EXPECT_EQ(Ask(game, "get Gold"), "1500");  // one payment of 15 seconds of income
@@ -80,7 +80,7 @@ TEST_F(SkillManagerTest, TimeSkillPaysAHundredEqualPaymentsOfIncome) {
   EXPECT_EQ(Ask(game, "get Gold"), std::to_string(150000 + 6 * 100)) << "100 payments and six income ticks";
 }
 
-TEST_F(SkillManagerTest, TapSkillPaysAVolleyThenBonusTapsByItsUpgrades) {
+TEST_F(SkillPanelTest, TapSkillPaysAVolleyThenBonusTapsByItsUpgrades) {
   struct Case {
     const char* upgrades;
     const char* chance;
@@ -100,7 +100,7 @@ TEST_F(SkillManagerTest, TapSkillPaysAVolleyThenBonusTapsByItsUpgrades) {
   }
 }
 
-TEST_F(SkillManagerTest, AboveTheGoldLimitOnlyTheTimeSkillPays) {
+TEST_F(SkillPanelTest, AboveTheGoldLimitOnlyTheTimeSkillPays) {
   Script(game, "set Gold 9000000000000000001\nset GoldPerClick 5\ncall SkillManager.SkillClickBt\nwait 7");
   EXPECT_EQ(Ask(game, "get Gold"), "9000000000000000001");
   Script(game, "set GetGoldPerSec2 1\ncall SkillManager.SkillTimeBt\nwait 6");
@@ -109,7 +109,7 @@ TEST_F(SkillManagerTest, AboveTheGoldLimitOnlyTheTimeSkillPays) {
 
 // ---- The cool-downs ----
 
-TEST_F(SkillManagerTest, ShopBonusPaysOnceAndHidesTheVideoOffersForAMinute) {
+TEST_F(SkillPanelTest, ShopBonusPaysOnceAndHidesTheVideoOffersForAMinute) {
   Script(game, "set GoldPerClick 20\ncall SkillManager.GetAd");
   EXPECT_EQ(Script(game, "get Gold\nsounds\ntext SkillManager.shopGetTx\nenabled SkillManager.shopGet\n"
                          "color SkillManager.shopGet"),
@@ -126,7 +126,7 @@ TEST_F(SkillManagerTest, ShopBonusPaysOnceAndHidesTheVideoOffersForAMinute) {
             "Get Gold\ntrue\n255,164,0,255\n1 true true\n0\n0\n");
 }
 
-TEST_F(SkillManagerTest, ACoolDownResumesAfterARestartWithTheTimeAway) {
+TEST_F(SkillPanelTest, ACoolDownResumesAfterARestartWithTheTimeAway) {
   Script(game, "call SkillManager.SkillAd\nwait 19.9");
   const std::int64_t boxes = Number(game, "get RandomBox");
   EXPECT_EQ(boxes, 1);
@@ -135,21 +135,21 @@ TEST_F(SkillManagerTest, ACoolDownResumesAfterARestartWithTheTimeAway) {
             "01:10\nfalse\n1\n") << "the box does not open again";
 }
 
-TEST_F(SkillManagerTest, ARestartAfterTheCoolDownsLengthEndsItAtOnce) {
+TEST_F(SkillPanelTest, ARestartAfterTheCoolDownsLengthEndsItAtOnce) {
   Script(game, "call SkillManager.SkillTimeBt\nwait 10\nrestart 1800");
   EXPECT_EQ(Script(game, "get TimeControl\ntext SkillManager.timeTimeTx\nenabled SkillManager.skillTime\n"
                          "color SkillManager.skillTime"),
             "0\n\ntrue\n255,255,255,255\n");
 }
 
-TEST_F(SkillManagerTest, AnInvalidStoredTimerEndsItsCoolDownInTheFirstStep) {
+TEST_F(SkillPanelTest, AnInvalidStoredTimerEndsItsCoolDownInTheFirstStep) {
   for (const char* value : {"-1", "3600.5"}) {
     Script(game, std::string("set TimeControl2 ") + value + "\nrestart 0");
     EXPECT_EQ(Script(game, "get TimeControl2\nenabled SkillManager.skillClick"), "0\ntrue\n") << value;
   }
 }
 
-TEST_F(SkillManagerTest, RechargeEndsTheSkillCoolDownsAndHasItsOwn) {
+TEST_F(SkillPanelTest, RechargeEndsTheSkillCoolDownsAndHasItsOwn) {
   Script(game, "call SkillManager.SkillClickBt\nwait 8");
   EXPECT_EQ(Script(game, "enabled SkillManager.skillRecharge\ncolor SkillManager.skillRecharge\n"
                          "color SkillManager.timeRechargeTx"),
@@ -165,13 +165,13 @@ TEST_F(SkillManagerTest, RechargeEndsTheSkillCoolDownsAndHasItsOwn) {
       << "no skill cools down, so the offer stays dimmed";
 }
 
-TEST_F(SkillManagerTest, RechargeWithNothingCoolingOnlyStartsItsCoolDowns) {
+TEST_F(SkillPanelTest, RechargeWithNothingCoolingOnlyStartsItsCoolDowns) {
   Script(game, "call SkillManager.RechargeSkill\nframes 2");  // the first fixed step falls in frame 2
   EXPECT_EQ(Script(game, "get TimeControl\nget TimeControl2\nget ResettimeControl\nget TimeComtrolAdBlock"),
             "0\n0\n0.02\n0.02\n");
 }
 
-TEST_F(SkillManagerTest, VideoOffersShowTheAdCoolDownOnlyWhileItRuns) {
+TEST_F(SkillPanelTest, VideoOffersShowTheAdCoolDownOnlyWhileItRuns) {
   Script(game, "set Adnumb 4\ncall SkillManager.AdblockTx");
   auto shownOnOffers = [&] {
     return Script(game, "shown SkillManager.timeTx2\nshown SkillManager.getx2dark\nshown SkillManager.timeTx5\n"
@@ -186,7 +186,7 @@ TEST_F(SkillManagerTest, VideoOffersShowTheAdCoolDownOnlyWhileItRuns) {
   EXPECT_EQ(shownOnOffers(), "true\ntrue\nfalse\nfalse\n");
 }
 
-TEST_F(SkillManagerTest, DailyCountersStopAtTheirTargetsWhileTheTotalsGoOn) {
+TEST_F(SkillPanelTest, DailyCountersStopAtTheirTargetsWhileTheTotalsGoOn) {
   Script(game, "set WatchAD24hour 15\nset Reset24hour 5\nset AdsCounter 40\nset ResetCounter 7\n"
                "call SkillManager.RechargeSkill\ncall SkillManager.GetAd");
   EXPECT_EQ(Script(game, "get WatchAD24hour\nget Reset24hour\nget AdsCounter\nget ResetCounter"), "15\n5\n42\n8\n");
@@ -194,7 +194,7 @@ TEST_F(SkillManagerTest, DailyCountersStopAtTheirTargetsWhileTheTotalsGoOn) {
 
 // ---- Controls ----
 
-TEST_F(SkillManagerTest, ASkillsButtonTakesNoPressWhileItCoolsDown) {
+TEST_F(SkillPanelTest, ASkillsButtonTakesNoPressWhileItCoolsDown) {
   Script(game, "set GetGoldPerSec2 100\nset Gold 0\ncall SkillManager.SkillTimeBt\nsounds");
   EXPECT_EQ(Script(game, "call SkillManager.SkillTimeBt\nsounds\nenabled SkillManager.skillTime"),
             "error: SkillManager.SkillTimeBt: its control is disabled\n-\nfalse\n")
@@ -209,7 +209,7 @@ TEST_F(SkillManagerTest, ASkillsButtonTakesNoPressWhileItCoolsDown) {
   EXPECT_EQ(Script(game, "call SkillManager.SkillTimeBt\nenabled SkillManager.skillTime"), "false\n");
 }
 
-TEST_F(SkillManagerTest, TheVideoOffersTakeNoPressDuringTheAdCoolDown) {
+TEST_F(SkillPanelTest, TheVideoOffersTakeNoPressDuringTheAdCoolDown) {
   Script(game, "ad load ok\ncall AdmobReward.ShowRewardedAd_Shop\nad watch\nframes 1\nad load ok");
   for (const char* offer : {"ShowRewardedAd_Skill", "ShowRewardedAd_Start", "ShowRewardedAd_Find"}) {
     EXPECT_EQ(Ask(game, std::string("call AdmobReward.") + offer),
@@ -221,7 +221,7 @@ TEST_F(SkillManagerTest, TheVideoOffersTakeNoPressDuringTheAdCoolDown) {
   EXPECT_EQ(Script(game, "get Adnumb\nad state"), "1\nshowing\n");
 }
 
-TEST_F(SkillManagerTest, ASecondStartOfARunningCoolDownStartsNoSecondSequence) {
+TEST_F(SkillPanelTest, ASecondStartOfARunningCoolDownStartsNoSecondSequence) {
   Script(game, "set Gold 0\ncall SkillManager.SkillAd\nwait 10");
   const std::string opened = Ask(game, "get RandomBox");
   Script(game, "call SkillManager.SkillAd\nwait 10");
@@ -231,7 +231,7 @@ TEST_F(SkillManagerTest, ASecondStartOfARunningCoolDownStartsNoSecondSequence) {
   EXPECT_EQ(Ask(game, "enabled SkillManager.skillFree"), "true");
 }
 
-TEST_F(SkillManagerTest, AReloadOrQuitWhileEveryCoolDownRunsEndsThemCleanly) {
+TEST_F(SkillPanelTest, AReloadOrQuitWhileEveryCoolDownRunsEndsThemCleanly) {
   // Each running cool-down keeps a mark that it runs; the scene ending must not touch it once it is gone.
   const char* const start =
       "set Gold 999999999\ncall SkillManager.SkillTimeBt\ncall SkillManager.SkillClickBt\ncall SkillManager.SkillAd\n"
@@ -243,7 +243,7 @@ TEST_F(SkillManagerTest, AReloadOrQuitWhileEveryCoolDownRunsEndsThemCleanly) {
   EXPECT_NE(Number(game, "get ResettimeControl"), 0);
 }
 
-TEST_F(SkillManagerTest, AResumedCoolDownDoesNotCountItsVideoAgain) {
+TEST_F(SkillPanelTest, AResumedCoolDownDoesNotCountItsVideoAgain) {
   Script(game, "call SkillManager.GetAd\ncall SkillManager.RechargeSkill\nwait 1");
   EXPECT_EQ(Script(game, "get AdsCounter\nget ResetCounter\nget WatchAD24hour"), "2\n1\n2\n");
   Script(game, "restart 5\nrestart 5");

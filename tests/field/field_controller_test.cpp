@@ -1,4 +1,4 @@
-#include "field/instate_manager.h"
+#include "field/field_controller.h"
 
 #include <gtest/gtest.h>
 
@@ -10,21 +10,21 @@ namespace {
 using testing::Ask;
 using testing::Script;
 
-class InstateManagerTest : public ::testing::Test {
+class FieldControllerTest : public ::testing::Test {
  protected:
   ConsoleDriver game{testing::GameAt("2026-03-01T12:00:00"), testing::Data()};
   // The first cave is open, so that nothing covers the field.
   void SetUp() override { Script(game, "set GroundLevel 1\nreload\nsounds\nlog"); }
 };
 
-TEST_F(InstateManagerTest, TapPaysCountsSoundsAndLeavesAnEffectWhereTheFingerWas) {
+TEST_F(FieldControllerTest, TapPaysCountsSoundsAndLeavesAnEffectWhereTheFingerWas) {
   EXPECT_EQ(Script(game, "tap 540 960\nget Gold\nget ClickCounter\nget Click24hour\nsounds\ncount TapEffect"),
             "15001\n1\n1\nInstateManager.chainsd\n1\n");
   EXPECT_EQ(Ask(game, "field InstateManager.x1"), "0");
   EXPECT_EQ(Script(game, "wait 1\ncount InstateManager.gemprefab"), "0\n") << "the effect removes itself";
 }
 
-TEST_F(InstateManagerTest, OnlyAHorizontalMoveOfMoreThan500PixelsIsASwipe) {
+TEST_F(FieldControllerTest, OnlyAHorizontalMoveOfMoreThan500PixelsIsASwipe) {
   Script(game, "set GroundLevel 9\nreload");  // every stage open, so taps pay wherever the swipes lead
   struct Case {
     const char* gesture;
@@ -44,36 +44,36 @@ TEST_F(InstateManagerTest, OnlyAHorizontalMoveOfMoreThan500PixelsIsASwipe) {
   }
 }
 
-TEST_F(InstateManagerTest, SwipeChangesStageWithItsSoundButNotPastEitherEnd) {
+TEST_F(FieldControllerTest, SwipeChangesStageWithItsSoundButNotPastEitherEnd) {
   EXPECT_EQ(Script(game, "swipe 1000 5 0 5\nget Stagemode\nsounds"), "1\nInstateManager.stagesd\n");
   EXPECT_EQ(Script(game, "set Stagemode 8\nswipe 1000 5 0 5\nget Stagemode\nsounds"), "8\n-\n");
   EXPECT_EQ(Script(game, "set Stagemode 0\nswipe 0 5 1000 5\nget Stagemode\nsounds"), "0\n-\n");
 }
 
-TEST_F(InstateManagerTest, WhileAPanelCoversTheFieldTapsDoNothingButSwipesStillWork) {
+TEST_F(FieldControllerTest, WhileAPanelCoversTheFieldTapsDoNothingButSwipesStillWork) {
   Script(game, "setfield DataController.screencont true");
   EXPECT_EQ(Script(game, "tap 540 960\nget Gold\nget ClickCounter\nget Click24hour\nsounds\ncount TapEffect"),
             "15000\n0\n0\n-\n0\n");
   EXPECT_EQ(Script(game, "swipe 1000 5 0 5\nget Stagemode"), "1\n");
 }
 
-TEST_F(InstateManagerTest, AtTheGoldCeilingATapPaysNothingButStillCounts) {
+TEST_F(FieldControllerTest, AtTheGoldCeilingATapPaysNothingButStillCounts) {
   Script(game, "set Gold 9000000000000000000\nset GoldPerClick 5\ntap 10 10");
   EXPECT_EQ(Script(game, "get Gold\nget ClickCounter\ncount TapEffect\nsounds"),
             "9000000000000000000\n1\n1\nInstateManager.chainsd\n");
 }
 
-TEST_F(InstateManagerTest, GoldSumsStopAtTheLargestValueInsteadOfWrapping) {
+TEST_F(FieldControllerTest, GoldSumsStopAtTheLargestValueInsteadOfWrapping) {
   Script(game, "set Gold 8999999999999999999\nset GoldPerClick 9000000000000000000\nset Criticalclick 100\ntap 1 1");
   EXPECT_EQ(Ask(game, "get Gold"), "9223372036854775807");
 }
 
-TEST_F(InstateManagerTest, DailyTapCountStopsAt2500WhileTheTotalGoesOn) {
+TEST_F(FieldControllerTest, DailyTapCountStopsAt2500WhileTheTotalGoesOn) {
   Script(game, "set Click24hour 2499\nset ClickCounter 41\ntap 1 1\ntap 1 1");
   EXPECT_EQ(Script(game, "get Click24hour\nget ClickCounter"), "2500\n43\n");
 }
 
-TEST_F(InstateManagerTest, CriticalChanceDecidesBetweenSingleAndDoublePay) {
+TEST_F(FieldControllerTest, CriticalChanceDecidesBetweenSingleAndDoublePay) {
   struct Case {
     const char* chance;
     const char* goldAfterTwentyTaps;
@@ -91,14 +91,14 @@ TEST_F(InstateManagerTest, CriticalChanceDecidesBetweenSingleAndDoublePay) {
   EXPECT_LT(gold, 240);
 }
 
-TEST_F(InstateManagerTest, BackKeyTogglesTheExitPanel) {
+TEST_F(FieldControllerTest, BackKeyTogglesTheExitPanel) {
   EXPECT_EQ(Script(game, "back\nshown Interface.exitpn\nfield DataController.screencont\nsounds\nlog"),
             "true\ntrue\nInterface.bong\ninfo: true\nend\n");
   EXPECT_EQ(Script(game, "back\nshown Interface.exitpn\nfield DataController.screencont\nlog"),
             "false\nfalse\ninfo: False\nend\n");
 }
 
-TEST_F(InstateManagerTest, ParticleManagerPlacesOneBurstUnderItsParent) {
+TEST_F(FieldControllerTest, ParticleManagerPlacesOneBurstUnderItsParent) {
   EXPECT_EQ(Script(game, "call InstateManager.ParticleManager\ncount Celebration\ncount InstateManager.particleInst"),
             "1\n1\n");
   GameObject* burst = game.engine().scene().Find("Celebration");

@@ -1,4 +1,4 @@
-// SkillManager: the skill panel and every cool-down of the game. It sells the
+// SkillPanel: the skill panel and every cool-down of the game. It sells the
 // time, tap and critical skills for gold and upgrades them for gems; runs the
 // skills' bursts (a burst of income, a volley of automatic taps); and runs six
 // cool-downs that persist their seconds so that they keep going across a
@@ -30,74 +30,74 @@ struct Template;
 // The critical chance, in percent, that upgrades stop at.
 inline constexpr std::int32_t kMostCriticalChance = 100;
 
-class SkillManager : public Component {
+class SkillPanel : public Component {
  public:
-  explicit SkillManager(DataController& data);
+  explicit SkillPanel(DataController& data);
   // The cool-down sequences end while the list of running ones they leave is still there.
-  ~SkillManager() override { StopSequences(); }
+  ~SkillPanel() override { StopSequences(); }
 
   // Set when the scene is assembled.
   GameTexts* texts = nullptr;
   BoxReward* boxReward = nullptr;
-  AudioSource* skillClicksd = nullptr;
-  AudioSource* skillTimesd = nullptr;
-  AudioSource* bongsd = nullptr;
-  AudioSource* nopesd = nullptr;
-  AudioSource* newcoinsd = nullptr;
+  AudioSource* tapSkillSound = nullptr;
+  AudioSource* timeSkillSound = nullptr;
+  AudioSource* bongSound = nullptr;
+  AudioSource* refusalSound = nullptr;
+  AudioSource* coinSound = nullptr;
   Feedback* feedback = nullptr;  // shows what a watched video paid
-  GameObject* instParent = nullptr;
-  const Template* instSecFx = nullptr;
-  const Template* instClickFx = nullptr;
-  GameObject* purchase1pn = nullptr;  // purchase covers of the time, tap and critical skills
-  GameObject* purchase2pn = nullptr;
-  GameObject* purchase3pn = nullptr;
-  GameObject* skillFree = nullptr;  // the random box's button
-  GameObject* skillTime = nullptr;
-  GameObject* skillClick = nullptr;
-  GameObject* skillRecharge = nullptr;
-  GameObject* shopGet = nullptr;
-  std::array<GameObject*, 5> timeTx{};  // timeTx1 ... timeTx5, holders of the ad cool-down texts
-  GameObject* getx2dark = nullptr;
-  GameObject* getFinddark = nullptr;
-  Label* purInfoTx1 = nullptr;
-  Label* purInfoTx2 = nullptr;
-  Label* purInfoTx3 = nullptr;
-  Label* skillFreeInfo = nullptr;
-  Label* skilltimeInfo = nullptr;
-  Label* skillclickInfo = nullptr;
-  Label* skillCriInfo = nullptr;
-  Label* upTime = nullptr;
-  Label* upClick = nullptr;
-  Label* rateClickTx = nullptr;
-  Label* watchAdTx = nullptr;
-  Label* freeWatchAd = nullptr;
-  Label* timeFreeTx = nullptr;
-  Label* timeTimeTx = nullptr;
-  Label* timeClickTx = nullptr;
-  Label* timeRechargeTx = nullptr;
-  Label* shopGetTx = nullptr;
-  CanvasGroup* shopCan = nullptr;
-  CanvasGroup* skillCan = nullptr;
-  CanvasGroup* rechaCan = nullptr;
-  CanvasGroup* startCan = nullptr;
-  CanvasGroup* findCan = nullptr;
-  std::array<Label*, 5> txs{};  // tx1s ... tx5s, found on timeTx1 ... timeTx5 when it wakes
+  GameObject* effectParent = nullptr;
+  const Template* timeSkillEffect = nullptr;
+  const Template* tapSkillEffect = nullptr;
+  GameObject* timeSkillCover = nullptr;  // purchase covers of the time, tap and critical skills
+  GameObject* tapSkillCover = nullptr;
+  GameObject* criticalSkillCover = nullptr;
+  GameObject* randomBoxButton = nullptr;  // the random box's button
+  GameObject* timeSkillButton = nullptr;
+  GameObject* tapSkillButton = nullptr;
+  GameObject* rechargeButton = nullptr;
+  GameObject* shopBonusButton = nullptr;
+  std::array<GameObject*, 5> adCountdownHolders{};  // timeTx1 ... timeTx5, holders of the ad cool-down texts
+  GameObject* welcomeBackShade = nullptr;
+  GameObject* foundGemShade = nullptr;
+  Label* timeSkillCoverText = nullptr;
+  Label* tapSkillCoverText = nullptr;
+  Label* criticalSkillCoverText = nullptr;
+  Label* randomBoxInfo = nullptr;
+  Label* timeSkillInfo = nullptr;
+  Label* tapSkillInfo = nullptr;
+  Label* criticalSkillInfo = nullptr;
+  Label* timeSkillUpgradeText = nullptr;
+  Label* tapSkillUpgradeText = nullptr;
+  Label* randomBoxOdds = nullptr;
+  Label* shopBonusWatch = nullptr;
+  Label* randomBoxWatch = nullptr;
+  Label* randomBoxCountdown = nullptr;
+  Label* timeSkillCountdown = nullptr;
+  Label* tapSkillCountdown = nullptr;
+  Label* rechargeCountdown = nullptr;
+  Label* shopBonusText = nullptr;
+  CanvasGroup* shopBonusCard = nullptr;
+  CanvasGroup* randomBoxCard = nullptr;
+  CanvasGroup* rechargeCard = nullptr;
+  CanvasGroup* welcomeBackCard = nullptr;
+  CanvasGroup* foundGemCard = nullptr;
+  std::array<Label*, 5> adCountdowns{};  // tx1s ... tx5s, found on timeTx1 ... timeTx5 when it wakes
 
   // Cool-down lengths in seconds, from the game's rules.
-  std::int32_t coolAdblock;
-  std::int32_t coolShop;
-  std::int32_t coolCount0;
-  std::int32_t coolCount1;
-  std::int32_t coolCount2;
-  std::int32_t coolCount4;
+  std::int32_t videoOffersSeconds;
+  std::int32_t shopBonusSeconds;
+  std::int32_t randomBoxSeconds;
+  std::int32_t timeSkillSeconds;
+  std::int32_t tapSkillSeconds;
+  std::int32_t rechargeSeconds;
 
   // Prices: gold for the skills, gems for one upgrade.
-  std::int32_t purchasCost1;
-  std::int32_t purchasCost2;
-  std::int32_t purchasCost3;
-  std::int32_t upgradeCost1 = 0;
-  std::int32_t upgradeCost2 = 0;
-  std::int32_t upgradeCost3 = 0;
+  std::int32_t timeSkillPrice;
+  std::int32_t tapSkillPrice;
+  std::int32_t criticalSkillPrice;
+  std::int32_t timeSkillUpgradePrice = 0;
+  std::int32_t tapSkillUpgradePrice = 0;
+  std::int32_t criticalSkillUpgradePrice = 0;
 
   // The gold ceiling (PayGold holds it): the tap skill pays only below it, like a tap.
   std::int64_t goldLimit;
@@ -149,9 +149,9 @@ class SkillManager : public Component {
   Cooldown TimeSkillSpec();
   Cooldown TapSkillSpec();
   Cooldown RechargeSpec();
-  static constexpr Cooldown (SkillManager::*kCooldowns[])() = {&SkillManager::AdsSpec,       &SkillManager::ShopSpec,
-                                                               &SkillManager::BoxSpec,       &SkillManager::TimeSkillSpec,
-                                                               &SkillManager::TapSkillSpec, &SkillManager::RechargeSpec};
+  static constexpr Cooldown (SkillPanel::*kCooldowns[])() = {&SkillPanel::AdsSpec,       &SkillPanel::ShopSpec,
+                                                               &SkillPanel::BoxSpec,       &SkillPanel::TimeSkillSpec,
+                                                               &SkillPanel::TapSkillSpec, &SkillPanel::RechargeSpec};
   void ShowCountdown(const std::vector<Label*>& labels, float length, float timer);
   void LightRecharge(bool lit);
   void SetButton(GameObject* button, bool enabled, Color color);
