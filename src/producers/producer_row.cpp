@@ -20,40 +20,40 @@ constexpr Color kNoBand{255, 255, 255, 0};
 
 void ProducerRow::Buy() {
   const Terms terms = PurchaseTerms();
-  if (isPurchased) {
+  if (bought) {
     data_.Gold = SaturatingSub(data_.Gold, terms.cost);
     terms.total = SaturatingSub(terms.total, terms.yield);
-    PlayIfSet(buySd);
+    PlayIfSet(buySound);
     level += 1;
     UpdateCost();
     terms.total = SaturatingAdd(terms.total, terms.yield);
   } else {
-    isPurchased = true;
+    bought = true;
     FirstPurchase();
-    PlayIfSet(firstbuySd);
-    if (data_.Stagemode == countMap) PlaceFigure();
+    PlayIfSet(firstBuySound);
+    if (data_.Stagemode == cave) PlaceFigure();
     level = 1;
     data_.Gold = SaturatingSub(data_.Gold, terms.cost);
     // The yield added is the one the row holds from now on (level 1), so that
     // the balance always equals the sum of the yields the rows show.
     UpdateCost();
     terms.total = SaturatingAdd(terms.total, terms.yield);
-    if (instateManager != nullptr) instateManager->Celebrate();
+    if (field != nullptr) field->Celebrate();
   }
-  Uiupdate();
-  data_.SaveProducer(terms.key, {level, isPurchased});
+  Refresh();
+  data_.SaveProducer(terms.key, {level, bought});
 }
 
 void ProducerRow::WriteButtonCaption(bool atTop) {
-  if (requirementBand != nullptr) requirementBand->color = isPurchased ? kLitBand : kNoBand;
-  if (buttontx == nullptr) return;
-  buttontx->fontSize = isPurchased ? 20.0f : 60.0f;
-  buttontx->text = !isPurchased ? "+" : atTop ? "MAX" : "Lv." + std::to_string(level);
+  if (requirementBand != nullptr) requirementBand->color = bought ? kLitBand : kNoBand;
+  if (buttonCaption == nullptr) return;
+  buttonCaption->fontSize = bought ? 20.0f : 60.0f;
+  buttonCaption->text = !bought ? "+" : atTop ? "MAX" : "Lv." + std::to_string(level);
 }
 
 void ProducerRow::FindCaveName() {
-  if (localManage == nullptr) return;
-  if (const std::string* stage = localManage->StageName(countMap)) needCave = *stage;
+  if (texts == nullptr) return;
+  if (const std::string* stage = texts->StageName(cave)) caveName = *stage;
 }
 
 }  // namespace cavetap

@@ -25,26 +25,26 @@ class SavedInt64;
 class ProducerRow : public Component {
  public:
   // Set when the scene is assembled.
-  FieldController* instateManager = nullptr;
-  GameTexts* localManage = nullptr;
-  AudioSource* buySd = nullptr;
-  AudioSource* nopeSd = nullptr;
-  AudioSource* firstbuySd = nullptr;
-  std::int32_t countMap = 0;  // the row's cave, 0..8
-  Label* buttontx = nullptr;
-  Label* infotx = nullptr;
+  FieldController* field = nullptr;
+  GameTexts* texts = nullptr;
+  AudioSource* buySound = nullptr;
+  AudioSource* refusalSound = nullptr;
+  AudioSource* firstBuySound = nullptr;
+  std::int32_t cave = 0;  // the row's cave, 0..8
+  Label* buttonCaption = nullptr;
+  Label* description = nullptr;
   // Under the description's requirement lines: light once the row is bought,
   // when those lines turn dark brown, so that they read.
   Image* requirementBand = nullptr;
-  GameObject* button = nullptr;
-  GameObject* instateParent = nullptr;  // where its figure stands on the field
-  GameObject* startbutton = nullptr;    // the tutorial arrow that points at it
-  bool isPurchased = false;
+  GameObject* buyButton = nullptr;
+  GameObject* figureParent = nullptr;  // where its figure stands on the field
+  GameObject* tutorialArrow = nullptr;  // the tutorial arrow that points at it
+  bool bought = false;
   std::int32_t level;
-  std::int64_t startPerclick = 0;
-  std::int64_t startCost = 0;
+  std::int64_t baseYield = 0;
+  std::int64_t baseCost = 0;
   std::int32_t levelLimit;
-  std::string needCave;  // the name of its cave, as its texts show it
+  std::string caveName;  // the name of its cave, as its texts show it
 
   // The next purchase: its price, whether every requirement but the gold is
   // met, and whether no level is left to buy. The purchase asks the same.
@@ -58,7 +58,7 @@ class ProducerRow : public Component {
   // Works out the price and the yield from the level.
   virtual void UpdateCost() = 0;
   // Writes the picture tint, the button label and the description.
-  virtual void Uiupdate() = 0;
+  virtual void Refresh() = 0;
 
  protected:
   ProducerRow(DataController& data, std::int32_t level, std::int32_t levelLimit)

@@ -21,10 +21,10 @@
 #include "engine/lifetime.h"
 #include "lang/intro_script.h"
 #include "lang/game_texts.h"
-#include "field/unlock_anim.h"
-#include "producers/buildbutton.h"
-#include "producers/lockunit.h"
-#include "producers/unitbutton.h"
+#include "field/unlock_celebration.h"
+#include "producers/building_row.h"
+#include "producers/character_row.h"
+#include "producers/event_lock.h"
 #include "scene/game_data.h"
 #include "scene/player_controls.h"
 #include "scene/price_wiring.h"
@@ -65,10 +65,10 @@ constexpr float kCharacterFeet = 0.6f;  // from a character's centre down to its
 constexpr int kColumnOrder[kFloorColumns] = {4, 3, 5, 2, 6, 1, 7, 0, 8};
 
 // A character's row on the floor (0 the back row), by its number on its stage.
-int CharacterRow(int indexOnStage) { return (indexOnStage + 1) % 3; }
+int FloorRowOf(int indexOnStage) { return (indexOnStage + 1) % 3; }
 
 Vec3 CharacterPlace(int indexOnStage) {
-  const int row = CharacterRow(indexOnStage);
+  const int row = FloorRowOf(indexOnStage);
   const int column = kColumnOrder[(indexOnStage / 3) % kFloorColumns];
   // The middle row half a step aside from the others, so that no one hides another.
   const float shift = row == 1 ? 0.25f : -0.25f;
@@ -150,7 +150,7 @@ FieldTemplates DefineFieldTemplates(TemplateLibrary& templates) {
   for (int stage = 0; stage < kStageCount; ++stage) {
     for (int k = kFirstCharacter[stage]; k < kFirstCharacter[stage + 1]; ++k) {
       const Vec3 place = CharacterPlace(k - kFirstCharacter[stage]);
-      const int row = CharacterRow(k - kFirstCharacter[stage]);
+      const int row = FloorRowOf(k - kFirstCharacter[stage]);
       field.characters[k] = &templates.Define("Character[" + std::to_string(k) + "]", [k, place, row](GameObject& root) {
         root.localPosition = place;
         // The rows in front are drawn over those behind them, every character over the buildings.
@@ -204,12 +204,12 @@ EffectTemplates DefineEffectTemplates(TemplateLibrary& templates, DataController
   effects.marker = &templates.Define("Marker", [](GameObject& root) { root.Add<Image>("marker").sortingOrder = 5; });
   // The celebration of an unlocked cave: the new stage's picture in its colours, closed by its button.
   effects.unlockCelebration = &templates.Define("UnlockCelebration", [&data, &game](GameObject& root) {
-    auto& panel = root.Add<UnlockAnim>(data);
+    auto& panel = root.Add<UnlockCelebration>(data);
     panel.tints = game.tuning.caveColours.unlockTint;
-    for (int stage = 0; stage < kStageCount; ++stage) panel.map[stage] = "map" + std::to_string(stage + 1);
-    panel.shines = &root.AddChild("Shine").Add<Image>("unlock_shine");
-    panel.lines = &root.AddChild("Rays").Add<Image>("unlock_rays");
-    panel.mains = &root.AddChild("Stage").Add<Image>("map1");
+    for (int stage = 0; stage < kStageCount; ++stage) panel.stagePictures[stage] = "map" + std::to_string(stage + 1);
+    panel.glow = &root.AddChild("Shine").Add<Image>("unlock_shine");
+    panel.rays = &root.AddChild("Rays").Add<Image>("unlock_rays");
+    panel.picture = &root.AddChild("Stage").Add<Image>("map1");
     GameObject& close = root.AddChild("Close");
     close.Add<Button>();
     close.AddChild("Label").Add<Label>("OK");
@@ -737,93 +737,93 @@ struct RowContext {
 
 // What every shop row is wired to: the field, the texts and its sounds.
 void WireRow(ProducerRow& row, const RowContext& context, AudioSource* buy, AudioSource* firstBuy, AudioSource* nope) {
-  row.instateManager = &context.fieldController;
-  row.localManage = &context.texts;
-  row.buySd = buy;
-  row.firstbuySd = firstBuy;
-  row.nopeSd = nope;
-  row.instateParent = context.parents.figures;
+  row.field = &context.fieldController;
+  row.texts = &context.texts;
+  row.buySound = buy;
+  row.firstBuySound = firstBuy;
+  row.refusalSound = nope;
+  row.figureParent = context.parents.figures;
 }
 
 // A row's buy button with its caption, and its description.
 void AddBuyButtonAndInfo(ProducerRow& row, GameObject& rowObject) {
-  row.button = &AddButton(rowObject, "Buy", "button_buy");
-  row.buttontx = AddLabel(*row.button, "Label", 60);
+  row.buyButton = &AddButton(rowObject, "Buy", "button_buy");
+  row.buttonCaption = AddLabel(*row.buyButton, "Label", 60);
   auto& band = rowObject.AddChild("Requirements").Add<Image>("row");
   band.raycastTarget = false;
   band.color = {255, 255, 255, 0};
   row.requirementBand = &band;
-  row.infotx = AddLabel(rowObject, "Info", 23);
+  row.description = AddLabel(rowObject, "Info", 23);
 }
 
 void BuildBuildingRow(const RowContext& context, int b) {
   GameObject& rowObject = context.canvas.cavePage->AddChild("Building" + std::to_string(b));
-  auto& row = rowObject.Add<Buildbutton>(context.data, b);
+  auto& row = rowObject.Add<BuildingRow>(context.data, b);
   const BuildingTuning& tune = context.tuning.buildings[b];
   WireRow(row, context, context.sounds.buildBuy, context.sounds.buildFirstBuy, context.sounds.buildNope);
-  row.countMap = b / kBuildingsPerStage;
-  row.thumnail = &rowObject.AddChild("Picture").Add<Image>("building_" + std::to_string(b));
+  row.cave = b / kBuildingsPerStage;
+  row.picture = &rowObject.AddChild("Picture").Add<Image>("building_" + std::to_string(b));
   AddBuyButtonAndInfo(row, rowObject);
-  row.instBuild = context.field.buildings[b];
-  row.startPerclick = tune.startPerclick;
-  row.startCost = tune.startCost;
+  row.figureTemplate = context.field.buildings[b];
+  row.baseYield = tune.startPerclick;
+  row.baseCost = tune.startCost;
   row.levelLimit = tune.levelLimit;
-  row.startbutton = context.canvas.arrow[3];
-  row.startbutton1 = context.canvas.arrow[4];
+  row.tutorialArrow = context.canvas.arrow[3];
+  row.nextTutorialArrow = context.canvas.arrow[4];
 }
 
 // Each character asks for the one before it (`previous`); the first asks it of itself, at level 0.
-Unitbutton& BuildCharacterRow(const RowContext& context, int k, Unitbutton* previous) {
+CharacterRow& BuildCharacterRow(const RowContext& context, int k, CharacterRow* previous) {
   GameObject& rowObject = context.canvas.characterPage->AddChild("Character" + std::to_string(k));
-  auto& row = rowObject.Add<Unitbutton>(context.data, k);
+  auto& row = rowObject.Add<CharacterRow>(context.data, k);
   const CharacterTuning& tune = context.tuning.characters[k];
-  row.precharacter = previous != nullptr ? previous : &row;
+  row.previousRow = previous != nullptr ? previous : &row;
   WireRow(row, context, context.sounds.unitBuy, context.sounds.unitFirstBuy, context.sounds.unitNope);
-  row.pagesd = context.sounds.page;
-  row.expanel = context.canvas.detailPanel;
-  row.expanelParent = context.canvas.figureHolder;
-  row.chaname = context.canvas.detailName;
-  row.chainfo = context.canvas.detailInfo;
-  row.shineR = context.canvas.detailShine;
-  row.instCharacter = context.field.characters[k];
-  row.secPrefab = context.effects.marker;
-  row.countMap = StageOfCharacter(k);
+  row.pageSound = context.sounds.page;
+  row.detailPanel = context.canvas.detailPanel;
+  row.detailFigureParent = context.canvas.figureHolder;
+  row.detailName = context.canvas.detailName;
+  row.detailInfo = context.canvas.detailInfo;
+  row.detailShine = context.canvas.detailShine;
+  row.figureTemplate = context.field.characters[k];
+  row.incomeMarker = context.effects.marker;
+  row.cave = StageOfCharacter(k);
   row.shineByCave = context.tuning.caveColours.detailShine;
-  row.thumnails = &rowObject.AddChild("Picture").Add<Image>("character_" + std::to_string(k));
+  row.picture = &rowObject.AddChild("Picture").Add<Image>("character_" + std::to_string(k));
   AddBuyButtonAndInfo(row, rowObject);
-  row.detail = AddLabel(rowObject.AddChild("Detail"), "Label", 20);
-  row.startPerclick = tune.startPerclick;
-  row.startCost = tune.startCost;
-  row.needlevel = tune.needlevel;
-  row.buildLimitNumb = tune.buildLimitNumb;
+  row.detailCaption = AddLabel(rowObject.AddChild("Detail"), "Label", 20);
+  row.baseYield = tune.startPerclick;
+  row.baseCost = tune.startCost;
+  row.previousLevelNeeded = tune.needlevel;
+  row.buildingsNeeded = tune.buildLimitNumb;
   row.hidden = tune.hidden;
   row.levelLimit = tune.levelLimit;
-  row.startbutton = context.canvas.arrow[5];
+  row.tutorialArrow = context.canvas.arrow[5];
   return row;
 }
 
 void BuildEventRow(const RowContext& context, GameObject& page, const EventCharacterTuning& tune) {
   GameObject& rowObject = page.AddChild(tune.monsName);
   rowObject.AddChild("Picture").Add<Image>("event_" + tune.monsName);
-  auto& lock = rowObject.Add<Lockunit>(context.data, tune.monsName);
-  lock.localmanager = &context.texts;
-  lock.selfs = &rowObject.AddChild("Cover");
-  lock.redlockText = AddLabel(*lock.selfs, "Price", 25);
-  lock.infotx = AddLabel(*lock.selfs, "Milestone", 20);
-  lock.warinningTx = AddLabel(*lock.selfs, "Warning", 18);
-  lock.uiselect = tune.uiselect;
-  lock.clicklimit = tune.clicklimit;
-  lock.adslimit = tune.adslimit;
-  lock.resetlimit = tune.resetlimit;
-  lock.boxlimit = tune.boxlimit;
-  lock.redGemLimit = tune.redGemLimit;
-  lock.bongsd = context.sounds.unlock;
-  lock.nopesd = context.sounds.lockNope;
+  auto& lock = rowObject.Add<EventLock>(context.data, tune.monsName);
+  lock.texts = &context.texts;
+  lock.cover = &rowObject.AddChild("Cover");
+  lock.gemPriceCaption = AddLabel(*lock.cover, "Price", 25);
+  lock.milestoneCaption = AddLabel(*lock.cover, "Milestone", 20);
+  lock.warningCaption = AddLabel(*lock.cover, "Warning", 18);
+  lock.milestoneKind = tune.uiselect;
+  lock.tapsNeeded = tune.clicklimit;
+  lock.videosNeeded = tune.adslimit;
+  lock.rechargesNeeded = tune.resetlimit;
+  lock.boxesNeeded = tune.boxlimit;
+  lock.gemPrice = tune.redGemLimit;
+  lock.unlockSound = context.sounds.unlock;
+  lock.refusalSound = context.sounds.lockNope;
 }
 
 void BuildShopRows(const RowContext& context) {
   for (int b = 0; b < kBuildingCount; ++b) BuildBuildingRow(context, b);
-  Unitbutton* previous = nullptr;
+  CharacterRow* previous = nullptr;
   for (int k = 0; k < kCharacterCount; ++k) previous = &BuildCharacterRow(context, k, previous);
   GameObject& eventPage = context.canvas.characterPage->AddChild("EventCharacters");
   for (const EventCharacterTuning& tune : context.tuning.eventCharacters) BuildEventRow(context, eventPage, tune);

@@ -5,9 +5,9 @@
 #include "engine/game_object.h"
 #include "engine/scene.h"
 #include "field/field_controller.h"
-#include "producers/buildbutton.h"
-#include "producers/lockunit.h"
-#include "producers/unitbutton.h"
+#include "producers/building_row.h"
+#include "producers/character_row.h"
+#include "producers/event_lock.h"
 #include "skills/skill_panel.h"
 #include "state/data_controller.h"
 #include "toolkit/image.h"
@@ -63,11 +63,11 @@ void AddRowTags(PriceTags& prices, GameObject* page, const char* prefix) {
   if (page == nullptr) return;
   for (const auto& child : page->children()) {
     auto* row = child->Get<ProducerRow>();
-    if (row == nullptr || row->button == nullptr) continue;
+    if (row == nullptr || row->buyButton == nullptr) continue;
     const std::string number = child->name().substr(std::string_view(prefix).size());
     PriceTags::Tag tag = MakeTag(*child, prefix + number);
-    tag.lock = &AddLock(*row->button);
-    tag.button = row->button->Get<Image>();
+    tag.lock = &AddLock(*row->buyButton);
+    tag.button = row->buyButton->Get<Image>();
     tag.quote = [row] { return RowQuote(*row); };
     prices.Add(std::move(tag));
   }
@@ -158,12 +158,12 @@ void AddSkillPurchases(PriceTags& prices, SkillPanel& skills, GameObject* page) 
 void AddEventUnlocks(PriceTags& prices, GameObject* events) {
   if (events == nullptr) return;
   for (const auto& row : events->children()) {
-    auto* lock = row->Get<Lockunit>();
+    auto* lock = row->Get<EventLock>();
     GameObject* button = Find(Find(row.get(), "Cover"), "Price");
     if (lock == nullptr || button == nullptr) continue;
     PriceTags::Tag tag{"Event" + row->name()};
     tag.button = button->Get<Image>();
-    tag.quote = [lock] { return Quote{lock->redGemLimit, Currency::Gems, true, lock->selfs != nullptr && !lock->selfs->activeSelf()}; };
+    tag.quote = [lock] { return Quote{lock->gemPrice, Currency::Gems, true, lock->cover != nullptr && !lock->cover->activeSelf()}; };
     prices.Add(std::move(tag));
   }
 }

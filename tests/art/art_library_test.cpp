@@ -10,7 +10,7 @@
 #include "console/console_driver.h"
 #include "engine/text_file.h"
 #include "field/idle_life.h"
-#include "field/unlock_anim.h"
+#include "field/unlock_celebration.h"
 #include "toolkit/image.h"
 #include "test_support.h"
 
@@ -32,8 +32,8 @@ void CollectSprites(const GameObject& object, std::set<std::string>& sprites) {
   if (const auto* life = object.Get<IdleLife>(); life != nullptr && !life->blinkSprite().empty()) {
     sprites.insert(life->blinkSprite());
   }
-  if (const auto* unlock = object.Get<UnlockAnim>()) {
-    for (const std::string& map : unlock->map) sprites.insert(map);
+  if (const auto* unlock = object.Get<UnlockCelebration>()) {
+    for (const std::string& picture : unlock->stagePictures) sprites.insert(picture);
   }
   for (const auto& child : object.children()) CollectSprites(*child, sprites);
 }

@@ -1,4 +1,4 @@
-#include "producers/buildbutton.h"
+#include "producers/building_row.h"
 
 #include <string>
 
@@ -17,14 +17,14 @@ using ::testing::HasSubstr;
 using testing::Ask;
 using testing::Script;
 
-class BuildbuttonTest : public ::testing::Test {
+class BuildingRowTest : public ::testing::Test {
  protected:
   ConsoleDriver game{testing::GameAt("2026-03-01T12:00:00"), testing::Data()};
   // The first cave is open; the player holds the 15,000 gold of a new game.
   void SetUp() override { Script(game, "set GroundLevel 1\nreload\nsounds\nlog"); }
 
-  Buildbutton& Row(int number) {
-    return *game.engine().scene().Find("Building" + std::to_string(number))->Get<Buildbutton>();
+  BuildingRow& Row(int number) {
+    return *game.engine().scene().Find("Building" + std::to_string(number))->Get<BuildingRow>();
   }
   // Presses the row's buy button; returns the sounds it played.
   std::string Press(int number) {
@@ -32,7 +32,7 @@ class BuildbuttonTest : public ::testing::Test {
   }
 };
 
-TEST_F(BuildbuttonTest, FirstPurchaseWithExactlyTheStartCostLeavesNoGoldAndOpensTheNextBuilding) {
+TEST_F(BuildingRowTest, FirstPurchaseWithExactlyTheStartCostLeavesNoGoldAndOpensTheNextBuilding) {
   Script(game, "set Gold 3000");  // building 0 costs 3,000 and adds 2 per tap
   EXPECT_EQ(Press(0), "Buildbutton[0].firstbuySd\n");
   EXPECT_EQ(Script(game, "get Gold\nget BuildLevelData\nget GoldPerClick\nfield Buildbutton[0].level"),
@@ -47,7 +47,7 @@ TEST_F(BuildbuttonTest, FirstPurchaseWithExactlyTheStartCostLeavesNoGoldAndOpens
   EXPECT_EQ(Script(game, "get Gold\nget BuildLevelData\nget GoldPerClick"), "0\n2\n6\n");
 }
 
-TEST_F(BuildbuttonTest, PurchaseNeedsItsCaveEveryBuildingBeforeItAndThePrice) {
+TEST_F(BuildingRowTest, PurchaseNeedsItsCaveEveryBuildingBeforeItAndThePrice) {
   struct Case {
     int building;
     int groundLevel;
@@ -87,35 +87,35 @@ TEST_F(BuildbuttonTest, PurchaseNeedsItsCaveEveryBuildingBeforeItAndThePrice) {
   }
 }
 
-TEST_F(BuildbuttonTest, EveryLevelAddsStartPerclickAndThePriceFollowsTheLevelNotTheStartCost) {
+TEST_F(BuildingRowTest, EveryLevelAddsStartPerclickAndThePriceFollowsTheLevelNotTheStartCost) {
   Script(game, "setfield Buildbutton[0].startPerclick 10\ncall Buildbutton[0].UpdateCost\ncall Buildbutton[0].Uiupdate");
 
   EXPECT_EQ(Press(0), "Buildbutton[0].firstbuySd\n");
   EXPECT_EQ(Script(game, "get GoldPerClick\nget Gold\ntext Buildbutton[0].buttontx"), "11\n12000\nLv.1\n");
-  EXPECT_THAT(Row(0).infotx->text, HasSubstr("UP Cost : 1,013\n         NOW    + 10 / tap\n"));
+  EXPECT_THAT(Row(0).description->text, HasSubstr("UP Cost : 1,013\n         NOW    + 10 / tap\n"));
 
   EXPECT_EQ(Press(0), "Buildbutton[0].buySd\n");
   EXPECT_EQ(Script(game, "get GoldPerClick\nget Gold\nfield Buildbutton[0].level\ntext Buildbutton[0].buttontx"),
             "21\n10987\n2\nLv.2\n");
-  EXPECT_THAT(Row(0).infotx->text, HasSubstr("UP Cost : 1,027\n         NOW    + 20 / tap\n"));
+  EXPECT_THAT(Row(0).description->text, HasSubstr("UP Cost : 1,027\n         NOW    + 20 / tap\n"));
   EXPECT_EQ(Ask(game, "get BuildLevelData"), "1") << "a level-up is no first purchase";
 }
 
-TEST_F(BuildbuttonTest, TheLevelUpToTheLimitShowsMaxAndTheNextPressIsRefused) {
+TEST_F(BuildingRowTest, TheLevelUpToTheLimitShowsMaxAndTheNextPressIsRefused) {
   Script(game, "setfield Buildbutton[0].levelLimit 3");
   Press(0);
   Press(0);
   EXPECT_EQ(Press(0), "Buildbutton[0].buySd\n") << "from levelLimit - 1";
   EXPECT_EQ(Script(game, "field Buildbutton[0].level\ntext Buildbutton[0].buttontx\nget GoldPerClick\nget Gold"),
             "3\nMAX\n7\n11592\n");  // 15,000 - 3,000 - 203 - 205
-  EXPECT_THAT(Row(0).infotx->text, HasSubstr("UP Cost : MAX\n         NOW    + 6 / tap\n"));
+  EXPECT_THAT(Row(0).description->text, HasSubstr("UP Cost : MAX\n         NOW    + 6 / tap\n"));
 
   EXPECT_EQ(Press(0), "Buildbutton[0].nopeSd\n");
   EXPECT_EQ(Script(game, "field Buildbutton[0].level\nget GoldPerClick\nget Gold\nkey 00build_level"),
             "3\n7\n11592\nint 3\n");
 }
 
-TEST_F(BuildbuttonTest, AFirstPurchaseOffStagePlacesNothingUntilItsStageIsShown) {
+TEST_F(BuildingRowTest, AFirstPurchaseOffStagePlacesNothingUntilItsStageIsShown) {
   Script(game, "set GroundLevel 2\ncall InstateManager.RightButton\nsounds");
   ASSERT_EQ(Ask(game, "get Stagemode"), "1");
   EXPECT_EQ(Press(0), "Buildbutton[0].firstbuySd\n");
@@ -127,9 +127,9 @@ TEST_F(BuildbuttonTest, AFirstPurchaseOffStagePlacesNothingUntilItsStageIsShown)
   EXPECT_EQ(Ask(game, "count Building[0]"), "1");
 }
 
-TEST_F(BuildbuttonTest, APressAtTutorialStepThreeMovesItToFourEvenWhenRefused) {
-  GameObject& pointer = *Row(0).startbutton;
-  GameObject& nextPointer = *Row(0).startbutton1;
+TEST_F(BuildingRowTest, APressAtTutorialStepThreeMovesItToFourEvenWhenRefused) {
+  GameObject& pointer = *Row(0).tutorialArrow;
+  GameObject& nextPointer = *Row(0).nextTutorialArrow;
   pointer.SetActive(true);
   nextPointer.SetActive(false);
 
@@ -145,7 +145,7 @@ TEST_F(BuildbuttonTest, APressAtTutorialStepThreeMovesItToFourEvenWhenRefused) {
   EXPECT_EQ(Script(game, "get TutoArrow\nshown Buildbutton[0].startbutton"), "2\ntrue\n");
 }
 
-TEST_F(BuildbuttonTest, RowShowsPictureButtonAndDescriptionByState) {
+TEST_F(BuildingRowTest, RowShowsPictureButtonAndDescriptionByState) {
   struct Case {
     int building;
     const char* savedKeys;
@@ -185,12 +185,12 @@ TEST_F(BuildbuttonTest, RowShowsPictureButtonAndDescriptionByState) {
     const std::string row = "Buildbutton[" + std::to_string(c.building) + "]";
     EXPECT_EQ(Ask(game, "color " + row + ".thumnail"), c.thumbnail);
     EXPECT_EQ(Ask(game, "text " + row + ".buttontx"), c.button);
-    EXPECT_EQ(Row(c.building).buttontx->fontSize, c.fontSize);
-    EXPECT_EQ(Row(c.building).infotx->text, c.info);
+    EXPECT_EQ(Row(c.building).buttonCaption->fontSize, c.fontSize);
+    EXPECT_EQ(Row(c.building).description->text, c.info);
   }
 }
 
-TEST_F(BuildbuttonTest, LevelAndBoughtFlagAreSavedUnderTheNumberWrittenTwice) {
+TEST_F(BuildingRowTest, LevelAndBoughtFlagAreSavedUnderTheNumberWrittenTwice) {
   Script(game, "set GroundLevel 3\nset BuildLevelData 12\nset Gold 100000000");
   EXPECT_EQ(Script(game, "key 1212build_level\nkey 1212build_isPurchased"), "absent\nabsent\n");
   Press(12);

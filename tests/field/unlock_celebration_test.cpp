@@ -1,4 +1,4 @@
-#include "field/unlock_anim.h"
+#include "field/unlock_celebration.h"
 
 #include <gtest/gtest.h>
 
@@ -26,10 +26,12 @@ class UnlockPanel {
       DataController& data = scene.CreateObject("DataController").Add<DataController>(scene.engine(), testing::Data().tuning.rules);
       data.Stagemode = stage;
       GameObject& panel = scene.CreateObject("panel");
-      anim = &panel.Add<UnlockAnim>(data);
+      anim = &panel.Add<UnlockCelebration>(data);
       anim->tints = testing::Data().tuning.caveColours.unlockTint;
-      for (std::size_t i = 0; i < anim->map.size(); ++i) anim->map[i] = "map" + std::to_string(i + 1);
-      for (Image** image : {&anim->mains, &anim->shines, &anim->lines}) {
+      for (std::size_t i = 0; i < anim->stagePictures.size(); ++i) {
+        anim->stagePictures[i] = "map" + std::to_string(i + 1);
+      }
+      for (Image** image : {&anim->picture, &anim->glow, &anim->rays}) {
         *image = &panel.AddChild("image").Add<Image>("template");
         (*image)->color = kTemplateColor;
       }
@@ -44,10 +46,10 @@ class UnlockPanel {
   }
 
   std::unique_ptr<Engine> engine;
-  UnlockAnim* anim = nullptr;
+  UnlockCelebration* anim = nullptr;
 };
 
-TEST(UnlockAnim, EachStageShowsItsPictureInItsTint) {
+TEST(UnlockCelebration, EachStageShowsItsPictureInItsTint) {
   struct Tint {
     std::uint8_t r, g, b;
   };
@@ -56,20 +58,20 @@ TEST(UnlockAnim, EachStageShowsItsPictureInItsTint) {
   for (int stage = 0; stage < 9; ++stage) {
     SCOPED_TRACE("stage index " + std::to_string(stage));
     const UnlockPanel panel(stage);
-    const UnlockAnim& anim = *panel.anim;
+    const UnlockCelebration& anim = *panel.anim;
     const Tint tint = tints[stage];
-    EXPECT_EQ(anim.mains->sprite, "map" + std::to_string(stage + 1));
-    EXPECT_EQ(anim.mains->color, kTemplateColor) << "the picture itself is not tinted";
-    EXPECT_EQ(anim.shines->color, (Color{tint.r, tint.g, tint.b, 255}));
-    EXPECT_EQ(anim.lines->color, (Color{tint.r, tint.g, tint.b, 50}));
-    EXPECT_EQ(anim.shines->sprite, "template");
+    EXPECT_EQ(anim.picture->sprite, "map" + std::to_string(stage + 1));
+    EXPECT_EQ(anim.picture->color, kTemplateColor) << "the picture itself is not tinted";
+    EXPECT_EQ(anim.glow->color, (Color{tint.r, tint.g, tint.b, 255}));
+    EXPECT_EQ(anim.rays->color, (Color{tint.r, tint.g, tint.b, 50}));
+    EXPECT_EQ(anim.glow->sprite, "template");
   }
 }
 
-TEST(UnlockAnim, AStageIndexOutsideTheNineLeavesTheImages) {
+TEST(UnlockCelebration, AStageIndexOutsideTheNineLeavesTheImages) {
   for (const int stage : {-1, 9}) {
     const UnlockPanel panel(stage);
-    for (const Image* image : {panel.anim->mains, panel.anim->shines, panel.anim->lines}) {
+    for (const Image* image : {panel.anim->picture, panel.anim->glow, panel.anim->rays}) {
       EXPECT_EQ(image->sprite, "template") << stage;
       EXPECT_EQ(image->color, kTemplateColor) << stage;
     }
@@ -77,10 +79,10 @@ TEST(UnlockAnim, AStageIndexOutsideTheNineLeavesTheImages) {
   }
 }
 
-TEST(UnlockAnim, OpensFrameByFrameThenShrinksAwayWhenClosed) {
+TEST(UnlockCelebration, OpensFrameByFrameThenShrinksAwayWhenClosed) {
   UnlockPanel panel(3);
   Engine& engine = *panel.engine;
-  EXPECT_EQ(panel.anim->selfpos, panel.Panel());
+  EXPECT_EQ(panel.anim->panel, panel.Panel());
   // With 1/60 s frames each 0.01 s wait takes one frame.
   for (const float scale : {0.35f, 0.65f, 0.9f}) {
     EXPECT_FLOAT_EQ(panel.Scale(), scale);

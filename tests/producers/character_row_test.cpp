@@ -1,4 +1,4 @@
-#include "producers/unitbutton.h"
+#include "producers/character_row.h"
 
 #include <cstdint>
 #include <string>
@@ -21,14 +21,14 @@ using testing::Script;
 
 std::string RowName(int character) { return "Unitbutton[" + std::to_string(character) + "]"; }
 
-class UnitbuttonTest : public ::testing::Test {
+class CharacterRowTest : public ::testing::Test {
  protected:
   ConsoleDriver game{testing::GameAt("2026-03-01T12:00:00"), testing::Data()};
   // The first cave is open and its first building bought, which the first characters ask for.
   void SetUp() override { Script(game, "set GroundLevel 1\nset BuildLevelData 1\nreload\nsounds\nlog"); }
 
-  Unitbutton& Row(int character) {
-    return *game.engine().scene().Find("Character" + std::to_string(character))->Get<Unitbutton>();
+  CharacterRow& Row(int character) {
+    return *game.engine().scene().Find("Character" + std::to_string(character))->Get<CharacterRow>();
   }
   // Presses the row's buy button; returns the sounds it played.
   std::string Press(int character) { return Script(game, "call " + RowName(character) + ".PurchaseCha\nsounds"); }
@@ -47,7 +47,7 @@ class UnitbuttonTest : public ::testing::Test {
   }
 };
 
-TEST_F(UnitbuttonTest, RowShowsPictureButtonAndDescriptionByState) {
+TEST_F(CharacterRowTest, RowShowsPictureButtonAndDescriptionByState) {
   struct Case {
     int character;
     const char* savedKeys;
@@ -94,13 +94,13 @@ TEST_F(UnitbuttonTest, RowShowsPictureButtonAndDescriptionByState) {
     Script(game, std::string("call DataController.DeleteKey\nframes 1\n") + c.savedKeys + "\nreload");
     EXPECT_EQ(Ask(game, "color " + RowName(c.character) + ".thumnails"), c.thumbnail);
     EXPECT_EQ(Ask(game, "text " + RowName(c.character) + ".buttontx"), c.button);
-    EXPECT_EQ(Row(c.character).buttontx->fontSize, c.fontSize);
-    EXPECT_EQ(Row(c.character).infotx->text, c.info);
+    EXPECT_EQ(Row(c.character).buttonCaption->fontSize, c.fontSize);
+    EXPECT_EQ(Row(c.character).description->text, c.info);
     EXPECT_EQ(Ask(game, "text " + RowName(c.character) + ".detail"), "Info");
   }
 }
 
-TEST_F(UnitbuttonTest, PurchaseNeedsBuildingsItsCaveThePriceAndThePreviousCharacterAtItsLevel) {
+TEST_F(CharacterRowTest, PurchaseNeedsBuildingsItsCaveThePriceAndThePreviousCharacterAtItsLevel) {
   struct Case {
     const char* what;
     int character;
@@ -143,7 +143,7 @@ TEST_F(UnitbuttonTest, PurchaseNeedsBuildingsItsCaveThePriceAndThePreviousCharac
   }
 }
 
-TEST_F(UnitbuttonTest, FirstPurchaseAddsTheYieldTheRowHoldsAtLevelOne) {
+TEST_F(CharacterRowTest, FirstPurchaseAddsTheYieldTheRowHoldsAtLevelOne) {
   // Character 3 yields 5 at level 0 and 6 at level 1; it costs its start cost.
   Script(game, "setfield Unitbutton[2].level 1\nset Gold 89");
   Press(3);
@@ -151,7 +151,7 @@ TEST_F(UnitbuttonTest, FirstPurchaseAddsTheYieldTheRowHoldsAtLevelOne) {
             "6\n6\n0\n93\n");
 }
 
-TEST_F(UnitbuttonTest, HiddenCharacterIsFreeAndYieldsItsFixedAmountAtEveryLevel) {
+TEST_F(CharacterRowTest, HiddenCharacterIsFreeAndYieldsItsFixedAmountAtEveryLevel) {
   // The last character of the first cave: 89 x 1.4641001 = 130.3 a second,
   // for all five buildings of the cave and character 24 at level 10.
   Script(game, "set Gold 0\nset BuildLevelData 5\nsetfield Unitbutton[24].level 9");
@@ -165,7 +165,7 @@ TEST_F(UnitbuttonTest, HiddenCharacterIsFreeAndYieldsItsFixedAmountAtEveryLevel)
             "2\n0\n130\n0\n");
 }
 
-TEST_F(UnitbuttonTest, TheLevelUpToTheLimitShowsMaxAndTheNextPressIsRefused) {
+TEST_F(CharacterRowTest, TheLevelUpToTheLimitShowsMaxAndTheNextPressIsRefused) {
   Script(game, "putkey 0_level int 9\nputkey 0_isPurchased int 1\nset GetGoldPerSec2 7\nreload\nsounds");
   EXPECT_EQ(Press(0), "Unitbutton[0].buySd\n");
   EXPECT_EQ(Script(game, "field Unitbutton[0].level\ntext Unitbutton[0].buttontx\nget GetGoldPerSec2\nget Gold"),
@@ -175,7 +175,7 @@ TEST_F(UnitbuttonTest, TheLevelUpToTheLimitShowsMaxAndTheNextPressIsRefused) {
             "10\n8\n14915\nint 10\n");
 }
 
-TEST_F(UnitbuttonTest, APressAtTutorialStepFiveOnABoughtRowMovesItToSixEvenWhenRefused) {
+TEST_F(CharacterRowTest, APressAtTutorialStepFiveOnABoughtRowMovesItToSixEvenWhenRefused) {
   struct Case {
     const char* what;
     const char* setup;
@@ -193,21 +193,21 @@ TEST_F(UnitbuttonTest, APressAtTutorialStepFiveOnABoughtRowMovesItToSixEvenWhenR
     SCOPED_TRACE(c.what);
     Script(game, std::string("call DataController.DeleteKey\nframes 1\nset GroundLevel 1\nset BuildLevelData 1\n") +
                      c.setup + "\nset TutoArrow 5\nsounds");
-    Row(0).startbutton->SetActive(true);
+    Row(0).tutorialArrow->SetActive(true);
     EXPECT_EQ(Press(c.character), c.sounds);
     EXPECT_EQ(Ask(game, "get TutoArrow"), c.stepAfter);
     EXPECT_EQ(Ask(game, "shown Unitbutton[0].startbutton"), std::string(c.stepAfter) == "6" ? "false" : "true");
   }
 }
 
-TEST_F(UnitbuttonTest, DetailPanelShowsAnUnknownCharacterAsASilhouetteAndFlipsOpenAndShut) {
+TEST_F(CharacterRowTest, DetailPanelShowsAnUnknownCharacterAsASilhouetteAndFlipsOpenAndShut) {
   ASSERT_FALSE(PanelOpen("DetailPanel"));
   EXPECT_EQ(Script(game, "call Unitbutton[3].Expanel\nsounds\ntext Unitbutton[3].chaname\ntext Unitbutton[3].chainfo"),
             "Unitbutton[0].pagesd\n???\n?????\n");
   EXPECT_TRUE(PanelOpen("DetailPanel"));
   EXPECT_TRUE(PanelOpen("FigureHolder"));
 
-  GameObject* figure = Row(3).instantClone;
+  GameObject* figure = Row(3).detailFigure;
   ASSERT_NE(figure, nullptr);
   EXPECT_EQ(figure->parent()->name(), "FigureHolder");
   EXPECT_EQ(figure->templateName(), "Character[3]");
@@ -222,16 +222,16 @@ TEST_F(UnitbuttonTest, DetailPanelShowsAnUnknownCharacterAsASilhouetteAndFlipsOp
   EXPECT_EQ(game.engine().scene().Find("FigureHolder")->children().size(), 1u) << "each call replaces the figure";
 }
 
-TEST_F(UnitbuttonTest, FirstPurchaseOpensTheDetailPanelWithTheFigureInColour) {
+TEST_F(CharacterRowTest, FirstPurchaseOpensTheDetailPanelWithTheFigureInColour) {
   Press(0);
   EXPECT_TRUE(PanelOpen("DetailPanel"));
   EXPECT_EQ(Script(game, "text Unitbutton[0].chaname\ntext Unitbutton[0].chainfo"),
             "Moss Sprout\nA tuft of moss that found a coin and never let go.\n");
-  ASSERT_NE(Row(0).instantClone, nullptr);
-  EXPECT_EQ(Row(0).instantClone->Get<Image>()->color, (Color{255, 255, 255, 255}));
+  ASSERT_NE(Row(0).detailFigure, nullptr);
+  EXPECT_EQ(Row(0).detailFigure->Get<Image>()->color, (Color{255, 255, 255, 255}));
 }
 
-TEST_F(UnitbuttonTest, DetailPanelGlowIsTintedByCave) {
+TEST_F(CharacterRowTest, DetailPanelGlowIsTintedByCave) {
   const std::pair<int, const char*> firstOfCave[] = {
       {0, "255,160,95,71"},    {26, "255,225,95,71"},  {47, "120,255,95,71"},
       {67, "95,185,230,71"},   {87, "255,255,255,71"}, {107, "95,255,170,71"},
@@ -243,7 +243,7 @@ TEST_F(UnitbuttonTest, DetailPanelGlowIsTintedByCave) {
   }
 }
 
-TEST_F(UnitbuttonTest, AFigureAndItsMarkerJoinTheFieldOnlyWhileTheirCaveIsShown) {
+TEST_F(CharacterRowTest, AFigureAndItsMarkerJoinTheFieldOnlyWhileTheirCaveIsShown) {
   Press(0);
   EXPECT_EQ(Ask(game, "count Marker"), "1");
   const GameObject* figure = nullptr;
@@ -267,7 +267,7 @@ TEST_F(UnitbuttonTest, AFigureAndItsMarkerJoinTheFieldOnlyWhileTheirCaveIsShown)
   EXPECT_EQ(Ask(game, "count Marker"), "2");
 }
 
-TEST_F(UnitbuttonTest, GoldPerSecondIsTheSumOfTheBoughtRowsAlsoAcrossARestart) {
+TEST_F(CharacterRowTest, GoldPerSecondIsTheSumOfTheBoughtRowsAlsoAcrossARestart) {
   Script(game, "set Gold 1000000\nset BuildLevelData 5");
   const auto check = [&](const std::string& after) {
     EXPECT_EQ(std::stoll(Ask(game, "get GetGoldPerSec2")), YieldOfBoughtRows()) << "after " << after;

@@ -1,4 +1,4 @@
-#include "producers/lockunit.h"
+#include "producers/event_lock.h"
 
 #include <string>
 
@@ -12,7 +12,7 @@ namespace {
 using testing::Ask;
 using testing::Script;
 
-class LockunitTest : public ::testing::Test {
+class EventLockTest : public ::testing::Test {
  protected:
   ConsoleDriver game{testing::GameAt("2026-03-01T12:00:00"), testing::Data()};
   void SetUp() override { Script(game, "sounds\nlog"); }
@@ -20,12 +20,12 @@ class LockunitTest : public ::testing::Test {
   // Whether the lock's cover is on. (The character page that holds the covers
   // is closed in a new game, so the cover's own flag is what tells.)
   bool Covered(const char* lock) {
-    return game.engine().scene().Find(lock)->Get<Lockunit>()->selfs->activeSelf();
+    return game.engine().scene().Find(lock)->Get<EventLock>()->cover->activeSelf();
   }
 };
 
 // Moo shows the tap milestone: 1,000 taps, or 300 gems.
-TEST_F(LockunitTest, MilestoneUnlockNeedsTheTapCountReached) {
+TEST_F(EventLockTest, MilestoneUnlockNeedsTheTapCountReached) {
   EXPECT_EQ(Script(game, "set ClickCounter 999\ncall Lockunit[Moo].Unlock\nsounds"), "Lockunit[Moo].nopesd\n");
   EXPECT_TRUE(Covered("Moo"));
   EXPECT_EQ(Script(game, "field Lockunit[Moo].isPurchased\nkey Moo_isPurchased"), "false\nabsent\n");
@@ -35,7 +35,7 @@ TEST_F(LockunitTest, MilestoneUnlockNeedsTheTapCountReached) {
   EXPECT_EQ(Script(game, "field Lockunit[Moo].isPurchased\nkey Moo_isPurchased\nget Gem"), "true\nint 1\n500\n");
 }
 
-TEST_F(LockunitTest, MilestoneUnlockTestsEveryLimitWhateverTheCoverShows) {
+TEST_F(EventLockTest, MilestoneUnlockTestsEveryLimitWhateverTheCoverShows) {
   struct Case {
     const char* limit;
     const char* counter;
@@ -54,7 +54,7 @@ TEST_F(LockunitTest, MilestoneUnlockTestsEveryLimitWhateverTheCoverShows) {
   EXPECT_FALSE(Covered("Moo"));
 }
 
-TEST_F(LockunitTest, GemUnlockPaysThePriceAndIsRefusedOneGemShort) {
+TEST_F(EventLockTest, GemUnlockPaysThePriceAndIsRefusedOneGemShort) {
   EXPECT_EQ(Script(game, "set Gem 299\ncall Lockunit[Moo].UnlockRed\nsounds\nget Gem\nkey Moo_isPurchased"),
             "Lockunit[Moo].nopesd\n299\nabsent\n");
   EXPECT_TRUE(Covered("Moo"));
@@ -64,7 +64,7 @@ TEST_F(LockunitTest, GemUnlockPaysThePriceAndIsRefusedOneGemShort) {
   EXPECT_FALSE(Covered("Moo"));
 }
 
-TEST_F(LockunitTest, AnUnlockedCoverStaysOffAfterARestart) {
+TEST_F(EventLockTest, AnUnlockedCoverStaysOffAfterARestart) {
   Script(game, "set Gem 5000\ncall Lockunit[Golden].UnlockRed\nputkey Moth_isPurchased int 2\nrestart 0");
   EXPECT_EQ(Script(game, "field Lockunit[Golden].isPurchased\nget Gem"), "true\n4600\n");
   EXPECT_FALSE(Covered("Golden"));
@@ -72,7 +72,7 @@ TEST_F(LockunitTest, AnUnlockedCoverStaysOffAfterARestart) {
   EXPECT_TRUE(Covered("Moth")) << "only a stored 1 means unlocked";
 }
 
-TEST_F(LockunitTest, CoverShowsTheGemPriceGroupedAndTheMilestoneAsPlainDigits) {
+TEST_F(EventLockTest, CoverShowsTheGemPriceGroupedAndTheMilestoneAsPlainDigits) {
   struct Case {
     const char* lock;
     const char* price;

@@ -1,6 +1,7 @@
-// UnlockAnim: the celebration shown when a cave is unlocked. The panel pops
-// open with the new stage's picture, its glow and rays tinted in the stage's
-// colour, and shrinks away and removes itself when the player closes it.
+// UnlockCelebration (the console's "UnlockAnim"): the celebration shown when a
+// cave is unlocked. The panel pops open with the new stage's picture, its glow
+// and rays tinted in the stage's colour, and shrinks away and removes itself
+// when the player closes it.
 #pragma once
 
 #include <array>
@@ -15,28 +16,28 @@ class DataController;
 class GameObject;
 class Image;
 
-class UnlockAnim : public Component {
+class UnlockCelebration : public Component {
  public:
-  explicit UnlockAnim(DataController& data) : data_(data) {}
+  explicit UnlockCelebration(DataController& data) : data_(data) {}
 
   // Set on the template.
   // The tint of each stage index 0..8; the glow takes it as it is, the rays at alpha 50.
   std::array<Color, 9> tints{};
-  std::array<std::string, 9> map;  // the stage pictures: stage index 0 -> map[0] ...
-  Image* mains = nullptr;          // shows the stage picture
-  Image* shines = nullptr;         // the glow behind it
-  Image* lines = nullptr;          // the rays
+  std::array<std::string, 9> stagePictures;  // by stage index
+  Image* picture = nullptr;                  // shows the stage picture
+  Image* glow = nullptr;                     // behind it
+  Image* rays = nullptr;
 
   // The panel's own object, whose scale both sequences animate; set at start.
-  GameObject* selfpos = nullptr;
+  GameObject* panel = nullptr;
 
   void Start() override;
   // The close button: shrinks the panel away.
-  void BottonFc();
+  void Close();
   // Pops the panel open: 0.35, 0.65, 0.9, then 1.
-  Task Openanim();
+  Task PopOpen();
   // Bumps it, shrinks it to 0.35 and removes it.
-  Task Delaydest();
+  Task ShrinkAway();
 
   void Expose(Inspector& inspector) override;
 

@@ -1,0 +1,120 @@
+#include "producers/building_row.h"
+
+#include "engine/audio_source.h"
+#include "engine/decimal.h"
+#include "engine/game_object.h"
+#include "engine/inspector.h"
+#include "engine/scene.h"
+#include "field/field_controller.h"
+#include "lang/game_texts.h"
+#include "producers/price.h"
+#include "state/data_controller.h"
+#include "state/gold.h"
+#include "toolkit/if_set.h"
+#include "toolkit/image.h"
+#include "toolkit/label.h"
+
+namespace cavetap {
+void BuildingRow::Start() {
+  keyPrefix = BuildingKeyPrefix(number);
+  const auto saved = data_.LoadProducer(keyPrefix, 1);
+  level = saved.level;
+  bought = saved.isPurchased;
+  UpdateCost();
+  Refresh();
+}
+
+void BuildingRow::UpdateCost() {
+  if (!bought) {
+    goldPerTap = baseYield;
+    cost = baseCost;
+    return;
+  }
+  goldPerTap = SaturatingMul(baseYield, level);
+  cost = BuildingLevelCost(baseYield, level, data_.rules().goldLimit);
+}
+
+void BuildingRow::Purchase() {
+  if (data_.TutoArrow == 3) {
+    if (tutorialArrow != nullptr) tutorialArrow->SetActive(false);
+    if (nextTutorialArrow != nullptr) nextTutorialArrow->SetActive(true);
+    data_.TutoArrow = 4;
+  }
+  const Offer offer = NextOffer();
+  if (!offer.open || data_.Gold < offer.price || offer.atTop) {
+    PlayIfSet(refusalSound);
+    return;
+  }
+  Buy();
+}
+
+ProducerRow::Offer BuildingRow::NextOffer() const {
+  return {cost, data_.GroundLevel >= cave + 1 && data_.BuildLevelData >= number, level >= levelLimit};
+}
+
+ProducerRow::Terms BuildingRow::PurchaseTerms() { return {data_.GoldPerClick, cost, goldPerTap, keyPrefix}; }
+
+void BuildingRow::FirstPurchase() { data_.BuildLevelData = SaturatingAdd32(data_.BuildLevelData, 1); }
+
+void BuildingRow::PlaceFigure() {
+  if (figureTemplate != nullptr && figureParent != nullptr) scene().Instantiate(*figureTemplate, *figureParent);
+}
+
+void BuildingRow::Refresh() {
+  const std::string shownNumber = number < 1 ? std::string() : std::to_string(number);
+  FindCaveName();
+  const bool atLimit = level >= levelLimit;
+
+  if (picture != nullptr) picture->color = bought ? Color{255, 255, 255, 255} : Color{190, 190, 190, 80};
+  WriteButtonCaption(atLimit);
+  if (description == nullptr || texts == nullptr) return;
+
+  std::string info = "<color=#F8EF00><b><size=23>" + caveName + " " + texts->structureFN + " " +
+                     std::to_string(static_cast<std::int64_t>(number) + 1) + "</size></b></color>\n         UP " +
+                     texts->costFN;
+  if (!bought) {
+    info += " : " + texts->Gold(cost) + "\n         NEXT    + " + texts->Gold(goldPerTap) + texts->perclickFN +
+            "\n         <size=16><color=#85D900>" + texts->needsFN + "\n         ";
+  } else if (!atLimit) {
+    info += " : " + texts->Gold(cost) + "\n         NOW    + " + texts->Gold(goldPerTap) + texts->perclickFN +
+            "\n         <size=16><color=#5A4B1C>" + texts->needsFN + "\n         -";
+  } else {
+    info += " : MAX\n         NOW    + " + texts->Gold(goldPerTap) + texts->perclickFN +
+            "\n         <size=16><color=#5A4B1C>" + texts->needsFN + "\n         -";
+  }
+  info += caveName + " / " + caveName + " " + texts->structureFN + " " + shownNumber + "</color></size>";
+  description->text = std::move(info);
+}
+
+void BuildingRow::Expose(Inspector& inspector) {
+  inspector.Expose("Buildbutton[" + std::to_string(number) + "]", *this)
+      .Widget("instateParent", figureParent)
+      .Link("instateManager", field)
+      .Link("localManage", texts)
+      .Field("buildName", keyPrefix)
+      .Field("countMap", cave)
+      .Field("buildNumb", number)
+      .Field("isPurchased", bought)
+      .Field("level", level)
+      .Field("startPerclick", baseYield)
+      .Field("startCost", baseCost)
+      .Field("buildCost", cost)
+      .Field("buildPerClick", goldPerTap)
+      .Field("levelLimit", levelLimit)
+      .Field("needCave", caveName)
+      .Widget("buttontx", buttonCaption)
+      .Widget("infotx", description)
+      .Widget("thumnail", picture)
+      .Widget("button", buyButton)
+      .Widget("instBuild", figureTemplate)
+      .Widget("startbutton", tutorialArrow)
+      .Widget("startbutton1", nextTutorialArrow)
+      .Widget("buySd", buySound)
+      .Widget("nopeSd", refusalSound)
+      .Widget("firstbuySd", firstBuySound)
+      .Call("PurchaseBuild", [this] { Purchase(); })
+      .Call("UpdateCost", [this] { UpdateCost(); })
+      .Call("Uiupdate", [this] { Refresh(); });
+}
+
+}  // namespace cavetap

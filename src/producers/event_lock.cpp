@@ -1,0 +1,85 @@
+#include "producers/event_lock.h"
+
+#include "engine/audio_source.h"
+#include "engine/decimal.h"
+#include "engine/game_object.h"
+#include "engine/inspector.h"
+#include "lang/game_texts.h"
+#include "state/data_controller.h"
+#include "state/gold.h"
+#include "toolkit/if_set.h"
+#include "toolkit/label.h"
+
+namespace cavetap {
+void EventLock::Start() {
+  WriteTexts();
+  unlocked = data_.LoadPurchased(characterName);
+  if (cover != nullptr) cover->SetActive(!unlocked);
+  if (gemPriceCaption != nullptr) gemPriceCaption->text = FormatN0(gemPrice, texts);
+  WriteTexts();
+}
+
+void EventLock::Unlock() {
+  if (data_.ClickCounter < tapsNeeded || data_.AdsCounter < videosNeeded || data_.ResetCounter < rechargesNeeded ||
+      data_.RandomBox < boxesNeeded) {
+    PlayIfSet(refusalSound);
+    return;
+  }
+  TakeOff();
+}
+
+void EventLock::UnlockForGems() {
+  if (data_.Gem < gemPrice) {
+    PlayIfSet(refusalSound);
+    return;
+  }
+  data_.Gem = SaturatingSub32(data_.Gem, gemPrice);
+  TakeOff();
+}
+
+void EventLock::TakeOff() {
+  unlocked = true;
+  data_.SavePurchased(characterName, true);
+  PlayIfSet(unlockSound);
+  if (cover != nullptr) cover->SetActive(false);
+}
+
+void EventLock::WriteTexts() {
+  if (texts == nullptr) return;
+  if (warningCaption != nullptr) warningCaption->text = texts->warningHiddenFn;
+  if (milestoneCaption == nullptr) return;
+  const std::string* milestone = nullptr;
+  std::int32_t limit = 0;
+  switch (milestoneKind) {
+    case 1: milestone = &texts->clicktxssFN, limit = tapsNeeded; break;
+    case 2: milestone = &texts->watchsFN, limit = videosNeeded; break;
+    case 3: milestone = &texts->rechargesFN, limit = rechargesNeeded; break;
+    case 4: milestone = &texts->random2sFN, limit = boxesNeeded; break;
+    default: return;
+  }
+  milestoneCaption->text = *milestone + "\n" + std::to_string(limit) + texts->timessFN.For(limit);
+}
+
+void EventLock::Expose(Inspector& inspector) {
+  inspector.Expose("Lockunit[" + characterName + "]", *this)
+      .Link("localmanager", texts)
+      .Field("monsName", characterName)
+      .Field("uiselect", milestoneKind)
+      .Field("clicklimit", tapsNeeded)
+      .Field("adslimit", videosNeeded)
+      .Field("resetlimit", rechargesNeeded)
+      .Field("boxlimit", boxesNeeded)
+      .Field("redGemLimit", gemPrice)
+      .Field("isPurchased", unlocked)
+      .Widget("redlockText", gemPriceCaption)
+      .Widget("infotx", milestoneCaption)
+      .Widget("warinningTx", warningCaption)
+      .Widget("selfs", cover)
+      .Widget("bongsd", unlockSound)
+      .Widget("nopesd", refusalSound)
+      .Call("Unlock", [this] { Unlock(); })
+      .Call("UnlockRed", [this] { UnlockForGems(); })
+      .Call("Languagecontrol", [this] { WriteTexts(); });
+}
+
+}  // namespace cavetap
