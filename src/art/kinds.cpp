@@ -5,10 +5,19 @@
 #include "art/interface_art.h"
 #include "art/scenery.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "engine/parallel.h"
+
 namespace cavetap::art {
 namespace {
 
 using T = Knob::Type;
+
+// A picture of more pixels than this is drawn in bands of about this many, at most kMostBands of them.
+constexpr std::size_t kPixelsPerBand = 1 << 17;
+constexpr std::size_t kMostBands = 16;
 
 std::vector<std::string> With(std::vector<std::string> list, std::vector<std::string> more) {
   list.insert(list.end(), more.begin(), more.end());
@@ -95,9 +104,30 @@ const Kind* FindKind(std::string_view name) {
 Picture Generate(const Recipe& recipe) { return Generate(recipe, recipe.width, recipe.height); }
 
 Picture Generate(const Recipe& recipe, int width, int height) {
-  Canvas canvas(width, height);
-  FindKind(recipe.kind)->draw(recipe, canvas);
-  Picture picture = canvas.Finish();
+  // A large picture is drawn in bands of rows on all cores, each band through
+  // the whole recipe; every pixel sees the same shapes in the same order.
+  const Kind& kind = *FindKind(recipe.kind);
+  const std::size_t pixels = static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0));
+  const int bands = static_cast<int>(std::clamp<std::size_t>(pixels / kPixelsPerBand, 1, kMostBands));
+  Picture picture;
+  if (bands == 1) {
+    Canvas canvas(width, height);
+    kind.draw(recipe, canvas);
+    picture = canvas.Finish();
+  } else {
+    picture.width = width;
+    picture.height = height;
+    picture.rgba.resize(pixels * 4);
+    ParallelFor(static_cast<std::size_t>(bands), [&](std::size_t band) {
+      const int first = static_cast<int>(static_cast<std::size_t>(height) * band / static_cast<std::size_t>(bands));
+      const int end = static_cast<int>(static_cast<std::size_t>(height) * (band + 1) / static_cast<std::size_t>(bands));
+      Canvas canvas(width, height, first, end - first);
+      kind.draw(recipe, canvas);
+      const Picture part = canvas.Finish();
+      std::memcpy(picture.rgba.data() + static_cast<std::size_t>(first) * static_cast<std::size_t>(width) * 4,
+                  part.rgba.data(), part.rgba.size());
+    });
+  }
   const auto scaled = [&](int v, int from, int to) { return from > 0 ? v * to / from : 0; };
   picture.slice = {scaled(recipe.slice.left, recipe.width, width), scaled(recipe.slice.top, recipe.height, height),
                    scaled(recipe.slice.right, recipe.width, width), scaled(recipe.slice.bottom, recipe.height, height)};

@@ -1,5 +1,6 @@
 #include "art/painter.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace cavetap::art {
@@ -28,9 +29,11 @@ bool ParseRgb(std::string_view text, Rgb& out) {
   return true;
 }
 
-Canvas::Canvas(int width, int height)
-    : width_(width), height_(height), scale_(static_cast<float>(width) / 100.0f),
-      pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0.0f) {
+Canvas::Canvas(int width, int height) : Canvas(width, height, 0, height) {}
+
+Canvas::Canvas(int width, int height, int firstRow, int rows)
+    : width_(width), height_(height), firstRow_(firstRow), rows_(rows), scale_(static_cast<float>(width) / 100.0f),
+      pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(rows) * 4, 0.0f) {
   frames_.push_back({{0, 0}, 1});
 }
 
@@ -61,9 +64,9 @@ void Canvas::Draw(const Shape& shape, const Style& style) {
   const auto toPixel = [&](float u, float origin) { return (origin + u * frame.zoom) * scale_; };
   const float w = static_cast<float>(width_), h = static_cast<float>(height_);
   const int x0 = static_cast<int>(Clamp(std::floor(toPixel(box.left, frame.origin.x)), 0.0f, w));
-  const int y0 = static_cast<int>(Clamp(std::floor(toPixel(box.top, frame.origin.y)), 0.0f, h));
+  const int y0 = std::max(firstRow_, static_cast<int>(Clamp(std::floor(toPixel(box.top, frame.origin.y)), 0.0f, h)));
   const int x1 = static_cast<int>(Clamp(std::ceil(toPixel(box.right, frame.origin.x)), 0.0f, w));
-  const int y1 = static_cast<int>(Clamp(std::ceil(toPixel(box.bottom, frame.origin.y)), 0.0f, h));
+  const int y1 = std::min(firstRow_ + rows_, static_cast<int>(Clamp(std::ceil(toPixel(box.bottom, frame.origin.y)), 0.0f, h)));
   if (x0 >= x1 || y0 >= y1) return;
 
   const Box& b = shape.box;
@@ -79,7 +82,7 @@ void Canvas::Draw(const Shape& shape, const Style& style) {
       const Vec2 p{((static_cast<float>(x) + 0.5f) / scale_ - frame.origin.x) / frame.zoom,
                    ((static_cast<float>(y) + 0.5f) / scale_ - frame.origin.y) / frame.zoom};
       const float d = shape(p) * k;  // in pixels
-      const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
+      const std::size_t at = (static_cast<std::size_t>(y - firstRow_) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
       if (style.feather > 0) {
         const float f = style.feather * k;
         const float a = Smooth(0.5f - d / f) * style.opacity;
@@ -114,13 +117,13 @@ void Canvas::Draw(const Shape& shape, const Style& style) {
 void Canvas::ClipTo(const Shape& shape) {
   const Frame frame = frames_.back();
   const float k = scale_ * frame.zoom;
-  for (int y = 0; y < height_; ++y) {
+  for (int y = firstRow_; y < firstRow_ + rows_; ++y) {
     for (int x = 0; x < width_; ++x) {
       const Vec2 p{((static_cast<float>(x) + 0.5f) / scale_ - frame.origin.x) / frame.zoom,
                    ((static_cast<float>(y) + 0.5f) / scale_ - frame.origin.y) / frame.zoom};
       const float keep = Clamp(0.5f - shape(p) * k, 0.0f, 1.0f);
       if (keep >= 1.0f) continue;
-      float* px = &pixels_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4];
+      float* px = &pixels_[(static_cast<std::size_t>(y - firstRow_) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4];
       for (int i = 0; i < 4; ++i) px[i] *= keep;
     }
   }
@@ -129,7 +132,7 @@ void Canvas::ClipTo(const Shape& shape) {
 Picture Canvas::Finish() const {
   Picture picture;
   picture.width = width_;
-  picture.height = height_;
+  picture.height = rows_;
   picture.rgba.resize(pixels_.size());
   const auto byte = [](float v) { return static_cast<std::uint8_t>(std::floor(Clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f)); };
   for (std::size_t i = 0; i < pixels_.size(); i += 4) {

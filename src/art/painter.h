@@ -40,6 +40,10 @@ struct Style {
 class Canvas {
  public:
   Canvas(int width, int height);
+  // Only the rows from `firstRow` on, `rows` of them, of a picture of
+  // width x height: each of its pixels comes out as in the whole picture, so
+  // bands drawn apart and put together are the same bytes.
+  Canvas(int width, int height, int firstRow, int rows);
   int width() const { return width_; }
   int height() const { return height_; }
   float unitsHigh() const { return 100.0f * static_cast<float>(height_) / static_cast<float>(width_); }
@@ -51,12 +55,13 @@ class Canvas {
   void PopFrame();
   // Keeps only what lies inside the shape (drawn in the current frame); the rest fades out.
   void ClipTo(const Shape& shape);
-  // Everything drawn so far, as a finished picture.
+  // Everything drawn so far, as a finished picture (only the band's rows for a band).
   Picture Finish() const;
 
  private:
   void Blend(std::size_t at, Rgb colour, float alpha);
   int width_, height_;
+  int firstRow_, rows_;  // the rows held: all of them, or a band's
   float scale_;
   struct Frame {
     Vec2 origin;
