@@ -107,7 +107,7 @@ void FieldController::ShowStage(int stage) {
   const int index = stage - 1;
   const std::string level = "Lv." + std::to_string(stage) + " ";
   const std::string name = texts ? *texts->StageName(index) : std::string();
-  const std::string caveWord = texts ? texts->caveFN : std::string();
+  const std::string caveWord = texts ? texts->Get(TextId::Cave) : std::string();
   SetText(stageLabel, level + name);
 
   if (data_.GroundLevel < stage) {
@@ -121,7 +121,7 @@ void FieldController::ShowStage(int stage) {
       SetText(caveRequirement, "");
       SetText(cavePriceText, "");
     } else {
-      const std::string needs = texts ? texts->needsFN : std::string();
+      const std::string needs = texts ? texts->Get(TextId::Requires) : std::string();
       SetText(caveRequirement, "<size=35>" + needs + "</size>\n<size=45>[" + caveWord + " LV." + std::to_string(stage - 1) +
                            "]</size>");
       SetText(cavePriceText, FormatGold(caveCost[index], texts));
@@ -297,8 +297,8 @@ void FieldController::WriteStatusPanel() {
 std::string FieldController::StatusPanelText(std::int64_t gold) const {
   if (texts == nullptr) return {};
   return "<size=24>       " + texts->Gold(gold) + "\n       " + texts->N0(data_.Gem) +
-         "</size>\n<size=20>" + texts->Gold(data_.GoldPerClick) + texts->perclickFN + "\n" +
-         texts->Gold(data_.GetGoldPerSec2) + texts->persecFN + "</size>";
+         "</size>\n<size=20>" + texts->Gold(data_.GoldPerClick) + texts->Get(TextId::PerTap) + "\n" +
+         texts->Gold(data_.GetGoldPerSec2) + texts->Get(TextId::PerSecond) + "</size>";
 }
 
 void FieldController::WriteMissionRows() {
@@ -312,17 +312,17 @@ void FieldController::WriteMissionRows() {
       seconds = std::min(seconds, rules.playSecondsCounted);
       return FormatTwoDigits(seconds / 60) + ":" + FormatTwoDigits(seconds % 60);
     };
-    SetText(missionRows[0], "<size=25>" + t.clicktxssFN + "\n" + t.N0(data_.Click24hour) + target(DailyMission::Taps) +
-                          task(t.clickqsFN));
-    SetText(missionRows[1], "<size=25>" + t.playtimesFN + "\n" + clock(data_.Play24hour) + " / " +
-                          clock(rules.target(DailyMission::PlaySeconds)) + task(t.playqsFN));
-    SetText(missionRows[2], "<size=25>" + t.rechargesFN + "\n" + std::to_string(data_.Reset24hour) +
-                          target(DailyMission::Recharges) + task(t.resetqsFN));
-    SetText(missionRows[3], "<size=25>" + t.randomFN + "\n" + std::to_string(data_.Box24hour) + target(DailyMission::Boxes) +
-                          task(t.boxqsFN));
-    SetText(missionRows[4], "<size=25>" + t.watchsFN + "\n" + std::to_string(data_.WatchAD24hour) +
-                          target(DailyMission::Videos) + task(t.watchqsFN));
-    SetText(missionRows[5], "<size=25>" + t.clearsFN + task(t.clearqsFN));
+    SetText(missionRows[0], "<size=25>" + t.Get(TextId::Taps) + "\n" + t.N0(data_.Click24hour) + target(DailyMission::Taps) +
+                          task(t.Get(TextId::TapsMission)));
+    SetText(missionRows[1], "<size=25>" + t.Get(TextId::PlayTime) + "\n" + clock(data_.Play24hour) + " / " +
+                          clock(rules.target(DailyMission::PlaySeconds)) + task(t.Get(TextId::PlayMission)));
+    SetText(missionRows[2], "<size=25>" + t.Get(TextId::Recharges) + "\n" + std::to_string(data_.Reset24hour) +
+                          target(DailyMission::Recharges) + task(t.Get(TextId::RechargesMission)));
+    SetText(missionRows[3], "<size=25>" + t.Get(TextId::RandomBox) + "\n" + std::to_string(data_.Box24hour) + target(DailyMission::Boxes) +
+                          task(t.Get(TextId::BoxesMission)));
+    SetText(missionRows[4], "<size=25>" + t.Get(TextId::WatchVideo) + "\n" + std::to_string(data_.WatchAD24hour) +
+                          target(DailyMission::Videos) + task(t.Get(TextId::VideosMission)));
+    SetText(missionRows[5], "<size=25>" + t.Get(TextId::DailyClear) + task(t.Get(TextId::ClearMission)));
   }
   const LocalDateTime now = engine().deviceClock().Now();
   SetText(missionRows[6], now.HH() + ":" + now.mm() + ":" + now.ss());

@@ -71,18 +71,18 @@ void MissionBoard::Refresh() {
       GameObject& place = label->object().parent() != nullptr ? *label->object().parent() : label->object();
       const bool shown = state == State::Claimed;
       if (place.activeSelf() != shown) place.SetActive(shown);
-      if (texts != nullptr) label->text = texts->Text("missionClaimed");
+      if (texts != nullptr) label->text = texts->Lookup("missionClaimed");
     }
   }
   if (badge != nullptr && badge->activeSelf() != anyClaimable()) badge->SetActive(anyClaimable());
   if (texts == nullptr) return;
-  if (clearCaption != nullptr) clearCaption->text = texts->Text("gemsWord") + "\nx " + texts->N0(data_.rules().clearGems);
-  if (clockCaption != nullptr) clockCaption->text = texts->Text("clockNow");
+  if (clearCaption != nullptr) clearCaption->text = texts->Lookup("gemsWord") + "\nx " + texts->N0(data_.rules().clearGems);
+  if (clockCaption != nullptr) clockCaption->text = texts->Lookup("clockNow");
   if (nextDay != nullptr) {
     const LocalDateTime now = engine().deviceClock().Now();
     const std::int32_t left = SecondsToNextDay(now.hour * 3600 + now.minute * 60 + now.second);
     const std::string time = TwoDigits(left / 3600) + ":" + TwoDigits(left / 60 % 60) + ":" + TwoDigits(left % 60);
-    const std::string text = FillIn(texts->Text("missionClock"), {{"{time}", time}});
+    const std::string text = FillIn(texts->Lookup("missionClock"), {{"{time}", time}});
     if (nextDay->text != text) nextDay->text = text;
   }
 }

@@ -1,74 +1,146 @@
 // GameTexts: the game's texts in the current language. At wake it copies the
-// current language's entry of every text table into that table's current-text
-// field, which is all that other components read when they write a label. It
-// also runs the first start: silent until a language is chosen, the language
-// panel, and the start of the first intro once one is.
+// current language's entry of every text table it knows into its own current
+// text, which is all that other components read when they write a label.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/component.h"
-#include "lang/first_start_shell.h"
 #include "lang/languages.h"
 #include "lang/plural_rules.h"
 
 namespace cavetap {
 
 class DataController;
-class GameObject;
 class TextTables;
+
+// The current texts, one per table, in the order of GameTexts::kTables.
+enum class TextId : std::uint8_t {
+  PerSecond,
+  PerTap,
+  RandomBox,
+  PlayTime,
+  WatchVideo,
+  TapsMission,
+  PlayMission,
+  RechargesMission,
+  BoxesMission,
+  VideosMission,
+  ClearMission,
+  DailyClear,
+  Taps,
+  Recharges,
+  Cave,
+  Requires,
+  Stage1,
+  Stage2,
+  Stage3,
+  Stage4,
+  Stage5,
+  Stage6,
+  Stage7,
+  Stage8,
+  Stage9,
+  Building,
+  Cost,
+  Detail,
+  EventCharacterWarning,
+  RandomBoxes,
+  GetGold,
+  RandomBoxInfo,
+  Recharge,
+  TimeSkillInfo,
+  TapSkillInfo,
+  CriticalChance,
+  CriticalBonus,
+  DailyMissions,
+  ManualStatus,
+  ManualSettings,
+  ManualUnlockCave,
+  ManualSwipe,
+  ManualBuild,
+  ManualShop,
+  ManualHideShow,
+  WelcomeBack,
+  FoundGem,
+  Build,
+  Skills,
+  Shop,
+  Characters,
+  Buy,
+  Quit,
+  QuitQuestion,
+  Stats,
+  CloudSaveQuestion,
+  CloudSaveWarning,
+  CloudLoadQuestion,
+  CloudLoadWarning,
+  Cancel,
+  Save,
+  Load,
+  Manual,
+  Intro,
+  Exchange,
+  Music,
+  SoundEffects,
+  ResetWarning,
+  ResetQuestion,
+  ResetGame,
+  Tutorial1,
+  Tutorial2,
+  Tutorial3,
+  Tutorial4,
+  Tutorial5,
+  Tutorial6,
+  CloudSaveLoad,
+  CloudNotYet,
+  CloudSaved,
+  Unsaved,
+  AwayHours,
+  AwayMinutes,
+  AwayWorth,
+  Numbers,
+  NumbersFull,
+  NumbersShort,
+  FileSave,
+  FileLoad,
+  FileLoadQuestion,
+  FileLoadWarning,
+  FileSaved,
+  FileMissing,
+  FileDamaged,
+  FileNotWritten,
+  Hotkeys
+};
+inline constexpr std::size_t kTextIdCount = static_cast<std::size_t>(TextId::Hotkeys) + 1;
+
+// The count words shown after a number ("5 times"), each in its plural forms.
+enum class CountWordId : std::uint8_t {
+  Times,      // after a number on the same line (" times")
+  TimesAlone  // on a line of its own under a number ("times")
+};
+inline constexpr std::size_t kCountWordIdCount = 2;
 
 class GameTexts : public Component {
  public:
   GameTexts(DataController& data, const TextTables& tables) : data_(data), tables_(tables) {}
 
-  // Set when the scene is assembled.
-  GameObject* loadingLang = nullptr;  // the first-start language panel
-  GameObject* Mainposter = nullptr;   // the title poster
-  FirstStartShell* shell = nullptr;
+  const std::string& Get(TextId id) const { return texts_[static_cast<std::size_t>(id)]; }
+  const CountWord& Get(CountWordId id) const { return countWords_[static_cast<std::size_t>(id)]; }
+  // The name and the description of character k (0-based).
+  const std::string& CharacterName(int k) const { return names_[static_cast<std::size_t>(k)]; }
+  const std::string& CharacterInfo(int k) const { return infos_[static_cast<std::size_t>(k)]; }
 
-  // The current texts, one per table.
-  // The status panel and the daily missions.
-  std::string persecFN, perclickFN, randomFN, playtimesFN, watchsFN, clickqsFN, playqsFN;
-  std::string resetqsFN, boxqsFN, watchqsFN, clearqsFN, clearsFN, clicktxssFN, rechargesFN;
-  // Stages and caves.
-  std::string caveFN, needsFN, huLgFN, deLgFN, foLgFN, waLgFN, stLgFN, ncLgFN, heLgFN, skLgFN;
-  std::string abLgFN;
-  // Shop rows.
-  std::string structureFN, costFN, viewdetailFN, warningHiddenFn, random2sFN;
-  // Skills and timers.
-  std::string getsFN, raninfosFN, rechargeskillFN, skillsecFfn, skillclickFfn, skillcriticalFfn;
-  std::string skillcriticalBfn;
-  // The count words shown after a number ("5 times"), each in its plural forms.
-  CountWord timessFN, btclickFN;
-  // Panels, the manual and rewards.
-  std::string dailyMFN, totalgemFn, settingCounterFn, unlockCaveFn, dragTxFn, createSCSFn;
-  std::string shopMenuFn, hideShowFn, startqFN, findgemaFN;
-  // Settings and labels.
-  std::string createsFN, skillFN, shopFN, characterFN, buysFN, quitsFN, quitqsFN, nowstsFN;
-  std::string saveqstFN, savewnFN, loadqstFN, loadwnFN, cancelsFN, savessFN, loadssFN, menualsFN, introReplayFN;
-  std::string exchangesFN, bgmsdFN, fxsdFN, datawnFN, dataqstFN, resetgameFN, tutoTx1Fn, tutoTx2Fn;
-  std::string tutoTx3Fn, tutoTx4Fn, tutoTx5Fn, tutoTx6Fn, cloudsaveloadFn, notYetLocalFn;
-  std::string savedLocalFn;
-  std::string unsavedFN;  // the notice on the field while progress cannot be saved
-  // The welcome-back summary, the number style and the save file.
-  std::string awayTimeFN, awayMinutesFN, awayWorthFN, numbersFN, numbersFullFN, numbersShortFN, fileSaveFN, fileLoadFN;
-  std::string fileLoadQuestionFN, fileLoadWarningFN, fileSavedFN, fileMissingFN, fileDamagedFN, fileNotWrittenFN;
-  std::string hotkeysFN;  // the window's keys, in the manual
-
-  // Character names and descriptions: monF[k] and minfoF[k] belong to character k.
-  std::array<std::string, kCharacterCount> monF;
-  std::array<std::string, kCharacterCount> minfoF;
-
-  // The current language's entry of a table that no field copies (one of
+  // The current language's entry of a table that is not copied (one of
   // kLookedUpTexts), or empty for a table there is not.
-  std::string Text(std::string_view table) const;
+  std::string Lookup(std::string_view table) const;
   static const std::array<const char*, 5> kLookedUpTexts;
 
-  // The stage name of stage index 0..8 (huLgFN ... abLgFN), or nullptr for any other.
+  // The stage name of stage index 0..8 (Stage1 ... Stage9), or nullptr for any other.
   const std::string* StageName(int stageIndex) const;
 
   // `value` in "N0", its digits grouped as the current language groups them.
@@ -80,41 +152,37 @@ class GameTexts : public Component {
   // Fills every current text from the tables in the current language.
   void FillTexts();
 
-
-  // Places the first intro and removes the language panel.
-  void FirstIntro();
-
   // The language index in force: `Unusystems` (LanguageChoice), or English for a stored index outside 0..9.
   int LanguageIndex() const;
 
-  // Every table this component copies, by name.
+  // Every table copied into a current text, with the name the console reads it by.
   struct TableField {
     const char* table;
     const char* fieldName;
-    std::string GameTexts::*field;
+    TextId id;
   };
-  static const std::array<TableField, 95> kTables;
+  static const std::array<TableField, kTextIdCount> kTables;
   struct CountWordField {
     const char* table;
     const char* fieldName;
-    CountWord GameTexts::*field;
+    CountWordId id;
   };
-  static const std::array<CountWordField, 2> kCountWords;
+  static const std::array<CountWordField, kCountWordIdCount> kCountWords;
   // The names of every per-language text the game needs, and of its count words.
   static std::vector<std::string> NeededTextNames();
   static std::vector<std::string> NeededCountWordNames();
 
   void Wake() override;
-  void Start() override;
   void Expose(Inspector& inspector) override;
 
  private:
-  void ChooseFirstLanguage(int language);
-  Task IntroCoru();
-
   DataController& data_;
   const TextTables& tables_;
   int language_ = 0;  // of the current texts
+  std::array<std::string, kTextIdCount> texts_;
+  std::array<CountWord, kCountWordIdCount> countWords_;
+  std::array<std::string, kCharacterCount> names_;
+  std::array<std::string, kCharacterCount> infos_;
 };
 
 // `value` in "N0" as the language of `texts` groups digits, or as English does without them.

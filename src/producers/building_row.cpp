@@ -69,20 +69,20 @@ void BuildingRow::Refresh() {
   WriteButtonCaption(atLimit);
   if (description == nullptr || texts == nullptr) return;
 
-  std::string info = "<color=#F8EF00><b><size=23>" + caveName + " " + texts->structureFN + " " +
+  std::string info = "<color=#F8EF00><b><size=23>" + caveName + " " + texts->Get(TextId::Building) + " " +
                      std::to_string(static_cast<std::int64_t>(number) + 1) + "</size></b></color>\n         UP " +
-                     texts->costFN;
+                     texts->Get(TextId::Cost);
   if (!bought) {
-    info += " : " + texts->Gold(cost) + "\n         NEXT    + " + texts->Gold(goldPerTap) + texts->perclickFN +
-            "\n         <size=16><color=#85D900>" + texts->needsFN + "\n         ";
+    info += " : " + texts->Gold(cost) + "\n         NEXT    + " + texts->Gold(goldPerTap) + texts->Get(TextId::PerTap) +
+            "\n         <size=16><color=#85D900>" + texts->Get(TextId::Requires) + "\n         ";
   } else if (!atLimit) {
-    info += " : " + texts->Gold(cost) + "\n         NOW    + " + texts->Gold(goldPerTap) + texts->perclickFN +
-            "\n         <size=16><color=#5A4B1C>" + texts->needsFN + "\n         -";
+    info += " : " + texts->Gold(cost) + "\n         NOW    + " + texts->Gold(goldPerTap) + texts->Get(TextId::PerTap) +
+            "\n         <size=16><color=#5A4B1C>" + texts->Get(TextId::Requires) + "\n         -";
   } else {
-    info += " : MAX\n         NOW    + " + texts->Gold(goldPerTap) + texts->perclickFN +
-            "\n         <size=16><color=#5A4B1C>" + texts->needsFN + "\n         -";
+    info += " : MAX\n         NOW    + " + texts->Gold(goldPerTap) + texts->Get(TextId::PerTap) +
+            "\n         <size=16><color=#5A4B1C>" + texts->Get(TextId::Requires) + "\n         -";
   }
-  info += caveName + " / " + caveName + " " + texts->structureFN + " " + shownNumber + "</color></size>";
+  info += caveName + " / " + caveName + " " + texts->Get(TextId::Building) + " " + shownNumber + "</color></size>";
   description->text = std::move(info);
 }
 

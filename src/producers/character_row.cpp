@@ -35,7 +35,7 @@ void CharacterRow::Start() {
   previousKeyPrefix = std::to_string(number > 0 ? number - 1 : 0);
   UpdateCost();
   Refresh();
-  if (detailCaption != nullptr && texts != nullptr) detailCaption->text = texts->viewdetailFN;
+  if (detailCaption != nullptr && texts != nullptr) detailCaption->text = texts->Get(TextId::Detail);
 }
 
 void CharacterRow::UpdateCost() {
@@ -99,8 +99,8 @@ void CharacterRow::ToggleDetail() {
     }
   }
   const bool known = bought && texts != nullptr;
-  if (detailName != nullptr) detailName->text = known ? texts->monF[number] : "???";
-  if (detailInfo != nullptr) detailInfo->text = known ? texts->minfoF[number] : "?????";
+  if (detailName != nullptr) detailName->text = known ? texts->CharacterName(number) : "???";
+  if (detailInfo != nullptr) detailInfo->text = known ? texts->CharacterInfo(number) : "?????";
 
   if (detailPanel != nullptr) {
     PlayIfSet(pageSound);
@@ -123,30 +123,30 @@ void CharacterRow::Refresh() {
 
   const std::string previous =
       number == 0 ? std::string()
-                         : texts->monF[number - 1] + " Lv." + std::to_string(previousLevelNeeded);
-  const std::string& name = texts->monF[number];
-  const std::string buildings = " " + texts->structureFN + " " + std::to_string(buildingsNeeded);
+                         : texts->CharacterName(number - 1) + " Lv." + std::to_string(previousLevelNeeded);
+  const std::string& name = texts->CharacterName(number);
+  const std::string buildings = " " + texts->Get(TextId::Building) + " " + std::to_string(buildingsNeeded);
   std::string info;
   if (hidden && bought) {
     info = "<color=#65F800><b><size=23>" + name + "</size></b></color><color=#F1FF96>\n         U P    " +
-           texts->costFN + " : MAX\n         NOW    +" + texts->Gold(goldPerSecond) + texts->persecFN +
-           "\n</color><color=#5A4B1C><size=16>         " + texts->needsFN + "\n         - " + caveName +
+           texts->Get(TextId::Cost) + " : MAX\n         NOW    +" + texts->Gold(goldPerSecond) + texts->Get(TextId::PerSecond) +
+           "\n</color><color=#5A4B1C><size=16>         " + texts->Get(TextId::Requires) + "\n         - " + caveName +
            "</size></color>\n ";
   } else if (hidden) {
     info = "<color=#65F800><b><size=23>" + name + "</size></b></color><color=#F1FF96>\n         U  P    " +
-           texts->costFN + " : 0\n         NEXT    +" + texts->Gold(goldPerSecond) + texts->persecFN +
-           "\n</color><color=#85D900><size=16>         " + texts->needsFN + "\n         - " + caveName +
+           texts->Get(TextId::Cost) + " : 0\n         NEXT    +" + texts->Gold(goldPerSecond) + texts->Get(TextId::PerSecond) +
+           "\n</color><color=#85D900><size=16>         " + texts->Get(TextId::Requires) + "\n         - " + caveName +
            "</size></color>\n ";
   } else if (bought) {
     info = "<color=#F8EF00><b><size=23>" + name + "  Lv." + std::to_string(level) +
-           "</size></b></color><color=#F8B100>\n         U P    " + texts->costFN + " : " +
+           "</size></b></color><color=#F8B100>\n         U P    " + texts->Get(TextId::Cost) + " : " +
            (atLimit ? std::string("MAX") : texts->Gold(cost)) + "\n         NOW    +" + texts->Gold(goldPerSecond) +
-           texts->persecFN + "\n</color><color=#5A4B1C><size=16>         " + texts->needsFN + "\n         - " +
+           texts->Get(TextId::PerSecond) + "\n</color><color=#5A4B1C><size=16>         " + texts->Get(TextId::Requires) + "\n         - " +
            caveName + buildings + "\n         - " + previous + "</size></color>";
   } else {
-    info = "<color=#F8EF00><b><size=23>?????" "</size></b></color><color=#F8B100>\n         U  P    " + texts->costFN +
-           " : " + texts->Gold(cost) + "\n         NEXT    +" + texts->Gold(goldPerSecond) + texts->persecFN +
-           "\n</color><color=#85D900><size=16>         " + texts->needsFN + "\n         - " + caveName + buildings +
+    info = "<color=#F8EF00><b><size=23>?????" "</size></b></color><color=#F8B100>\n         U  P    " + texts->Get(TextId::Cost) +
+           " : " + texts->Gold(cost) + "\n         NEXT    +" + texts->Gold(goldPerSecond) + texts->Get(TextId::PerSecond) +
+           "\n</color><color=#85D900><size=16>         " + texts->Get(TextId::Requires) + "\n         - " + caveName + buildings +
            "\n         - " + previous + "</size></color>";
   }
   description->text = std::move(info);

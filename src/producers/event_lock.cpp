@@ -46,18 +46,18 @@ void EventLock::TakeOff() {
 
 void EventLock::WriteTexts() {
   if (texts == nullptr) return;
-  if (warningCaption != nullptr) warningCaption->text = texts->warningHiddenFn;
+  if (warningCaption != nullptr) warningCaption->text = texts->Get(TextId::EventCharacterWarning);
   if (milestoneCaption == nullptr) return;
   const std::string* milestone = nullptr;
   std::int32_t limit = 0;
   switch (milestoneKind) {
-    case 1: milestone = &texts->clicktxssFN, limit = tapsNeeded; break;
-    case 2: milestone = &texts->watchsFN, limit = videosNeeded; break;
-    case 3: milestone = &texts->rechargesFN, limit = rechargesNeeded; break;
-    case 4: milestone = &texts->random2sFN, limit = boxesNeeded; break;
+    case 1: milestone = &texts->Get(TextId::Taps), limit = tapsNeeded; break;
+    case 2: milestone = &texts->Get(TextId::WatchVideo), limit = videosNeeded; break;
+    case 3: milestone = &texts->Get(TextId::Recharges), limit = rechargesNeeded; break;
+    case 4: milestone = &texts->Get(TextId::RandomBoxes), limit = boxesNeeded; break;
     default: return;
   }
-  milestoneCaption->text = *milestone + "\n" + std::to_string(limit) + texts->timessFN.For(limit);
+  milestoneCaption->text = *milestone + "\n" + std::to_string(limit) + texts->Get(CountWordId::Times).For(limit);
 }
 
 void EventLock::Expose(Inspector& inspector) {

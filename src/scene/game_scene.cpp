@@ -19,8 +19,9 @@
 #include "field/stages.h"
 #include "engine/camera_resolution.h"
 #include "engine/lifetime.h"
-#include "lang/intro_script.h"
+#include "lang/first_start.h"
 #include "lang/game_texts.h"
+#include "lang/intro_script.h"
 #include "field/unlock_celebration.h"
 #include "producers/building_row.h"
 #include "producers/character_row.h"
@@ -906,9 +907,8 @@ void BuildGameScene(Scene& scene, const GameData& game) {
   BuildVideoOffers(skills, canvas, rewardOffers);
   BuildAdsAndCloud(scene, game, data, shell, skills, cloudPanels);
   BuildGemStore(scene, game, data, canvas);
-  texts.loadingLang = canvas.languagePanel;
-  texts.Mainposter = canvas.poster;
-  texts.shell = &shell;
+  texts.object().Add<FirstStart>(
+      data, FirstStartParts{.languagePanel = *canvas.languagePanel, .poster = *canvas.poster, .shell = shell});
 
   const FieldParents parents = BuildFieldParents(scene);
   FieldController& fieldController =

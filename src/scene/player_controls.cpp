@@ -40,7 +40,7 @@ class PlayerControls : public Component {
   void Start() override {
     // Already in the first picture (the first intro is placed as the game starts).
     HideUnderDialogs();
-    daily_.text = texts_.dailyMFN;
+    daily_.text = texts_.Get(TextId::DailyMissions);
     if (skills == nullptr) return;
     const std::int32_t prices[] = {skills->timeSkillPrice, skills->tapSkillPrice, skills->criticalSkillPrice};
     for (std::size_t i = 0; i < skillPrices.size(); ++i) {

@@ -95,24 +95,24 @@ void SkillPanel::ShowPurchaseCovers() {
 void SkillPanel::WriteTexts() {
   if (texts == nullptr) return;
   const GameTexts& t = *texts;
-  SetText(timeSkillCoverText, t.skillsecFfn + " 1500" + t.timessFN.For(1500));
-  SetText(tapSkillCoverText, t.skillclickFfn + " 1000" + t.timessFN.For(1000));
+  SetText(timeSkillCoverText, t.Get(TextId::TimeSkillInfo) + " 1500" + t.Get(CountWordId::Times).For(1500));
+  SetText(tapSkillCoverText, t.Get(TextId::TapSkillInfo) + " 1000" + t.Get(CountWordId::Times).For(1000));
   const SkillRules& skills = data_.rules().skills;
-  SetText(criticalSkillCoverText, t.skillcriticalFfn + " " + std::to_string(skills.criticalChanceBought) + t.skillcriticalBfn);
-  SetText(randomBoxInfo, t.raninfosFN);
+  SetText(criticalSkillCoverText, t.Get(TextId::CriticalChance) + " " + std::to_string(skills.criticalChanceBought) + t.Get(TextId::CriticalBonus));
+  SetText(randomBoxInfo, t.Get(TextId::RandomBoxInfo));
   const std::int64_t timeTimes = std::int64_t{data_.SkillUp1} * 100, clickTimes = std::int64_t{data_.SkillUp2} + 1000;
-  SetText(timeSkillInfo, t.skillsecFfn + " " + std::to_string(timeTimes) + t.timessFN.For(timeTimes));
-  SetText(tapSkillInfo, t.skillclickFfn + " " + std::to_string(clickTimes) + t.timessFN.For(clickTimes));
-  SetText(criticalSkillInfo, t.skillcriticalFfn + " " + std::to_string(data_.Criticalclick) + t.skillcriticalBfn);
-  SetText(timeSkillUpgradeText, "+100\n" + t.timessFN.For(100));
-  SetText(tapSkillUpgradeText, "+75\n" + t.btclickFN.For(75));
+  SetText(timeSkillInfo, t.Get(TextId::TimeSkillInfo) + " " + std::to_string(timeTimes) + t.Get(CountWordId::Times).For(timeTimes));
+  SetText(tapSkillInfo, t.Get(TextId::TapSkillInfo) + " " + std::to_string(clickTimes) + t.Get(CountWordId::Times).For(clickTimes));
+  SetText(criticalSkillInfo, t.Get(TextId::CriticalChance) + " " + std::to_string(data_.Criticalclick) + t.Get(TextId::CriticalBonus));
+  SetText(timeSkillUpgradeText, "+100\n" + t.Get(CountWordId::Times).For(100));
+  SetText(tapSkillUpgradeText, "+75\n" + t.Get(CountWordId::TimesAlone).For(75));
   const RewardRules& rewards = data_.rules().rewards;
   const std::int32_t goldPercent = 100 - 100 / rewards.boxGemsOneIn;
   SetText(randomBoxOdds, "<color=#FFE000><size=23>" + std::to_string(goldPercent) + "</size><size=16>%</size></color>\n" +
                            std::to_string(rewards.boxGoldTaps.least) + "~" + std::to_string(rewards.boxGoldTaps.most) +
-                           "\nx " + t.clicktxssFN);
-  SetText(shopBonusWatch, t.watchsFN);
-  SetText(randomBoxWatch, t.watchsFN);
+                           "\nx " + t.Get(TextId::Taps));
+  SetText(shopBonusWatch, t.Get(TextId::WatchVideo));
+  SetText(randomBoxWatch, t.Get(TextId::WatchVideo));
 }
 
 // ---- Buying and upgrading ----
@@ -286,7 +286,7 @@ SkillPanel::Cooldown SkillPanel::ShopSpec() {
                       },
                       nullptr,
                       [this] {
-                        SetText(shopBonusText, texts ? texts->getsFN : std::string());
+                        SetText(shopBonusText, texts ? texts->Get(TextId::GetGold) : std::string());
                         SetButton(shopBonusButton, true, kShopButton);
                       }};
 }
@@ -349,7 +349,7 @@ SkillPanel::Cooldown SkillPanel::RechargeSpec() {
                       },
                       nullptr,
                       [this] {
-                        SetText(rechargeCountdown, texts ? texts->rechargeskillFN : std::string());
+                        SetText(rechargeCountdown, texts ? texts->Get(TextId::Recharge) : std::string());
                         LightRecharge(data_.TimeControl != 0 || data_.TimeControl2 != 0);
                       }};
 }

@@ -143,8 +143,8 @@ void GameShell::ToggleStatistics() {
 std::string GameShell::StatisticsText() const {
   if (texts == nullptr) return {};
   const GameTexts& t = *texts;
-  return t.clicktxssFN + " : " + t.N0(data_.ClickCounter) + "\n" + t.rechargesFN + " : " + t.N0(data_.ResetCounter) +
-         "\n" + t.random2sFN + " : " + t.N0(data_.RandomBox);
+  return t.Get(TextId::Taps) + " : " + t.N0(data_.ClickCounter) + "\n" + t.Get(TextId::Recharges) + " : " + t.N0(data_.ResetCounter) +
+         "\n" + t.Get(TextId::RandomBoxes) + " : " + t.N0(data_.RandomBox);
 }
 
 void GameShell::ShowCaveRows() {
@@ -232,15 +232,15 @@ void GameShell::FillManual() {
   data_.screencont = open;
   if (!open || texts == nullptr) return;
   const GameTexts& t = *texts;
-  SetText(totalgem, t.totalgemFn);
-  SetText(settingCounter, t.settingCounterFn);
-  SetText(unlockCave, t.unlockCaveFn);
-  SetText(dragTx, t.dragTxFn);
-  SetText(createSCS, t.createSCSFn);
-  SetText(shopMenu, t.shopMenuFn);
-  SetText(dailyMenu, t.dailyMFN);
-  SetText(hideShow, t.hideShowFn);
-  SetText(hotkeysTx, t.hotkeysFN);
+  SetText(totalgem, t.Get(TextId::ManualStatus));
+  SetText(settingCounter, t.Get(TextId::ManualSettings));
+  SetText(unlockCave, t.Get(TextId::ManualUnlockCave));
+  SetText(dragTx, t.Get(TextId::ManualSwipe));
+  SetText(createSCS, t.Get(TextId::ManualBuild));
+  SetText(shopMenu, t.Get(TextId::ManualShop));
+  SetText(dailyMenu, t.Get(TextId::DailyMissions));
+  SetText(hideShow, t.Get(TextId::ManualHideShow));
+  SetText(hotkeysTx, t.Get(TextId::Hotkeys));
 }
 
 void GameShell::ToggleManual() {
@@ -342,7 +342,7 @@ void GameShell::OpenConfirmation(GameObject* button, const std::string& question
   for (GameObject* each : {resetBT, saveBT, loadBT, fileLoadBT}) ShowIfSet(each, each == button);
   SetText(qustionText, question);
   SetText(warningText, warning);
-  SetText(cancelSettingtx, texts ? texts->cancelsFN : std::string());
+  SetText(cancelSettingtx, texts ? texts->Get(TextId::Cancel) : std::string());
   SetText(caption, action);
   PlayIfSet(bong);
   FlipOpen(warningpn);
@@ -350,17 +350,17 @@ void GameShell::OpenConfirmation(GameObject* button, const std::string& question
 
 void GameShell::AskToReset() {
   if (texts == nullptr) return OpenConfirmation(resetBT, {}, {}, resettx, {});
-  OpenConfirmation(resetBT, texts->dataqstFN, texts->datawnFN, resettx, texts->resetgameFN);
+  OpenConfirmation(resetBT, texts->Get(TextId::ResetQuestion), texts->Get(TextId::ResetWarning), resettx, texts->Get(TextId::ResetGame));
 }
 
 void GameShell::AskToCloudSave() {
   if (texts == nullptr) return OpenConfirmation(saveBT, {}, {}, savetx, {});
-  OpenConfirmation(saveBT, texts->saveqstFN, texts->savewnFN, savetx, texts->savessFN);
+  OpenConfirmation(saveBT, texts->Get(TextId::CloudSaveQuestion), texts->Get(TextId::CloudSaveWarning), savetx, texts->Get(TextId::Save));
 }
 
 void GameShell::AskToCloudLoad() {
   if (texts == nullptr) return OpenConfirmation(loadBT, {}, {}, loadtx, {});
-  OpenConfirmation(loadBT, texts->loadqstFN, texts->loadwnFN, loadtx, texts->loadssFN);
+  OpenConfirmation(loadBT, texts->Get(TextId::CloudLoadQuestion), texts->Get(TextId::CloudLoadWarning), loadtx, texts->Get(TextId::Load));
 }
 
 void GameShell::CloseConfirmation() {
@@ -376,43 +376,43 @@ void GameShell::ResetGame() {
 void GameShell::WriteCaptions() {
   if (texts == nullptr) return;
   const GameTexts& t = *texts;
-  SetText(seSaveTx, t.savessFN);
-  SetText(seLoadTx, t.loadssFN);
-  SetText(seResetTx, t.resetgameFN);
-  SetText(seMenualTx, t.menualsFN);
-  SetText(seIntroTx, t.introReplayFN);
-  SetText(seFxTx, t.fxsdFN);
-  SetText(seBgmTx, t.bgmsdFN);
-  SetText(dailyTx, t.dailyMFN);
-  for (int i = 0; i < 5; ++i) SetText(dailyBt[i], t.clicktxssFN + (i < 2 ? "\nx 200" : "\nx 250"));
-  SetText(spSpopTx, t.shopFN);
-  for (Label* label : spBuyTx) SetText(label, t.buysFN);
-  for (Label* label : spExTx) SetText(label, t.exchangesFN);
-  SetText(spClickTx[0], t.clicktxssFN + "\nx 300");
-  SetText(spClickTx[1], t.clicktxssFN + "\nx 200");
-  SetText(spClickTx[2], t.clicktxssFN + "\nx " + t.N0(3500));
-  SetText(spWatchTx, t.watchsFN);
-  SetText(exCancelTx, t.cancelsFN);
-  SetText(exExitTx, t.quitsFN);
-  SetText(exExitqutTx, t.quitqsFN);
-  SetText(countTx, t.nowstsFN);
-  SetText(createbtTx, t.createsFN);
-  SetText(shopbtTx, t.shopFN);
+  SetText(seSaveTx, t.Get(TextId::Save));
+  SetText(seLoadTx, t.Get(TextId::Load));
+  SetText(seResetTx, t.Get(TextId::ResetGame));
+  SetText(seMenualTx, t.Get(TextId::Manual));
+  SetText(seIntroTx, t.Get(TextId::Intro));
+  SetText(seFxTx, t.Get(TextId::SoundEffects));
+  SetText(seBgmTx, t.Get(TextId::Music));
+  SetText(dailyTx, t.Get(TextId::DailyMissions));
+  for (int i = 0; i < 5; ++i) SetText(dailyBt[i], t.Get(TextId::Taps) + (i < 2 ? "\nx 200" : "\nx 250"));
+  SetText(spSpopTx, t.Get(TextId::Shop));
+  for (Label* label : spBuyTx) SetText(label, t.Get(TextId::Buy));
+  for (Label* label : spExTx) SetText(label, t.Get(TextId::Exchange));
+  SetText(spClickTx[0], t.Get(TextId::Taps) + "\nx 300");
+  SetText(spClickTx[1], t.Get(TextId::Taps) + "\nx 200");
+  SetText(spClickTx[2], t.Get(TextId::Taps) + "\nx " + t.N0(3500));
+  SetText(spWatchTx, t.Get(TextId::WatchVideo));
+  SetText(exCancelTx, t.Get(TextId::Cancel));
+  SetText(exExitTx, t.Get(TextId::Quit));
+  SetText(exExitqutTx, t.Get(TextId::QuitQuestion));
+  SetText(countTx, t.Get(TextId::Stats));
+  SetText(createbtTx, t.Get(TextId::Build));
+  SetText(shopbtTx, t.Get(TextId::Shop));
   SetText(counterTx, StatisticsText());
-  SetText(createSkill, t.skillFN);
-  SetText(createCave, t.caveFN);
-  SetText(createCharac, t.characterFN);
-  if (cloudloadsaveTx != nullptr) SetText(cloudloadsaveTx->Get<Label>(), t.cloudsaveloadFn);
-  SetText(notyetTx, t.notYetLocalFn);
-  SetText(savedcTx, t.savedLocalFn);
-  SetText(seNumbersTx, t.numbersFN);
-  SetText(numbersFullTx, t.numbersFullFN);
-  SetText(numbersShortTx, t.numbersShortFN);
+  SetText(createSkill, t.Get(TextId::Skills));
+  SetText(createCave, t.Get(TextId::Cave));
+  SetText(createCharac, t.Get(TextId::Characters));
+  if (cloudloadsaveTx != nullptr) SetText(cloudloadsaveTx->Get<Label>(), t.Get(TextId::CloudSaveLoad));
+  SetText(notyetTx, t.Get(TextId::CloudNotYet));
+  SetText(savedcTx, t.Get(TextId::CloudSaved));
+  SetText(seNumbersTx, t.Get(TextId::Numbers));
+  SetText(numbersFullTx, t.Get(TextId::NumbersFull));
+  SetText(numbersShortTx, t.Get(TextId::NumbersShort));
   if (numbersFullBt != nullptr) numbersFullBt->color = data_.NumberStyle == 1 ? kOtherTab : kSelectedTab;
   if (numbersShortBt != nullptr) numbersShortBt->color = data_.NumberStyle == 1 ? kSelectedTab : kOtherTab;
   MarkChoices();
-  const std::array<const std::string*, 6> tutorial = {&t.tutoTx1Fn, &t.tutoTx2Fn, &t.tutoTx3Fn,
-                                                      &t.tutoTx4Fn, &t.tutoTx5Fn, &t.tutoTx6Fn};
+  const std::array<const std::string*, 6> tutorial = {&t.Get(TextId::Tutorial1), &t.Get(TextId::Tutorial2), &t.Get(TextId::Tutorial3),
+                                                      &t.Get(TextId::Tutorial4), &t.Get(TextId::Tutorial5), &t.Get(TextId::Tutorial6)};
   for (int i = 0; i < 6; ++i) SetText(tutoTxs[i], *tutorial[i]);
 }
 
@@ -449,8 +449,8 @@ void GameShell::OfferWelcomeBack() {
   ShowPanel(true, false, false);
   ShowIcon(false);
   if (texts != nullptr) {
-    SetText(startAd, texts->watchsFN);
-    SetText(startpanelTitle, texts->startqFN);
+    SetText(startAd, texts->Get(TextId::WatchVideo));
+    SetText(startpanelTitle, texts->Get(TextId::WelcomeBack));
   }
   SetText(startpanelInfo, std::string("+").append(FormatGold(AwayIncome() / 4, texts)));
   SetText(startpanelAway, AwaySummary());
@@ -460,9 +460,9 @@ void GameShell::OfferWelcomeBack() {
 std::string GameShell::AwaySummary() const {
   if (texts == nullptr) return {};
   const std::int64_t seconds = std::max<std::int32_t>(data_.SaveTimeAfter, 0);
-  const std::string time = FillIn(seconds < 3600 ? texts->awayMinutesFN : texts->awayTimeFN,
+  const std::string time = FillIn(seconds < 3600 ? texts->Get(TextId::AwayMinutes) : texts->Get(TextId::AwayHours),
                                   {{"{h}", std::to_string(seconds / 3600)}, {"{m}", std::to_string(seconds / 60 % 60)}});
-  return FillIn(texts->awayWorthFN, {{"{time}", time},
+  return FillIn(texts->Get(TextId::AwayWorth), {{"{time}", time},
                                            {"{gold}", texts->Gold(AwayIncome() / 4)},
                                            {"{double}", texts->Gold(AwayIncome() / 2)}});
 }
@@ -535,9 +535,9 @@ void GameShell::OfferFoundGem() {
   ShowPanel(false, true, false);
   SetText(startpanelAway, "");
   ShowIcon(false);
-  if (texts != nullptr) SetText(findAd, texts->watchsFN);
+  if (texts != nullptr) SetText(findAd, texts->Get(TextId::WatchVideo));
   ranNumb0 = Draw(engine().random(), data_.rules().rewards.foundGemTaps);
-  if (texts != nullptr) SetText(startpanelTitle, texts->findgemaFN);
+  if (texts != nullptr) SetText(startpanelTitle, texts->Get(TextId::FoundGem));
   const std::int64_t gold = SaturatingMul(data_.GoldPerClick, ranNumb0);
   SetText(startpanelInfo, std::string("+").append(FormatGold(gold, texts)));
   SetAdPurpose(AdPurpose::FoundGem);

@@ -46,7 +46,7 @@ void PriceTags::Show(const Tag& tag) {
   if (!tag.writesText || state == State::Hidden) return;
   std::string text;
   if (quote.price == 0) {
-    text = texts != nullptr ? texts->Text("priceFree") : std::string();
+    text = texts != nullptr ? texts->Lookup("priceFree") : std::string();
   } else if (quote.currency == Currency::Gold) {
     text = FormatGold(quote.price, texts);
   } else {

@@ -19,8 +19,8 @@ namespace fs = std::filesystem;
 
 void SaveFileMenu::Start() {
   if (texts == nullptr) return;
-  SetText(saveTx, texts->fileSaveFN);
-  SetText(loadTx, texts->fileLoadFN);
+  SetText(saveTx, texts->Get(TextId::FileSave));
+  SetText(loadTx, texts->Get(TextId::FileLoad));
   SetText(notice, "");
 }
 
@@ -31,23 +31,23 @@ void SaveFileMenu::Tell(const std::string& text) {
 void SaveFileMenu::SaveToFile() {
   if (const auto problem = WriteFileWhole(file, SaveFileText(BuildCloudRecord(data_)))) {
     engine().log().Warning("The game could not be saved to " + file + ": " + *problem + ".");
-    if (texts != nullptr) Tell(texts->fileNotWrittenFN);
+    if (texts != nullptr) Tell(texts->Get(TextId::FileNotWritten));
     return;
   }
   HandFileToPlayer(file);
-  if (texts != nullptr) Tell(texts->fileSavedFN);
+  if (texts != nullptr) Tell(texts->Get(TextId::FileSaved));
 }
 
 void SaveFileMenu::LoadFromFile() {
   if (shell == nullptr || texts == nullptr) return;
   std::error_code error;
   if (!fs::is_regular_file(file, error)) {
-    Tell(texts->fileMissingFN);
+    Tell(texts->Get(TextId::FileMissing));
     return;
   }
   SetText(notice, "");
-  shell->OpenConfirmation(loadBT, FillIn(texts->fileLoadQuestionFN, {{"{file}", file}}),
-                               texts->fileLoadWarningFN, loadtx, texts->loadssFN);
+  shell->OpenConfirmation(loadBT, FillIn(texts->Get(TextId::FileLoadQuestion), {{"{file}", file}}),
+                               texts->Get(TextId::FileLoadWarning), loadtx, texts->Get(TextId::Load));
 }
 
 void SaveFileMenu::RealLoadFromFile() {
@@ -57,14 +57,14 @@ void SaveFileMenu::RealLoadFromFile() {
   auto read = bytes ? ReadSaveFile(*bytes, limits) : SaveFileError{problem};
   if (const auto* refused = std::get_if<SaveFileError>(&read)) {
     engine().log().Warning("The save file " + file + " is refused: " + refused->message + ".");
-    if (texts != nullptr) Tell(texts->fileDamagedFN);
+    if (texts != nullptr) Tell(texts->Get(TextId::FileDamaged));
     return;
   }
   engine().store().Commit();  // the copy holds the game as it is now
   const fs::path backup = engine().store().BackUp("before-import", -1, problem);
   if (backup.empty() && !problem.empty()) {
     engine().log().Warning("The game could not be backed up (" + problem + "), so " + file + " was not loaded.");
-    if (texts != nullptr) Tell(texts->fileDamagedFN);
+    if (texts != nullptr) Tell(texts->Get(TextId::FileDamaged));
     return;
   }
   ApplyCloudRecord(data_, std::get<CloudRecord>(read));

@@ -8,7 +8,7 @@
 namespace cavetap {
 
 void SaveNotice::Start() {
-  if (texts != nullptr) SetText(noticeTx, texts->unsavedFN);
+  if (texts != nullptr) SetText(noticeTx, texts->Get(TextId::Unsaved));
   Show();
 }
 
