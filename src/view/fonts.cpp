@@ -79,14 +79,24 @@ FontBook::~FontBook() {
 
 TTF_Font* FontBook::Get(FontFace face, bool bold, int pixels) {
   if (pixels < 1) pixels = 1;
-  const auto key = std::make_tuple(face, bold, pixels);
+  const auto key = std::make_pair(face, bold);
   if (const auto found = fonts_.find(key); found != fonts_.end()) {
-    found->second.used = ++gets_;
-    return found->second.font;
+    OpenFont& open = found->second;
+    open.used = ++gets_;
+    if (open.font != nullptr && open.pixels != pixels) {
+      // Set as an opening at that size sets it; the glyphs cached at the old size go.
+      if (TTF_SetFontSize(open.font, pixels) != 0) {
+        TTF_CloseFont(open.font);
+        fonts_.erase(found);
+        return Get(face, bold, pixels);
+      }
+      open.pixels = pixels;
+    }
+    return open.font;
   }
   TTF_Font* font = TTF_OpenFontIndex((bold ? bold_ : regular_).c_str(), pixels, FaceIndex(face));
   if (font != nullptr) TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-  fonts_[key] = {font, ++gets_};
+  fonts_[key] = {font, pixels, ++gets_};
   return font;
 }
 

@@ -2,15 +2,17 @@
 // collection file holds every face; the face is picked per language so that
 // Han characters take the forms their readers expect (Japanese, Korean,
 // Traditional Chinese), and the Latin and Cyrillic languages use the default
-// face. Fonts open lazily at each pixel size asked for; Trim closes all but
-// the few used last, so a language's faces stay open only while it is shown.
+// face. A face opens lazily, once for every pixel size (an open face of these
+// collections holds megabytes of tables), and is set to the size asked for at
+// each Get; Trim closes all but the few used last, so a language's faces stay
+// open only while it is shown.
 #pragma once
 
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
-#include <tuple>
+#include <utility>
 #include <cstdint>
 
 #include "view/view_constants.h"
@@ -37,9 +39,12 @@ class FontBook {
   ~FontBook();
 
   // The font at a pixel size (at least 1); null only if the file went away.
+  // It keeps that size until the next Get of the same face and weight: use
+  // it before asking for another size.
   TTF_Font* Get(FontFace face, bool bold, int pixels);
+  // Faces open (a face and weight, at whatever size).
   std::size_t openCount() const { return fonts_.size(); }
-  // Closes the fonts used longest ago beyond the `keep` used last. Fonts got
+  // Closes the faces used longest ago beyond the `keep` used last. Fonts got
   // before the call may be closed by it: call it between drawings only.
   void Trim(std::size_t keep = kFontsKept);
 
@@ -50,9 +55,10 @@ class FontBook {
   std::filesystem::path bold_;
   struct OpenFont {
     TTF_Font* font = nullptr;
+    int pixels = 0;  // the size it is set to
     std::uint64_t used = 0;
   };
-  std::map<std::tuple<FontFace, bool, int>, OpenFont> fonts_;
+  std::map<std::pair<FontFace, bool>, OpenFont> fonts_;
   std::uint64_t gets_ = 0;
 };
 

@@ -56,8 +56,9 @@ inline constexpr std::size_t kSizedBytesKept = std::size_t{24} << 20;
 inline constexpr std::size_t kSourceBytesKept = std::size_t{12} << 20;
 // No picture is made wider or taller than this many output pixels.
 inline constexpr int kLargestPicture = 8192;
-// Fonts kept open (a face at a pixel size) beyond those in use.
-inline constexpr std::size_t kFontsKept = 12;
+// Faces kept open (a face and weight, set to any size) between drawings: a
+// language's regular and bold, and two more.
+inline constexpr std::size_t kFontsKept = 4;
 
 // What changed is drawn again in at most this many rectangles (more become their
 // bounding box); rectangles closer than the gap (output pixels) are merged; and

@@ -1,6 +1,7 @@
 #include "view/rich_text.h"
 
 #include <SDL.h>
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include "view/fonts.h"
@@ -132,6 +133,63 @@ TEST(Fonts, EachLanguageHasItsFace) {
   EXPECT_EQ(FaceForLanguage(8), FontFace::TraditionalChinese);
   EXPECT_EQ(FaceForCode("zh-Hant"), FontFace::TraditionalChinese);
   EXPECT_EQ(FaceForCode("xx"), std::nullopt);
+}
+
+// The text's picture with `font` as it is now, row by row.
+std::vector<std::uint32_t> Drawn(TTF_Font* font, const char* text) {
+  std::vector<std::uint32_t> pixels;
+  SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, text, SDL_Color{255, 255, 255, 255});
+  if (glyphs == nullptr) return pixels;
+  pixels.push_back(static_cast<std::uint32_t>(glyphs->w));
+  for (int y = 0; y < glyphs->h; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(glyphs->pixels) +
+                                                             y * glyphs->pitch);
+    pixels.insert(pixels.end(), row, row + glyphs->w);
+  }
+  SDL_FreeSurface(glyphs);
+  return pixels;
+}
+
+// One open face serves every size: a face set to a size after others draws
+// and measures as one opened at that size, and a face is opened once.
+TEST(Fonts, AFaceSetToASizeDrawsAsOneOpenedAtIt) {
+  struct Case {
+    FontFace face;
+    bool bold;
+    const char* text;
+  };
+  const Case cases[] = {{FontFace::Default, false, "Ag, Жж 1,234"},
+                        {FontFace::Default, true, "Gold +99"},
+                        {FontFace::Korean, false, "골드 한국어"},
+                        {FontFace::Japanese, true, "日本語です"},
+                        {FontFace::TraditionalChinese, false, "繁體中文"}};
+  std::string error;
+  auto reused = FontBook::Open(error);
+  ASSERT_TRUE(reused) << error;
+  for (const Case& c : cases) {
+    for (const int pixels : {13, 40, 77}) {
+      auto fresh = FontBook::Open(error);
+      ASSERT_TRUE(fresh) << error;
+      const auto expected = Drawn(fresh->Get(c.face, c.bold, pixels), c.text);
+      ASSERT_FALSE(expected.empty()) << c.text;
+      // Glyphs cached at another size first, then the size asked for.
+      for (const int other : {pixels + 11, pixels * 2}) Drawn(reused->Get(c.face, c.bold, other), c.text);
+      TTF_Font* font = reused->Get(c.face, c.bold, pixels);
+      EXPECT_EQ(Drawn(font, c.text), expected) << c.text << " at " << pixels;
+      TTF_Font* again = fresh->Get(c.face, c.bold, pixels);
+      EXPECT_EQ(TTF_FontAscent(font), TTF_FontAscent(again)) << c.text << " at " << pixels;
+      EXPECT_EQ(TTF_FontHeight(font), TTF_FontHeight(again)) << c.text << " at " << pixels;
+    }
+  }
+  EXPECT_EQ(reused->openCount(), std::size(cases));
+  reused->Trim(2);
+  EXPECT_EQ(reused->openCount(), 2u);
+  // The two used last stay open and keep their size.
+  TTF_Font* last = reused->Get(FontFace::TraditionalChinese, false, 77);
+  EXPECT_EQ(reused->openCount(), 2u);
+  auto fresh = FontBook::Open(error);
+  ASSERT_TRUE(fresh) << error;
+  EXPECT_EQ(Drawn(last, "繁體"), Drawn(fresh->Get(FontFace::TraditionalChinese, false, 77), "繁體"));
 }
 
 TEST(Fonts, AMissingFontIsAClearError) {
