@@ -7,7 +7,7 @@
 #include "engine/engine.h"
 #include "engine/inspector.h"
 #include "services/ad_service.h"
-#include "skills/skill_panel.h"
+#include "skills/video_offers.h"
 #include "state/data_controller.h"
 #include "toolkit/button.h"
 
@@ -114,13 +114,13 @@ void RewardedVideos::Update() {
 void RewardedVideos::Grant() {
   switch (data_.adPurpose()) {
     case AdPurpose::Recharge:
-      if (skills != nullptr) skills->PayRechargeVideo();
+      if (offers != nullptr) offers->PayRechargeVideo();
       break;
     case AdPurpose::RandomBox:
-      if (skills != nullptr) skills->PayRandomBoxVideo();
+      if (offers != nullptr) offers->PayRandomBoxVideo();
       break;
     case AdPurpose::ShopBonus:
-      if (skills != nullptr) skills->PayShopBonusVideo();
+      if (offers != nullptr) offers->PayShopBonusVideo();
       break;
     case AdPurpose::WelcomeBack:
       if (videoRewards != nullptr) videoRewards->PayDoubleWelcomeBack();
@@ -148,7 +148,7 @@ void RewardedVideos::Expose(Inspector& inspector) {
   auto target = inspector.Expose("AdmobReward", *this);
   target
       .Link("interfacess", videoRewards)
-      .Link("skillss", skills)
+      .Link("skillss", offers)
       .Field("real_rewardID", adUnitId)
       .Value("isCallbackExecuted", {[this] { return std::string(isCallbackExecuted() ? "true" : "false"); },
                                     [this](std::string_view text) -> std::optional<std::string> {
@@ -163,9 +163,9 @@ void RewardedVideos::Expose(Inspector& inspector) {
     AdPurpose purpose;
     GameObject* button;
   } videos[] = {
-      {"ShowRewardedAd_Recharge", AdPurpose::Recharge, skills ? skills->rechargeButton : nullptr},
-      {"ShowRewardedAd_Skill", AdPurpose::RandomBox, skills ? skills->randomBoxButton : nullptr},
-      {"ShowRewardedAd_Shop", AdPurpose::ShopBonus, skills ? skills->shopBonusButton : nullptr},
+      {"ShowRewardedAd_Recharge", AdPurpose::Recharge, offers ? &offers->parts.recharge.button : nullptr},
+      {"ShowRewardedAd_Skill", AdPurpose::RandomBox, offers ? &offers->parts.randomBox.button : nullptr},
+      {"ShowRewardedAd_Shop", AdPurpose::ShopBonus, offers ? &offers->parts.shopBonus.button : nullptr},
       {"ShowRewardedAd_Start", AdPurpose::WelcomeBack, videoRewards ? videoRewards->doubleOfferButton() : nullptr},
       {"ShowRewardedAd_Find", AdPurpose::FoundGem, videoRewards ? videoRewards->foundOfferButton() : nullptr},
   };

@@ -19,7 +19,7 @@ namespace cavetap {
 class AdService;
 class DataController;
 class GameObject;
-class SkillPanel;
+class VideoOffers;
 
 class RewardedVideos : public Component {
  public:
@@ -27,7 +27,7 @@ class RewardedVideos : public Component {
 
   // Set when the scene is assembled.
   VideoRewards* videoRewards = nullptr;
-  SkillPanel* skills = nullptr;
+  VideoOffers* offers = nullptr;
   std::string adUnitId;
 
   // A video button's press: shows the loaded video for what it grants.

@@ -30,7 +30,9 @@
 #include "scene/player_controls.h"
 #include "scene/price_wiring.h"
 #include "services/purchase_service.h"
+#include "skills/cooldowns.h"
 #include "skills/skill_panel.h"
+#include "skills/video_offers.h"
 #include "state/auto_backup.h"
 #include "state/data_controller.h"
 #include "toolkit/animator.h"
@@ -486,77 +488,128 @@ const Template& DefineSkillEffect(TemplateLibrary& templates, const char* name, 
   });
 }
 
-// A skill's row: its use button (the critical skill has none, it is passive), text and purchase cover.
-void BuildSkillRow(GameObject& page, const char* name, GameObject** use, GameObject*& cover, Label*& coverText,
-                   Label*& info) {
-  GameObject& row = page.AddChild(name);
-  if (use != nullptr) *use = &AddButton(row, "Use", "button_skill");
-  info = AddLabel(row, "Info", 20);
-  cover = &row.AddChild("Cover");
-  coverText = AddLabel(*cover, "Info", 20);
+// A skill's row: its text and purchase cover (the critical skill has no use button, it is passive).
+SkillRow BuildSkillRow(GameObject& row) {
+  Label& info = *AddLabel(row, "Info", 20);
+  GameObject& cover = row.AddChild("Cover");
+  return SkillRow{cover, *AddLabel(cover, "Info", 20), info};
 }
 
-SkillPanel& BuildSkills(Scene& scene, const Sounds& sounds, const Canvas& canvas, DataController& data,
-                          GameTexts& texts, GameShell& shell) {
+// What the skill page holds before its parts are made: the skills' rows and
+// use buttons, built in the order they are drawn.
+struct SkillWidgets {
+  GameObject& effectParent;
+  const Template& timeEffect;
+  const Template& tapEffect;
+  GameObject& timeButton;
+  SkillRow timeRow;
+  GameObject& tapButton;
+  SkillRow tapRow;
+  SkillRow criticalRow;
+  Label& timeCountdown;
+  Label& tapCountdown;
+  Label& timeUpgrade;
+  Label& tapUpgrade;
+};
+
+SkillWidgets BuildSkillWidgets(Scene& scene, const Canvas& canvas) {
   GameObject& page = *canvas.skillPage;
-  auto& skills = page.Add<SkillPanel>(data);
-  shell.skills = &skills;
-  skills.texts = &texts;
-  skills.boxReward = &shell;
-  skills.tapSkillSound = sounds.skillTap;
-  skills.timeSkillSound = sounds.skillTime;
-  skills.bongSound = sounds.skillBong;
-  skills.refusalSound = sounds.skillNope;
-  skills.coinSound = sounds.skillCoin;
-  skills.effectParent = &canvas.root->AddChild("SkillEffects");
-  skills.timeSkillEffect = &DefineSkillEffect(scene.templates(), "TimeSkillEffect", "skill_time_fx");
-  skills.tapSkillEffect = &DefineSkillEffect(scene.templates(), "TapSkillEffect", "skill_tap_fx");
-  BuildSkillRow(page, "TimeSkill", &skills.timeSkillButton, skills.timeSkillCover, skills.timeSkillCoverText, skills.timeSkillInfo);
-  BuildSkillRow(page, "TapSkill", &skills.tapSkillButton, skills.tapSkillCover, skills.tapSkillCoverText, skills.tapSkillInfo);
-  BuildSkillRow(page, "CriticalSkill", nullptr, skills.criticalSkillCover, skills.criticalSkillCoverText, skills.criticalSkillInfo);
-  skills.timeSkillCountdown = AddLabel(*skills.timeSkillButton, "Countdown", 24);
-  skills.tapSkillCountdown = AddLabel(*skills.tapSkillButton, "Countdown", 24);
-  skills.timeSkillUpgradeText = AddLabel(*skills.timeSkillButton->parent(), "Upgrade", 18);
-  skills.tapSkillUpgradeText = AddLabel(*skills.tapSkillButton->parent(), "Upgrade", 18);
-  return skills;
+  GameObject& effects = canvas.root->AddChild("SkillEffects");
+  const Template& timeEffect = DefineSkillEffect(scene.templates(), "TimeSkillEffect", "skill_time_fx");
+  const Template& tapEffect = DefineSkillEffect(scene.templates(), "TapSkillEffect", "skill_tap_fx");
+  GameObject& timeRow = page.AddChild("TimeSkill");
+  GameObject& timeButton = AddButton(timeRow, "Use", "button_skill");
+  const SkillRow timeParts = BuildSkillRow(timeRow);
+  GameObject& tapRow = page.AddChild("TapSkill");
+  GameObject& tapButton = AddButton(tapRow, "Use", "button_skill");
+  const SkillRow tapParts = BuildSkillRow(tapRow);
+  const SkillRow criticalParts = BuildSkillRow(page.AddChild("CriticalSkill"));
+  Label& timeCountdown = *AddLabel(timeButton, "Countdown", 24);
+  Label& tapCountdown = *AddLabel(tapButton, "Countdown", 24);
+  return SkillWidgets{effects,     timeEffect, tapEffect, timeButton, timeParts, tapButton, tapParts, criticalParts,
+                      timeCountdown, tapCountdown, *AddLabel(timeRow, "Upgrade", 18), *AddLabel(tapRow, "Upgrade", 18)};
 }
 
 // The five video offers, each under a canvas group that the ad cool-down fades,
-// each with the countdown of its cool-down.
-void BuildVideoOffers(SkillPanel& skills, const Canvas& canvas, const RewardOffers& reward) {
+// each with the countdown of its cool-down; then the cool-downs, the offers and
+// the skills themselves.
+SkillPanel& BuildSkillPage(Scene& scene, const Sounds& sounds, const Canvas& canvas, const RewardOffers& reward,
+                           DataController& data, GameTexts& texts, GameShell& shell) {
+  const SkillWidgets skill = BuildSkillWidgets(scene, canvas);
   auto offer = [](GameObject& parent, const char* name) -> CanvasGroup& {
     return parent.AddChild(name).Add<CanvasGroup>();
   };
   CanvasGroup& rechargeOffer = offer(*canvas.skillPage, "RechargeOffer");
-  skills.rechargeCard = &rechargeOffer;
-  skills.rechargeButton = &AddButton(rechargeOffer.object(), "Recharge", "button_recharge");
-  skills.rechargeCountdown = AddLabel(*skills.rechargeButton, "Countdown", 24);
+  GameObject& rechargeButton = AddButton(rechargeOffer.object(), "Recharge", "button_recharge");
+  Label& rechargeCountdown = *AddLabel(rechargeButton, "Countdown", 24);
   CanvasGroup& boxOffer = offer(*canvas.skillPage, "BoxOffer");
-  skills.randomBoxCard = &boxOffer;
-  skills.randomBoxButton = &AddButton(boxOffer.object(), "RandomBox", "button_box");
-  skills.randomBoxCountdown = AddLabel(*skills.randomBoxButton, "Countdown", 24);
-  skills.randomBoxInfo = AddLabel(boxOffer.object(), "Info", 20);
-  skills.randomBoxOdds = AddLabel(boxOffer.object(), "Rate", 20);
-  skills.randomBoxWatch = AddLabel(boxOffer.object(), "Watch", 20);
+  GameObject& boxButton = AddButton(boxOffer.object(), "RandomBox", "button_box");
+  Label& boxCountdown = *AddLabel(boxButton, "Countdown", 24);
+  Label& boxInfo = *AddLabel(boxOffer.object(), "Info", 20);
+  Label& boxOdds = *AddLabel(boxOffer.object(), "Rate", 20);
+  Label& boxWatch = *AddLabel(boxOffer.object(), "Watch", 20);
   CanvasGroup& shopOffer = offer(*canvas.shopPanel, "ShopOffer");
-  skills.shopBonusCard = &shopOffer;
-  skills.shopBonusButton = &AddButton(shopOffer.object(), "GoldBonus", "button_shop");
-  skills.shopBonusText = AddLabel(*skills.shopBonusButton, "Label", 24);
-  skills.shopBonusWatch = AddLabel(shopOffer.object(), "Watch", 20);
-  skills.welcomeBackCard = &reward.doubled->Add<CanvasGroup>();
-  skills.foundGemCard = &reward.found->Add<CanvasGroup>();
-  skills.welcomeBackShade = &AddPanel(*reward.doubled, "Dark", false);
-  skills.foundGemShade = &AddPanel(*reward.found, "Dark", false);
-  GameObject* countdownHolders[] = {&rechargeOffer.object(), reward.doubled, &boxOffer.object(), &shopOffer.object(),
-                                    reward.found};
-  for (int i = 0; i < 5; ++i) {
-    GameObject& holder = AddPanel(*countdownHolders[i], ("AdCountdown" + std::to_string(i + 1)).c_str(), false);
-    holder.Add<Label>().fontSize = 22;
+  GameObject& shopButton = AddButton(shopOffer.object(), "GoldBonus", "button_shop");
+  Label& shopText = *AddLabel(shopButton, "Label", 24);
+  Label& shopWatch = *AddLabel(shopOffer.object(), "Watch", 20);
+  CanvasGroup& welcomeBackCard = reward.doubled->Add<CanvasGroup>();
+  CanvasGroup& foundGemCard = reward.found->Add<CanvasGroup>();
+  GameObject& welcomeBackShade = AddPanel(*reward.doubled, "Dark", false);
+  GameObject& foundGemShade = AddPanel(*reward.found, "Dark", false);
+  auto holder = [n = 0](GameObject& card) mutable -> GameObject& {
+    GameObject& made = AddPanel(card, ("AdCountdown" + std::to_string(++n)).c_str(), false);
+    made.Add<Label>().fontSize = 22;
     // The countdown stays bright on its card, which rests dimmed in sight while the videos cool down.
-    holder.Add<CanvasGroup>().keepsLight = true;
-    skills.adCountdownHolders[i] = &holder;
-  }
+    made.Add<CanvasGroup>().keepsLight = true;
+    return made;
+  };
+  GameObject& onRecharge = holder(rechargeOffer.object());
+  GameObject& onWelcomeBack = holder(*reward.doubled);
+  GameObject& onBox = holder(boxOffer.object());
+  GameObject& onShop = holder(shopOffer.object());
+  GameObject& onFoundGem = holder(*reward.found);
   for (CanvasGroup* card : {&rechargeOffer, &boxOffer, &shopOffer}) card->restingAlpha = kRestingCard;
+
+  GameObject& page = *canvas.skillPage;
+  auto& cooldowns = page.Add<Cooldowns>(data);
+  auto& offers = page.Add<VideoOffers>(VideoOffersDef{
+      .data = data,
+      .texts = texts,
+      .cooldowns = cooldowns,
+      .boxReward = shell,
+      .coinSound = *sounds.skillCoin,
+      .recharge = {rechargeOffer, rechargeButton},
+      .rechargeCountdown = rechargeCountdown,
+      .randomBox = {boxOffer, boxButton},
+      .randomBoxCountdown = boxCountdown,
+      .randomBoxInfo = boxInfo,
+      .randomBoxOdds = boxOdds,
+      .randomBoxWatch = boxWatch,
+      .shopBonus = {shopOffer, shopButton},
+      .shopBonusText = shopText,
+      .shopBonusWatch = shopWatch,
+      .welcomeBackCard = welcomeBackCard,
+      .foundGemCard = foundGemCard,
+      .welcomeBackShade = welcomeBackShade,
+      .foundGemShade = foundGemShade,
+      .countdownHolders = {onRecharge, onWelcomeBack, onBox, onShop, onFoundGem},
+  });
+  shell.videoOffers = &offers;
+  return page.Add<SkillPanel>(SkillPanelDef{
+      .data = data,
+      .texts = texts,
+      .cooldowns = cooldowns,
+      .offers = offers,
+      .refusalSound = *sounds.skillNope,
+      .coinSound = *sounds.skillCoin,
+      .bongSound = *sounds.skillBong,
+      .effectParent = skill.effectParent,
+      .timeRow = skill.timeRow,
+      .tapRow = skill.tapRow,
+      .criticalRow = skill.criticalRow,
+      .time = {skill.timeButton, skill.timeCountdown, skill.timeUpgrade, *sounds.skillTime, skill.timeEffect},
+      .tap = {skill.tapButton, skill.tapCountdown, skill.tapUpgrade, *sounds.skillTap, skill.tapEffect},
+  });
 }
 
 // ---- The outside services ----
@@ -569,7 +622,7 @@ void BuildAdsAndCloud(Scene& scene, const GameData& game, DataController& data, 
   const ServiceSettings& services = game.services;
   auto& videos = adsObject.Add<RewardedVideos>(data, engine.ads(), services.rewardedAdUnit, services.testDevice);
   videos.videoRewards = &shell;
-  videos.skills = &skills;
+  videos.offers = &skills.parts.offers;
   shell.admobbanner = &adsObject.Add<Banner>(engine.ads(), services.bannerAdUnit, services.testDevice);
 
   auto& cloud = scene.CreateObject("GooglePlayServiceManager").Add<CloudSaveFlow>(data, engine.cloud());
@@ -903,8 +956,7 @@ void BuildGameScene(Scene& scene, const GameData& game) {
   const RewardOffers rewardOffers = BuildRewardPanel(shell, canvas);
   BuildSaveFileMenu(scene, game, data, texts, shell);
 
-  SkillPanel& skills = BuildSkills(scene, sounds, canvas, data, texts, shell);
-  BuildVideoOffers(skills, canvas, rewardOffers);
+  SkillPanel& skills = BuildSkillPage(scene, sounds, canvas, rewardOffers, data, texts, shell);
   BuildAdsAndCloud(scene, game, data, shell, skills, cloudPanels);
   BuildGemStore(scene, game, data, canvas);
   texts.object().Add<FirstStart>(
@@ -913,7 +965,7 @@ void BuildGameScene(Scene& scene, const GameData& game) {
   const FieldParents parents = BuildFieldParents(scene);
   FieldController& fieldController =
       BuildFieldController(scene, sounds, canvas, effects, parents, data, texts, shell, camera);
-  skills.feedback = fieldController.feedback;
+  skills.parts.offers.feedback = fieldController.feedback;
   BuildStages(fieldController, canvas, effects, field, game.tuning);
   BuildShopRows({sounds, canvas, effects, field, parents, game.tuning, data, texts, fieldController});
   BuildSaveNotice(canvas, texts);

@@ -42,9 +42,8 @@ class PlayerControls : public Component {
     HideUnderDialogs();
     daily_.text = texts_.Get(TextId::DailyMissions);
     if (skills == nullptr) return;
-    const std::int32_t prices[] = {skills->timeSkillPrice, skills->tapSkillPrice, skills->criticalSkillPrice};
     for (std::size_t i = 0; i < skillPrices.size(); ++i) {
-      if (skillPrices[i] != nullptr) skillPrices[i]->text = texts_.N0(prices[i]);
+      if (skillPrices[i] != nullptr) skillPrices[i]->text = texts_.N0(skills->price[i]);
     }
   }
   void Update() override { HideUnderDialogs(); }

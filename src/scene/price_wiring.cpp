@@ -100,18 +100,17 @@ void AddCaveTags(PriceTags& prices, DataController& data, FieldController& field
 void AddSkillTags(PriceTags& prices, DataController& data, SkillPanel& skills, GameObject* page) {
   struct Upgrade {
     const char* row;
-    std::int32_t SkillPanel::*cost;
+    Skill skill;
   };
-  for (const Upgrade& upgrade : {Upgrade{"TimeSkill", &SkillPanel::timeSkillUpgradePrice},
-                                 Upgrade{"TapSkill", &SkillPanel::tapSkillUpgradePrice},
-                                 Upgrade{"CriticalSkill", &SkillPanel::criticalSkillUpgradePrice}}) {
+  for (const Upgrade& upgrade : {Upgrade{"TimeSkill", Skill::Time}, Upgrade{"TapSkill", Skill::Tap},
+                                 Upgrade{"CriticalSkill", Skill::Critical}}) {
     GameObject* row = Find(page, upgrade.row);
     if (row == nullptr) continue;
     PriceTags::Tag tag = MakeTag(*row, std::string(upgrade.row) + "Upgrade");
     const bool critical = std::string_view(upgrade.row) == "CriticalSkill";
-    tag.quote = [&data, &skills, cost = upgrade.cost, critical] {
+    tag.quote = [&data, &skills, skill = static_cast<std::size_t>(upgrade.skill), critical] {
       const bool atTop = critical && data.Criticalclick == kMostCriticalChance;
-      return Quote{skills.*cost, Currency::Gems, true, atTop};
+      return Quote{skills.upgradePrice[skill], Currency::Gems, true, atTop};
     };
     prices.Add(std::move(tag));
   }
@@ -136,19 +135,17 @@ void AddExchangeTags(PriceTags& prices, GameObject* exchange) {
 void AddSkillPurchases(PriceTags& prices, SkillPanel& skills, GameObject* page) {
   struct Purchase {
     const char* row;
-    std::int32_t SkillPanel::*cost;
-    GameObject* SkillPanel::*cover;
+    Skill skill;
   };
-  for (const Purchase& purchase : {Purchase{"TimeSkill", &SkillPanel::timeSkillPrice, &SkillPanel::timeSkillCover},
-                                   Purchase{"TapSkill", &SkillPanel::tapSkillPrice, &SkillPanel::tapSkillCover},
-                                   Purchase{"CriticalSkill", &SkillPanel::criticalSkillPrice, &SkillPanel::criticalSkillCover}}) {
+  for (const Purchase& purchase : {Purchase{"TimeSkill", Skill::Time}, Purchase{"TapSkill", Skill::Tap},
+                                   Purchase{"CriticalSkill", Skill::Critical}}) {
     GameObject* buy = Find(Find(Find(page, purchase.row), "Cover"), "Buy");
     if (buy == nullptr) continue;
     PriceTags::Tag tag{std::string(purchase.row) + "Purchase"};
     tag.button = buy->Get<Image>();
-    tag.quote = [&skills, cost = purchase.cost, cover = purchase.cover] {
-      const bool bought = skills.*cover != nullptr && !(skills.*cover)->activeSelf();
-      return Quote{skills.*cost, Currency::Gold, true, bought};
+    tag.quote = [&skills, skill = purchase.skill] {
+      const bool bought = !skills.RowOf(skill).cover.activeSelf();
+      return Quote{skills.price[static_cast<std::size_t>(skill)], Currency::Gold, true, bought};
     };
     prices.Add(std::move(tag));
   }

@@ -14,7 +14,7 @@
 #include "engine/scene.h"
 #include "lang/game_texts.h"
 #include "lang/text_tables.h"
-#include "skills/skill_panel.h"
+#include "skills/video_offers.h"
 #include "state/data_controller.h"
 #include "state/gold.h"
 #include "toolkit/animator.h"
@@ -441,7 +441,7 @@ void GameShell::ShowIcon(bool gems) {
 
 void GameShell::SetAdPurpose(AdPurpose purpose) {
   data_.SetAdPurpose(purpose);
-  if (skills != nullptr) skills->ShowOfferCooldowns();
+  if (videoOffers != nullptr) videoOffers->ShowOfferCooldowns();
 }
 
 void GameShell::OfferWelcomeBack() {
@@ -488,7 +488,7 @@ void GameShell::PayDoubleWelcomeBack() {
   ShowIfSet(getGempanel, false);
   ShowVideoPaid(AwayIncome() / 2);
   CountVideo();
-  if (skills != nullptr) skills->StartVideoOffersCooldown();
+  if (videoOffers != nullptr) videoOffers->StartVideoOffersCooldown();
 }
 
 void GameShell::ShowBoxReward() {
@@ -548,7 +548,7 @@ void GameShell::PayFoundGem() {
   ShowIfSet(getGempanel, false);
   ShowVideoPaid(SaturatingMul(data_.GoldPerClick, ranNumb0));
   CountVideo();
-  if (skills != nullptr) skills->StartVideoOffersCooldown();
+  if (videoOffers != nullptr) videoOffers->StartVideoOffersCooldown();
 }
 
 void GameShell::ExchangeGems(std::int32_t gems, std::int64_t taps) {
@@ -572,7 +572,7 @@ void GameShell::Expose(Inspector& inspector) {
   target.Link("admobbanner", admobbanner)
       .Link("feedback", feedback)
       .Link("audiomixer", audiomixer)
-      .Link("skillManger", skills)
+      .Link("skillManger", videoOffers)
       .Link("localManage", texts);
   const std::pair<const char*, GameObject*> objects[] = {
       {"createpn", createpn},       {"cavepn", cavepn},         {"unitpn", unitpn},

@@ -33,7 +33,7 @@ class GameObject;
 class Image;
 class Label;
 class GameTexts;
-class SkillPanel;
+class VideoOffers;
 class Slider;
 struct Template;
 
@@ -144,7 +144,7 @@ class GameShell : public Component,
   AudioSource* nopesd = nullptr;
   AudioSource* newcoinsd = nullptr;
   Feedback* feedback = nullptr;  // coins that fly to the counter when a reward pays
-  SkillPanel* skills = nullptr;
+  VideoOffers* videoOffers = nullptr;
   GameTexts* texts = nullptr;
 
   // ---- State ----
