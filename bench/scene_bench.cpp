@@ -34,7 +34,7 @@ std::vector<std::pair<std::string, StoredValue>> EverythingBought() {
   };
   for (int b = 0; b < kBuildingCount; ++b) bought(std::to_string(b) + std::to_string(b) + "build");
   for (int k = 0; k < kCharacterCount; ++k) bought(std::to_string(k));
-  for (const EventCharacterTuning& lock : bench::Data().tuning.eventCharacters) bought(lock.monsName);
+  for (const EventCharacterTuning& lock : bench::Data().tuning.eventCharacters) bought(lock.name);
   keys.emplace_back("groundLevel", std::int32_t{9});
   keys.emplace_back("stagemode", std::int32_t{0});  // the cave with the most characters on the field
   keys.emplace_back("firstlangscheck", std::int32_t{2});

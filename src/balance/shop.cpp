@@ -31,11 +31,11 @@ struct Shop::Planner {
     buildingsBought = static_cast<std::int32_t>(Read(s.buildingsBought_));
     for (int b = 0; b < kBuildingCount; ++b) {
       buildingLevel[b] = *s.buildings_[b].level;
-      buildingBought[b] = *s.buildings_[b].isPurchased;
+      buildingBought[b] = *s.buildings_[b].bought;
     }
     for (int k = 0; k < kCharacterCount; ++k) {
       characterLevel[k] = *s.characters_[k].level;
-      characterBought[k] = *s.characters_[k].isPurchased;
+      characterBought[k] = *s.characters_[k].bought;
     }
   }
 
@@ -56,21 +56,21 @@ struct Shop::Planner {
   }
 
   void AddBuildingLevel(int b) {
-    const BuildingRow& row = shop.buildings_[b];
+    const BuildingFields& row = shop.buildings_[b];
     if (!buildingBought[b]) {
-      NeedCaves(*row.countMap + 1);
+      NeedCaves(*row.cave + 1);
       NeedBuildings(b);
       if (!possible) return;
-      offer.cost += static_cast<double>(*row.startCost);
+      offer.cost += static_cast<double>(*row.baseCost);
       buildingBought[b] = true;
       buildingLevel[b] = 1;
       ++buildingsBought;
     } else {
       if (buildingLevel[b] >= *row.levelLimit) return void(possible = false);
-      offer.cost += static_cast<double>(BuildingLevelCost(*row.startPerclick, buildingLevel[b], shop.goldLimit_));
+      offer.cost += static_cast<double>(BuildingLevelCost(*row.baseYield, buildingLevel[b], shop.goldLimit_));
       ++buildingLevel[b];
     }
-    offer.perSecond += static_cast<double>(*row.startPerclick) * tapsPerSecond;
+    offer.perSecond += static_cast<double>(*row.baseYield) * tapsPerSecond;
     offer.steps.push_back({Step::Kind::Building, b});
   }
 
@@ -79,22 +79,22 @@ struct Shop::Planner {
   }
 
   void AddCharacterLevel(int k) {
-    const CharacterRow& row = shop.characters_[k];
+    const CharacterFields& row = shop.characters_[k];
     if (characterLevel[k] >= *row.levelLimit) return void(possible = false);
-    NeedBuildings(*row.buildLimitNumb);
-    NeedCaves(*row.countMap + 1);
+    NeedBuildings(*row.buildingsNeeded);
+    NeedCaves(*row.cave + 1);
     // Every character asks for the one before it; the first one asks for itself.
-    if (k > 0) NeedCharacterLevel(k - 1, *row.needlevel);
-    else if (characterLevel[k] < *row.needlevel) possible = false;
+    if (k > 0) NeedCharacterLevel(k - 1, *row.previousLevelNeeded);
+    else if (characterLevel[k] < *row.previousLevelNeeded) possible = false;
     if (!possible) return;
     const std::int32_t level = characterLevel[k];
     if (*row.hidden) {
-      if (!characterBought[k]) offer.perSecond += static_cast<double>(HiddenCharacterYield(*row.startPerclick, shop.goldLimit_));
+      if (!characterBought[k]) offer.perSecond += static_cast<double>(HiddenCharacterYield(*row.baseYield, shop.goldLimit_));
     } else {
-      offer.cost += static_cast<double>(CharacterCost(*row.startCost, level, shop.goldLimit_));
+      offer.cost += static_cast<double>(CharacterCost(*row.baseCost, level, shop.goldLimit_));
       // A first purchase adds the level-1 yield; a level-up the difference.
-      const std::int64_t before = characterBought[k] ? CharacterYield(*row.startPerclick, level, shop.goldLimit_) : 0;
-      offer.perSecond += static_cast<double>(CharacterYield(*row.startPerclick, level + 1, shop.goldLimit_) - before);
+      const std::int64_t before = characterBought[k] ? CharacterYield(*row.baseYield, level, shop.goldLimit_) : 0;
+      offer.perSecond += static_cast<double>(CharacterYield(*row.baseYield, level + 1, shop.goldLimit_) - before);
     }
     characterBought[k] = true;
     characterLevel[k] = level + 1;
@@ -173,14 +173,14 @@ std::vector<Shop::Offer> Shop::Offers(double tapsPerSecond) const {
   auto keep = [&](Planner& planner) {
     if (planner.possible && planner.offer.perSecond > 0) offers.push_back(std::move(planner.offer));
   };
-  for (int b = 0; b < kBuildingCount && *buildings_[b].countMap < reach; ++b) {
+  for (int b = 0; b < kBuildingCount && *buildings_[b].cave < reach; ++b) {
     if (tapsPerSecond <= 0) break;
     Planner planner(*this, tapsPerSecond);
     planner.AddBuildingLevel(b);
     keep(planner);
   }
-  for (int k = 0; k < kCharacterCount && *characters_[k].countMap < reach; ++k) {
-    if (*characters_[k].hidden && *characters_[k].isPurchased) continue;
+  for (int k = 0; k < kCharacterCount && *characters_[k].cave < reach; ++k) {
+    if (*characters_[k].hidden && *characters_[k].bought) continue;
     Planner planner(*this, tapsPerSecond);
     planner.AddCharacterLevel(k);
     keep(planner);
@@ -199,7 +199,7 @@ bool Shop::Buy(const Offer& offer) {
     // A refused press changes nothing; a hidden character's first purchase costs nothing.
     const bool bought = step.kind == Step::Kind::Cave ? CavesOpen() > cavesBefore
                         : step.kind == Step::Kind::Character && *characters_[step.index].hidden
-                            ? *characters_[step.index].isPurchased
+                            ? *characters_[step.index].bought
                             : Gold() != goldBefore;
     if (!bought) return false;
   }
@@ -208,9 +208,9 @@ bool Shop::Buy(const Offer& offer) {
 
 int Shop::RowsAtTop() const {
   int top = 0;
-  for (const BuildingRow& row : buildings_) top += *row.isPurchased && *row.level >= *row.levelLimit;
-  for (const CharacterRow& row : characters_) {
-    top += *row.isPurchased && (*row.hidden || *row.level >= *row.levelLimit);
+  for (const BuildingFields& row : buildings_) top += *row.bought && *row.level >= *row.levelLimit;
+  for (const CharacterFields& row : characters_) {
+    top += *row.bought && (*row.hidden || *row.level >= *row.levelLimit);
   }
   return top;
 }

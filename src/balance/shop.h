@@ -64,25 +64,26 @@ class Shop {
   std::optional<double> Number(const std::string& field) const;
 
  private:
-  struct BuildingRow {
-    const bool* isPurchased;
+  // A shop row's fields, found through its console names.
+  struct BuildingFields {
+    const bool* bought;
     const std::int32_t* level;
     const std::int32_t* levelLimit;
-    const std::int32_t* countMap;
-    const std::int64_t* startPerclick;
-    const std::int64_t* startCost;
+    const std::int32_t* cave;
+    const std::int64_t* baseYield;
+    const std::int64_t* baseCost;
     const Inspector::Operation* purchase;
   };
-  struct CharacterRow {
-    const bool* isPurchased;
+  struct CharacterFields {
+    const bool* bought;
     const bool* hidden;
     const std::int32_t* level;
     const std::int32_t* levelLimit;
-    const std::int32_t* countMap;
-    const std::int32_t* needlevel;
-    const std::int32_t* buildLimitNumb;
-    const std::int64_t* startPerclick;
-    const std::int64_t* startCost;
+    const std::int32_t* cave;
+    const std::int32_t* previousLevelNeeded;
+    const std::int32_t* buildingsNeeded;
+    const std::int64_t* baseYield;
+    const std::int64_t* baseCost;
     const Inspector::Operation* purchase;
   };
   struct Planner;
@@ -101,8 +102,8 @@ class Shop {
   const Inspector::Property* goldPerSecond_;
   const Inspector::Property* groundLevel_;
   const Inspector::Property* buildingsBought_;
-  std::vector<BuildingRow> buildings_;
-  std::vector<CharacterRow> characters_;
+  std::vector<BuildingFields> buildings_;
+  std::vector<CharacterFields> characters_;
   std::vector<const std::int64_t*> caveCost_;
   std::vector<const Inspector::Operation*> unlock_;
 };

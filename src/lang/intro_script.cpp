@@ -12,11 +12,11 @@
 namespace cavetap {
 
 IntroScript::IntroScript(DataController& data, const TextTables& tables)
-    : explain0(tables["explain0"]), explain1(tables["explain1"]), explain2(tables["explain2"]), data_(data) {}
+    : firstPageTexts(tables["explain0"]), secondPageTexts(tables["explain1"]), thirdPageTexts(tables["explain2"]), data_(data) {}
 
 void IntroScript::ShowPage(int page) {
-  btNumb = page;
-  SetText(exportTx, explainFn[static_cast<std::size_t>(page)]);
+  currentPage = page;
+  SetText(pageText, pages[static_cast<std::size_t>(page)]);
   for (int each = 0; each < 3; ++each) ShowIfSet(pictures[static_cast<std::size_t>(each)], each == page);
 }
 
@@ -25,47 +25,47 @@ void IntroScript::Start() {
   const int language = data_.LanguageChoice;
   if (language >= 0 && language < kLanguageCount) {
     const auto entry = static_cast<std::size_t>(language);
-    explainFn = {explain0[entry], explain1[entry], explain2[entry]};
+    pages = {firstPageTexts[entry], secondPageTexts[entry], thirdPageTexts[entry]};
   }
-  ShowIfSet(startbt, false);
-  ShowIfSet(btNext, true);
-  ShowIfSet(btBack, false);
+  ShowIfSet(finishButton, false);
+  ShowIfSet(nextButton, true);
+  ShowIfSet(backButton, false);
   ShowPage(0);
-  interfa = scene().Find("InterfaceManager");
+  shellObject = scene().Find("InterfaceManager");
 }
 
-void IntroScript::Nexts() {
-  PlayIfSet(bong);
-  switch (btNumb) {
+void IntroScript::Next() {
+  PlayIfSet(clickSound);
+  switch (currentPage) {
     case 0:
-      ShowIfSet(btNext, true);
-      ShowIfSet(btBack, true);
+      ShowIfSet(nextButton, true);
+      ShowIfSet(backButton, true);
       ShowPage(1);
       break;
     case 1:
-      ShowIfSet(btNext, false);
-      ShowIfSet(startbt, true);
+      ShowIfSet(nextButton, false);
+      ShowIfSet(finishButton, true);
       ShowPage(2);
       break;
     case 2:
-      StartSequence(CloseAnim());
+      StartSequence(FadeOut());
       break;
     default:
       break;
   }
 }
 
-void IntroScript::Backs() {
-  PlayIfSet(bong);
-  switch (btNumb) {
+void IntroScript::Back() {
+  PlayIfSet(clickSound);
+  switch (currentPage) {
     case 1:
-      ShowIfSet(btNext, true);
-      ShowIfSet(btBack, false);
+      ShowIfSet(nextButton, true);
+      ShowIfSet(backButton, false);
       ShowPage(0);
       break;
     case 2:
-      ShowIfSet(startbt, false);
-      ShowIfSet(btNext, true);
+      ShowIfSet(finishButton, false);
+      ShowIfSet(nextButton, true);
       ShowPage(1);
       break;
     default:
@@ -73,16 +73,16 @@ void IntroScript::Backs() {
   }
 }
 
-Task IntroScript::CloseAnim() {
+Task IntroScript::FadeOut() {
   // 0.9 down to 0.1; the intro goes before it would reach 0.
   for (const float alpha : {0.9f, 0.8f, 0.7f, 0.6f, 0.5f, 0.4f, 0.3f, 0.2f, 0.1f}) {
-    if (thisCan != nullptr) thisCan->alpha = alpha;
-    co_await WaitSeconds(i);
+    if (fade != nullptr) fade->alpha = alpha;
+    co_await WaitSeconds(fadeStepSeconds);
   }
   data_.screencont = false;
   if (data_.FirstlangsChecks == 3) {
     // The first intro hands over to the manual and the guided tutorial.
-    if (auto* shell = interfa != nullptr ? interfa->Get<FirstStartShell>() : nullptr) shell->ToggleManual();
+    if (auto* shell = shellObject != nullptr ? shellObject->Get<FirstStartShell>() : nullptr) shell->ToggleManual();
     data_.FirstlangsChecks = 2;
   }
   scene().Destroy(object());
@@ -90,20 +90,20 @@ Task IntroScript::CloseAnim() {
 
 void IntroScript::Expose(Inspector& inspector) {
   inspector.Expose("IntroScript", *this)
-      .Made("interfa", interfa)
-      .Field("btNumb", btNumb)
-      .Field("i", i)
-      .Widget("exportTx", exportTx)
-      .Widget("btNext", btNext)
-      .Widget("btBack", btBack)
-      .Widget("startbt", startbt)
-      .Widget("thisCan", thisCan != nullptr ? &thisCan->object() : nullptr)
-      .Widget("bong", bong)
+      .Made("interfa", shellObject)
+      .Field("btNumb", currentPage)
+      .Field("i", fadeStepSeconds)
+      .Widget("exportTx", pageText)
+      .Widget("btNext", nextButton)
+      .Widget("btBack", backButton)
+      .Widget("startbt", finishButton)
+      .Widget("thisCan", fade != nullptr ? &fade->object() : nullptr)
+      .Widget("bong", clickSound)
       .Widget("picture1", pictures[0])
       .Widget("picture2", pictures[1])
       .Widget("picture3", pictures[2])
-      .Call("Nexts", [this] { Nexts(); })
-      .Call("Backs", [this] { Backs(); });
+      .Call("Nexts", [this] { Next(); })
+      .Call("Backs", [this] { Back(); });
 }
 
 }  // namespace cavetap

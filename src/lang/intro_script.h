@@ -26,35 +26,35 @@ class IntroScript : public Component {
   IntroScript(DataController& data, const TextTables& tables);
 
   // The texts of pages 0, 1 and 2, one per language index.
-  std::array<std::string, kLanguageCount> explain0;
-  std::array<std::string, kLanguageCount> explain1;
-  std::array<std::string, kLanguageCount> explain2;
+  std::array<std::string, kLanguageCount> firstPageTexts;
+  std::array<std::string, kLanguageCount> secondPageTexts;
+  std::array<std::string, kLanguageCount> thirdPageTexts;
   // The three pages in the current language; the template's own texts stay
   // when the language index is not one of the ten.
-  std::array<std::string, 3> explainFn;
+  std::array<std::string, 3> pages;
 
   // Set on the template.
-  Label* exportTx = nullptr;      // shows the current page
-  GameObject* btNext = nullptr;   // next
-  GameObject* btBack = nullptr;   // back
-  GameObject* startbt = nullptr;  // finish, on the last page; calls Nexts
-  CanvasGroup* thisCan = nullptr; // the whole intro, faded out at the end
+  Label* pageText = nullptr;  // shows the current page
+  GameObject* nextButton = nullptr;
+  GameObject* backButton = nullptr;
+  GameObject* finishButton = nullptr;     // on the last page; calls Next
+  CanvasGroup* fade = nullptr;            // the whole intro, faded out at the end
   std::array<GameObject*, 3> pictures{};  // each page's picture, shown with its page
-  AudioSource* bong = nullptr;    // the click sound
-  float i = 0.05f;                // seconds between fade steps
+  AudioSource* clickSound = nullptr;
+  float fadeStepSeconds = 0.05f;
 
   // State.
-  std::int32_t btNumb = 0;           // the page shown, 0..2
-  GameObject* interfa = nullptr;     // the shell's object, found at start
+  std::int32_t currentPage = 0;       // 0..2
+  GameObject* shellObject = nullptr;  // found at start
 
   void Start() override;
   // Next page, or the fade-out from the last one.
-  void Nexts();
+  void Next();
   // Previous page.
-  void Backs();
+  void Back();
   // Fades the intro out in nine steps, lets taps pay again, opens the manual
   // after the first intro, and removes the intro.
-  Task CloseAnim();
+  Task FadeOut();
 
   void Expose(Inspector& inspector) override;
 

@@ -17,21 +17,21 @@ std::int64_t RoundGold(float amount, std::int64_t outOfRange) {
   return static_cast<std::int64_t>(rounded);
 }
 
-std::int64_t BuildingLevelCost(std::int64_t startPerclick, std::int32_t level, std::int64_t ceiling) {
-  const float perLevel = static_cast<float>(SaturatingMul(startPerclick, 100));
+std::int64_t BuildingLevelCost(std::int64_t baseYield, std::int32_t level, std::int64_t ceiling) {
+  const float perLevel = static_cast<float>(SaturatingMul(baseYield, 100));
   return RoundGold(SinglePower(1.0133f, level) * perLevel, ceiling);
 }
 
-std::int64_t CharacterYield(std::int64_t startPerclick, std::int32_t level, std::int64_t ceiling) {
-  return RoundGold(SinglePower(1.1f, level) * static_cast<float>(startPerclick), ceiling);
+std::int64_t CharacterYield(std::int64_t baseYield, std::int32_t level, std::int64_t ceiling) {
+  return RoundGold(SinglePower(1.1f, level) * static_cast<float>(baseYield), ceiling);
 }
 
-std::int64_t CharacterCost(std::int64_t startCost, std::int32_t level, std::int64_t ceiling) {
-  return RoundGold(SinglePower(1.04f, level) * static_cast<float>(startCost), ceiling);
+std::int64_t CharacterCost(std::int64_t baseCost, std::int32_t level, std::int64_t ceiling) {
+  return RoundGold(SinglePower(1.04f, level) * static_cast<float>(baseCost), ceiling);
 }
 
-std::int64_t HiddenCharacterYield(std::int64_t startPerclick, std::int64_t ceiling) {
-  return RoundGold(static_cast<float>(startPerclick) * 1.4641001f, ceiling);
+std::int64_t HiddenCharacterYield(std::int64_t baseYield, std::int64_t ceiling) {
+  return RoundGold(static_cast<float>(baseYield) * 1.4641001f, ceiling);
 }
 
 }  // namespace cavetap

@@ -17,13 +17,13 @@ std::int64_t RoundGold(float amount, std::int64_t outOfRange);
 
 // Each amount past the signed 64-bit range stands at `ceiling`, the gold ceiling.
 
-// Building prices, per level: 1.0133^level x (startPerclick x 100).
-std::int64_t BuildingLevelCost(std::int64_t startPerclick, std::int32_t level, std::int64_t ceiling);
+// Building prices, per level: 1.0133^level x (baseYield x 100).
+std::int64_t BuildingLevelCost(std::int64_t baseYield, std::int32_t level, std::int64_t ceiling);
 
-// Characters: 1.1^level x startPerclick gold per second for 1.04^level x startCost;
-// a hidden character yields startPerclick x 1.4641001 at any level.
-std::int64_t CharacterYield(std::int64_t startPerclick, std::int32_t level, std::int64_t ceiling);
-std::int64_t CharacterCost(std::int64_t startCost, std::int32_t level, std::int64_t ceiling);
-std::int64_t HiddenCharacterYield(std::int64_t startPerclick, std::int64_t ceiling);
+// Characters: 1.1^level x baseYield gold per second for 1.04^level x baseCost;
+// a hidden character yields baseYield x 1.4641001 at any level.
+std::int64_t CharacterYield(std::int64_t baseYield, std::int32_t level, std::int64_t ceiling);
+std::int64_t CharacterCost(std::int64_t baseCost, std::int32_t level, std::int64_t ceiling);
+std::int64_t HiddenCharacterYield(std::int64_t baseYield, std::int64_t ceiling);
 
 }  // namespace cavetap

@@ -220,8 +220,8 @@ EffectTemplates DefineEffectTemplates(TemplateLibrary& templates, DataController
   // The intro: three pages, paged forth and back, faded out at the end.
   effects.intro = &templates.Define("Intro", [&data, &game](GameObject& root) {
     auto& pages = root.Add<IntroScript>(data, game.texts);
-    pages.thisCan = &root.Add<CanvasGroup>();
-    pages.exportTx = &root.AddChild("Page").Add<Label>();
+    pages.fade = &root.Add<CanvasGroup>();
+    pages.pageText = &root.AddChild("Page").Add<Label>();
     // Each page's picture: the first cave's first character with its gold, a building, the caves.
     GameObject& digging = root.AddChild("Picture1");
     digging.AddChild("Character").Add<Image>("character_0");
@@ -232,12 +232,12 @@ EffectTemplates DefineEffectTemplates(TemplateLibrary& templates, DataController
     GameObject& caves = root.AddChild("Picture3");
     for (const char* map : {"map1", "map5", "map9"}) caves.AddChild(map).Add<Image>(map);
     pages.pictures = {&digging, &building, &caves};
-    pages.btNext = &root.AddChild("Next");
-    pages.btBack = &root.AddChild("Back");
-    pages.startbt = &root.AddChild("Start");
-    for (GameObject* button : {pages.btNext, pages.btBack, pages.startbt}) button->Add<Button>();
-    pages.startbt->AddChild("Label").Add<Label>("OK");
-    pages.bong = &root.AddChild("Click").Add<AudioSource>("bong");
+    pages.nextButton = &root.AddChild("Next");
+    pages.backButton = &root.AddChild("Back");
+    pages.finishButton = &root.AddChild("Start");
+    for (GameObject* button : {pages.nextButton, pages.backButton, pages.finishButton}) button->Add<Button>();
+    pages.finishButton->AddChild("Label").Add<Label>("OK");
+    pages.clickSound = &root.AddChild("Click").Add<AudioSource>("bong");
   });
   return effects;
 }
@@ -819,8 +819,8 @@ void BuildBuildingRow(const RowContext& context, int b) {
   row.picture = &rowObject.AddChild("Picture").Add<Image>("building_" + std::to_string(b));
   AddBuyButtonAndInfo(row, rowObject);
   row.figureTemplate = context.field.buildings[b];
-  row.baseYield = tune.startPerclick;
-  row.baseCost = tune.startCost;
+  row.baseYield = tune.baseYield;
+  row.baseCost = tune.baseCost;
   row.levelLimit = tune.levelLimit;
   row.tutorialArrow = context.canvas.arrow[3];
   row.nextTutorialArrow = context.canvas.arrow[4];
@@ -846,10 +846,10 @@ CharacterRow& BuildCharacterRow(const RowContext& context, int k, CharacterRow* 
   row.picture = &rowObject.AddChild("Picture").Add<Image>("character_" + std::to_string(k));
   AddBuyButtonAndInfo(row, rowObject);
   row.detailCaption = AddLabel(rowObject.AddChild("Detail"), "Label", 20);
-  row.baseYield = tune.startPerclick;
-  row.baseCost = tune.startCost;
-  row.previousLevelNeeded = tune.needlevel;
-  row.buildingsNeeded = tune.buildLimitNumb;
+  row.baseYield = tune.baseYield;
+  row.baseCost = tune.baseCost;
+  row.previousLevelNeeded = tune.previousLevelNeeded;
+  row.buildingsNeeded = tune.buildingsNeeded;
   row.hidden = tune.hidden;
   row.levelLimit = tune.levelLimit;
   row.tutorialArrow = context.canvas.arrow[5];
@@ -857,20 +857,20 @@ CharacterRow& BuildCharacterRow(const RowContext& context, int k, CharacterRow* 
 }
 
 void BuildEventRow(const RowContext& context, GameObject& page, const EventCharacterTuning& tune) {
-  GameObject& rowObject = page.AddChild(tune.monsName);
-  rowObject.AddChild("Picture").Add<Image>("event_" + tune.monsName);
-  auto& lock = rowObject.Add<EventLock>(context.data, tune.monsName);
+  GameObject& rowObject = page.AddChild(tune.name);
+  rowObject.AddChild("Picture").Add<Image>("event_" + tune.name);
+  auto& lock = rowObject.Add<EventLock>(context.data, tune.name);
   lock.texts = &context.texts;
   lock.cover = &rowObject.AddChild("Cover");
   lock.gemPriceCaption = AddLabel(*lock.cover, "Price", 25);
   lock.milestoneCaption = AddLabel(*lock.cover, "Milestone", 20);
   lock.warningCaption = AddLabel(*lock.cover, "Warning", 18);
-  lock.milestoneKind = tune.uiselect;
-  lock.tapsNeeded = tune.clicklimit;
-  lock.videosNeeded = tune.adslimit;
-  lock.rechargesNeeded = tune.resetlimit;
-  lock.boxesNeeded = tune.boxlimit;
-  lock.gemPrice = tune.redGemLimit;
+  lock.milestoneKind = tune.milestoneKind;
+  lock.tapsNeeded = tune.tapsNeeded;
+  lock.videosNeeded = tune.videosNeeded;
+  lock.rechargesNeeded = tune.rechargesNeeded;
+  lock.boxesNeeded = tune.boxesNeeded;
+  lock.gemPrice = tune.gemPrice;
   lock.unlockSound = context.sounds.unlock;
   lock.refusalSound = context.sounds.lockNope;
 }

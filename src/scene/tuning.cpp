@@ -201,15 +201,15 @@ Tuning Read(const Json& json) {
       throw Failure{where + " must be " + kEventCharacterNames[e] + ", the saved game's name for it"};
     }
     EventCharacterTuning lock;
-    lock.monsName = row["monsName"].get<std::string>();
+    lock.name = row["monsName"].get<std::string>();
     auto whole = [&](const char* name) { return row.contains(name) ? Amount<std::int32_t>(row[name], where + " " + name) : 0; };
-    lock.uiselect = whole("uiselect");
-    lock.clicklimit = whole("clicklimit");
-    lock.adslimit = whole("adslimit");
-    lock.resetlimit = whole("resetlimit");
-    lock.boxlimit = whole("boxlimit");
-    lock.redGemLimit = whole("redGemLimit");
-    if (lock.uiselect < 1 || lock.uiselect > 4) throw Failure{where + " uiselect must be 1 to 4"};
+    lock.milestoneKind = whole("uiselect");
+    lock.tapsNeeded = whole("clicklimit");
+    lock.videosNeeded = whole("adslimit");
+    lock.rechargesNeeded = whole("resetlimit");
+    lock.boxesNeeded = whole("boxlimit");
+    lock.gemPrice = whole("redGemLimit");
+    if (lock.milestoneKind < 1 || lock.milestoneKind > 4) throw Failure{where + " uiselect must be 1 to 4"};
     tuning.eventCharacters.push_back(std::move(lock));
   }
   tuning.rules = ReadRules(json);

@@ -18,28 +18,28 @@
 namespace cavetap {
 
 struct BuildingTuning {
-  std::int64_t startPerclick = 0;
-  std::int64_t startCost = 0;
+  std::int64_t baseYield = 0;
+  std::int64_t baseCost = 0;
   std::int32_t levelLimit = 1500;
 };
 
 struct CharacterTuning {
-  std::int64_t startPerclick = 0;
-  std::int64_t startCost = 0;
-  std::int32_t needlevel = 0;
-  std::int32_t buildLimitNumb = 0;
+  std::int64_t baseYield = 0;
+  std::int64_t baseCost = 0;
+  std::int32_t previousLevelNeeded = 0;
+  std::int32_t buildingsNeeded = 0;
   bool hidden = false;
   std::int32_t levelLimit = 10;
 };
 
 struct EventCharacterTuning {
-  std::string monsName;
-  std::int32_t uiselect = 0;
-  std::int32_t clicklimit = 0;
-  std::int32_t adslimit = 0;
-  std::int32_t resetlimit = 0;
-  std::int32_t boxlimit = 0;
-  std::int32_t redGemLimit = 0;
+  std::string name;
+  std::int32_t milestoneKind = 0;
+  std::int32_t tapsNeeded = 0;
+  std::int32_t videosNeeded = 0;
+  std::int32_t rechargesNeeded = 0;
+  std::int32_t boxesNeeded = 0;
+  std::int32_t gemPrice = 0;
 };
 
 // Per cave: the tint of its unlock celebration, the shine behind its

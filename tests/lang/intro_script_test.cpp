@@ -54,13 +54,13 @@ class IntroScene {
       }
       GameObject& intro = scene.CreateObject("intro");
       script = &intro.Add<IntroScript>(*data, PageTexts());
-      script->explainFn = {"template 0", "template 1", "template 2"};
-      script->exportTx = &intro.AddChild("text").Add<Label>();
-      script->btNext = &intro.AddChild("next");
-      script->btBack = &intro.AddChild("back");
-      script->startbt = &intro.AddChild("finish");
-      script->thisCan = &intro.Add<CanvasGroup>();
-      script->bong = &intro.AddChild("bong").Add<AudioSource>();
+      script->pages = {"template 0", "template 1", "template 2"};
+      script->pageText = &intro.AddChild("text").Add<Label>();
+      script->nextButton = &intro.AddChild("next");
+      script->backButton = &intro.AddChild("back");
+      script->finishButton = &intro.AddChild("finish");
+      script->fade = &intro.Add<CanvasGroup>();
+      script->clickSound = &intro.AddChild("bong").Add<AudioSource>();
     });
     engine->Launch();
     engine->audio().TakePlays();
@@ -77,11 +77,11 @@ class IntroScene {
   }
   Plays Clicks() { return engine->audio().TakePlays(); }
   bool IntroExists() const { return engine->scene().Find("intro") != nullptr; }
-  std::string Shown() const { return script->exportTx->text; }
+  std::string Shown() const { return script->pageText->text; }
   // Which of next, back and finish are shown, as "NBF" with "-" for a hidden one.
   std::string Buttons() const {
-    return std::string(script->btNext->activeSelf() ? "N" : "-") + (script->btBack->activeSelf() ? "B" : "-") +
-           (script->startbt->activeSelf() ? "F" : "-");
+    return std::string(script->nextButton->activeSelf() ? "N" : "-") + (script->backButton->activeSelf() ? "B" : "-") +
+           (script->finishButton->activeSelf() ? "F" : "-");
   }
 
   std::unique_ptr<Engine> engine;
@@ -93,11 +93,11 @@ class IntroScene {
 TEST(IntroScript, StartShowsTheFirstPageInTheSavedLanguageAndBlocksTaps) {
   IntroScene intro(2, 3);
   EXPECT_TRUE(intro.data->screencont);
-  EXPECT_EQ(intro.script->explainFn, (std::array<std::string, 3>{"p0 ja", "p1 ja", "p2 ja"}));
+  EXPECT_EQ(intro.script->pages, (std::array<std::string, 3>{"p0 ja", "p1 ja", "p2 ja"}));
   EXPECT_EQ(intro.Shown(), "p0 ja");
   EXPECT_EQ(intro.Buttons(), "N--");
-  EXPECT_EQ(intro.script->btNumb, 0);
-  EXPECT_EQ(intro.script->interfa, intro.engine->scene().Find("InterfaceManager"));
+  EXPECT_EQ(intro.script->currentPage, 0);
+  EXPECT_EQ(intro.script->shellObject, intro.engine->scene().Find("InterfaceManager"));
 }
 
 TEST(IntroScript, ALanguageIndexOutsideTheTenKeepsTheTemplatesTexts) {
@@ -131,7 +131,7 @@ TEST(IntroScript, PagingForthAndBackFollowsTheTableAndEveryPressClicks) {
   for (const Step& step : steps) {
     SCOPED_TRACE(std::string("press ") + std::to_string(++pressed) + ": " + step.press);
     intro.Press(step.press);
-    EXPECT_EQ(intro.script->btNumb, step.page);
+    EXPECT_EQ(intro.script->currentPage, step.page);
     EXPECT_EQ(intro.Shown(), step.shown);
     EXPECT_EQ(intro.Buttons(), step.buttons);
     EXPECT_EQ(intro.Clicks(), Plays{"IntroScript.bong"});
@@ -142,10 +142,10 @@ TEST(IntroScript, PagingForthAndBackFollowsTheTableAndEveryPressClicks) {
 
 TEST(IntroScript, APageOfNoRowOnlyClicks) {
   IntroScene intro(0, 2);
-  intro.script->btNumb = 3;
+  intro.script->currentPage = 3;
   for (const char* press : {"Nexts", "Backs"}) {
     intro.Press(press);
-    EXPECT_EQ(intro.script->btNumb, 3) << press;
+    EXPECT_EQ(intro.script->currentPage, 3) << press;
     EXPECT_EQ(intro.Shown(), "p0 en") << press;
     EXPECT_EQ(intro.Buttons(), "N--") << press;
     EXPECT_EQ(intro.Clicks(), Plays{"IntroScript.bong"}) << press;
@@ -173,7 +173,7 @@ TEST(IntroScript, FinishingFadesInNineStepsThenLetsTapsPayAndRemovesTheIntro) {
     intro.Press("Nexts");
     intro.Press("Nexts");
     intro.Press("Nexts");  // the finish button calls it too
-    const CanvasGroup& fade = *intro.script->thisCan;
+    const CanvasGroup& fade = *intro.script->fade;
     // 0.05 s between steps: three frames of 1/60 s each.
     for (const float alpha : {0.9f, 0.8f, 0.7f, 0.6f, 0.5f, 0.4f, 0.3f, 0.2f}) {
       EXPECT_FLOAT_EQ(fade.alpha, alpha);

@@ -167,23 +167,23 @@ TEST(Tuning, ReadsEveryValueAndAllowsComments) {
   const auto tuning = Tuning::Parse(text, error);
   ASSERT_TRUE(tuning) << error;
   EXPECT_EQ(tuning->caveCost[8], 9000000000000000000LL);
-  EXPECT_EQ(tuning->buildings[44].startPerclick, 7);
-  EXPECT_EQ(tuning->buildings[44].startCost, 8);
+  EXPECT_EQ(tuning->buildings[44].baseYield, 7);
+  EXPECT_EQ(tuning->buildings[44].baseCost, 8);
   EXPECT_EQ(tuning->buildings[44].levelLimit, 9);
   const CharacterTuning& last = tuning->characters[187];
-  EXPECT_EQ(last.startPerclick, 300000000000LL);
-  EXPECT_EQ(last.startCost, 0);
-  EXPECT_EQ(last.needlevel, 10);
-  EXPECT_EQ(last.buildLimitNumb, 45);
+  EXPECT_EQ(last.baseYield, 300000000000LL);
+  EXPECT_EQ(last.baseCost, 0);
+  EXPECT_EQ(last.previousLevelNeeded, 10);
+  EXPECT_EQ(last.buildingsNeeded, 45);
   EXPECT_TRUE(last.hidden);
   EXPECT_EQ(last.levelLimit, 3);
   ASSERT_EQ(tuning->eventCharacters.size(), 18u);
   const EventCharacterTuning& judge = tuning->eventCharacters[17];
-  EXPECT_EQ(judge.monsName, "Judge");
-  EXPECT_EQ(judge.uiselect, 2);
-  EXPECT_EQ(judge.adslimit, 150);
-  EXPECT_EQ(judge.redGemLimit, 20000);
-  EXPECT_EQ(judge.clicklimit, 0) << "a limit not given is 0";
+  EXPECT_EQ(judge.name, "Judge");
+  EXPECT_EQ(judge.milestoneKind, 2);
+  EXPECT_EQ(judge.videosNeeded, 150);
+  EXPECT_EQ(judge.gemPrice, 20000);
+  EXPECT_EQ(judge.tapsNeeded, 0) << "a limit not given is 0";
 }
 
 TEST(Tuning, ReadsTheRulesOfPlay) {
@@ -246,7 +246,7 @@ class ShippedTuning : public ::testing::Test {
 TEST_F(ShippedTuning, TheFirstCaveLeavesEnoughForTheFirstBuilding) {
   EXPECT_LE(tuning.caveCost[0], tuning.rules.newGameGold);
   EXPECT_GT(tuning.caveCost[0], 0);
-  EXPECT_LE(tuning.buildings[0].startCost, tuning.rules.newGameGold - tuning.caveCost[0]);
+  EXPECT_LE(tuning.buildings[0].baseCost, tuning.rules.newGameGold - tuning.caveCost[0]);
 }
 
 TEST_F(ShippedTuning, EveryCaveCostsAtLeastFiveTimesTheOneBefore) {
@@ -257,20 +257,20 @@ TEST_F(ShippedTuning, EveryCaveCostsAtLeastFiveTimesTheOneBefore) {
 
 TEST_F(ShippedTuning, ProducersYieldAndCostGoldOnlyHiddenCharactersAreFree) {
   for (int b = 0; b < kBuildingCount; ++b) {
-    EXPECT_GT(tuning.buildings[b].startPerclick, 0) << "building " << b;
-    EXPECT_GT(tuning.buildings[b].startCost, 0) << "building " << b;
+    EXPECT_GT(tuning.buildings[b].baseYield, 0) << "building " << b;
+    EXPECT_GT(tuning.buildings[b].baseCost, 0) << "building " << b;
     EXPECT_GT(tuning.buildings[b].levelLimit, 0) << "building " << b;
   }
   int hidden = 0;
   for (int k = 0; k < kCharacterCount; ++k) {
     const CharacterTuning& character = tuning.characters[k];
-    EXPECT_GT(character.startPerclick, 0) << "character " << k;
+    EXPECT_GT(character.baseYield, 0) << "character " << k;
     EXPECT_GT(character.levelLimit, 0) << "character " << k;
     if (character.hidden) {
       ++hidden;
-      EXPECT_EQ(character.startCost, 0) << "character " << k;
+      EXPECT_EQ(character.baseCost, 0) << "character " << k;
     } else {
-      EXPECT_GT(character.startCost, 0) << "character " << k;
+      EXPECT_GT(character.baseCost, 0) << "character " << k;
     }
   }
   EXPECT_EQ(hidden, kStageCount) << "one hidden character per cave";
@@ -282,11 +282,11 @@ TEST_F(ShippedTuning, EighteenEventCharactersEachWithAMilestoneToReach) {
   ASSERT_EQ(tuning.eventCharacters.size(), std::size(names));
   for (std::size_t e = 0; e < std::size(names); ++e) {
     const EventCharacterTuning& lock = tuning.eventCharacters[e];
-    EXPECT_EQ(lock.monsName, names[e]);
-    const std::int32_t limits[] = {lock.clicklimit, lock.adslimit, lock.resetlimit, lock.boxlimit};
-    ASSERT_TRUE(lock.uiselect >= 1 && lock.uiselect <= 4) << lock.monsName << ": " << lock.uiselect;
-    EXPECT_GT(limits[lock.uiselect - 1], 0) << lock.monsName;
-    EXPECT_GT(lock.redGemLimit, 0) << lock.monsName;
+    EXPECT_EQ(lock.name, names[e]);
+    const std::int32_t limits[] = {lock.tapsNeeded, lock.videosNeeded, lock.rechargesNeeded, lock.boxesNeeded};
+    ASSERT_TRUE(lock.milestoneKind >= 1 && lock.milestoneKind <= 4) << lock.name << ": " << lock.milestoneKind;
+    EXPECT_GT(limits[lock.milestoneKind - 1], 0) << lock.name;
+    EXPECT_GT(lock.gemPrice, 0) << lock.name;
   }
 }
 
