@@ -11,5 +11,10 @@ namespace cavetap {
 
 // Runs job(0) .. job(count - 1), each once, on up to `most` threads (0: one per core).
 void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& job, unsigned most = 0);
+// The same while the caller's thread runs `beside` first (work of its own that
+// must stay on it); it then takes the pieces still left. Without threads,
+// `beside` runs, then the pieces in turn.
+void ParallelForBeside(std::size_t count, const std::function<void(std::size_t)>& job,
+                       const std::function<void()>& beside, unsigned most = 0);
 
 }  // namespace cavetap

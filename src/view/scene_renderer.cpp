@@ -38,6 +38,8 @@ struct SceneRenderer::LabelPicture {
   SDL_Texture* texture = nullptr;
   int textureWidth = 0, textureHeight = 0;
   SDL_Rect ink{};  // where the texture lies in the text's picture
+  std::vector<TextRun> runs;  // what it is made from, while it waits to be made
+  bool pending = false;       // set anew and not made yet
   std::uint64_t version = 0;
   std::uint64_t lastUsed = 0;
   std::size_t bytes = 0;  // of the texture's pixels
@@ -367,9 +369,8 @@ bool SceneRenderer::Prepare(Scene& scene, int language, float seconds) {
   }
   steps_.push_back({Step::Kind::Unclip});
 
+  FinishSteps();
   Trim();
-  // A first picture (at launch, or after the output was lost) makes its pictures on all cores.
-  if (!drewOnce_) MakeAhead();
   changedBeyondBreath_ =
       !drewOnce_ || !std::equal(steps_.begin(), steps_.end(), drawn_.begin(), drawn_.end(),
                                 [](const Step& a, const Step& b) {
@@ -687,6 +688,7 @@ void SceneRenderer::AddLabel(GameObject& object, const Rect& rect, float alpha, 
                     picture.face == face && picture.horizontal == label.horizontal &&
                     picture.vertical == label.vertical && picture.wrap == label.wrap;
   if (!same) {
+    // The picture itself is made once the walk is over, and only if it is seen (see MakeTexts).
     if (picture.texture != nullptr) SDL_DestroyTexture(picture.texture);
     picture.texture = nullptr;
     labelBytes_ -= picture.bytes;
@@ -703,53 +705,66 @@ void SceneRenderer::AddLabel(GameObject& object, const Rect& rect, float alpha, 
     picture.version = ++versions_;  // never the same as any other picture's, even one made at the same address
     const auto runs = ParseRichText(drawn, size, label.color);
     // Sizes in tags are the label's own units too.
-    std::vector<TextRun> scaled = runs;
-    for (std::size_t i = 0; i < scaled.size(); ++i) {
-      scaled[i].size = runs[i].size == size ? size : runs[i].size * layout_.textScale() * scale_;
+    picture.runs = runs;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+      picture.runs[i].size = runs[i].size == size ? size : runs[i].size * layout_.textScale() * scale_;
     }
-    TextStyle style{face, 1, label.horizontal, label.vertical, label.wrap, static_cast<float>(width),
-                    static_cast<float>(height), kMinTextSize * scale_};
-    picture.style = style;
-    if (SDL_Surface* surface = RenderRichText(fonts_, scaled, style)) {
-      picture.textureWidth = surface->w;
-      picture.textureHeight = surface->h;
-      // Only the part with ink becomes the texture: a label's box is mostly empty.
-      const SDL_Rect ink = InkBounds(*surface);
-      picture.ink = ink;
-      if (ink.w > 0 && ink.h > 0) {
-        SDL_Surface* inked = SDL_CreateRGBSurfaceWithFormatFrom(
-            static_cast<std::uint8_t*>(surface->pixels) + ink.y * surface->pitch + ink.x * 4, ink.w, ink.h, 32,
-            surface->pitch, SDL_PIXELFORMAT_ARGB8888);
-        if (inked != nullptr) {
-          picture.texture = SDL_CreateTextureFromSurface(renderer_, inked);
-          SDL_FreeSurface(inked);
-        }
-      }
-      if (picture.texture != nullptr) {
-        SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
-        picture.bytes = static_cast<std::size_t>(ink.w) * static_cast<std::size_t>(ink.h) * 4;
-        labelBytes_ += picture.bytes;
-      }
-      SDL_FreeSurface(surface);
-    }
+    picture.style = TextStyle{face, 1, label.horizontal, label.vertical, label.wrap, static_cast<float>(width),
+                              static_cast<float>(height), kMinTextSize * scale_};
+    picture.pending = true;
   }
-  if (picture.texture == nullptr) return;
-  // A picture bigger than the box (text that cannot fit) overflows it as the label aligns.
-  const auto overflow = [](int size, int box, bool start, bool end) {
-    const float extra = static_cast<float>(std::max(0, size - box));
-    return start ? 0.0f : end ? -extra : -extra / 2;
-  };
-  const float left = overflow(picture.textureWidth, width, label.horizontal == HorizontalAlign::Left,
-                              label.horizontal == HorizontalAlign::Right);
-  const float top = overflow(picture.textureHeight, height, label.vertical == VerticalAlign::Top,
-                             label.vertical == VerticalAlign::Bottom);
-  steps_.push_back({Step::Kind::Text,
-                    {std::round(out.x + left) + static_cast<float>(picture.ink.x),
-                     std::round(out.y + top) + static_cast<float>(picture.ink.y), static_cast<float>(picture.ink.w),
-                     static_cast<float>(picture.ink.h)},
+  // Its place follows from its picture's ink; until then the step stands in the label's box.
+  texts_.push_back({steps_.size(), &picture, out});
+  steps_.push_back({Step::Kind::Text, out,
                     {255, 255, 255, static_cast<std::uint8_t>(std::lround(255 * std::clamp(alpha, 0.0f, 1.0f)))},
                     &picture,
                     picture.version});
+}
+
+void SceneRenderer::MakeTexts(std::size_t begin, std::size_t end) {
+  for (const PendingText& text : texts_) {
+    if (text.step < begin || text.step >= end) continue;
+    LabelPicture& picture = *text.picture;
+    if (picture.pending) {
+      picture.pending = false;
+      if (SDL_Surface* surface = RenderRichText(fonts_, picture.runs, picture.style)) {
+        picture.textureWidth = surface->w;
+        picture.textureHeight = surface->h;
+        // Only the part with ink becomes the texture: a label's box is mostly empty.
+        const SDL_Rect ink = InkBounds(*surface);
+        picture.ink = ink;
+        if (ink.w > 0 && ink.h > 0) {
+          SDL_Surface* inked = SDL_CreateRGBSurfaceWithFormatFrom(
+              static_cast<std::uint8_t*>(surface->pixels) + ink.y * surface->pitch + ink.x * 4, ink.w, ink.h, 32,
+              surface->pitch, SDL_PIXELFORMAT_ARGB8888);
+          if (inked != nullptr) {
+            picture.texture = SDL_CreateTextureFromSurface(renderer_, inked);
+            SDL_FreeSurface(inked);
+          }
+        }
+        if (picture.texture != nullptr) {
+          SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
+          picture.bytes = static_cast<std::size_t>(ink.w) * static_cast<std::size_t>(ink.h) * 4;
+          labelBytes_ += picture.bytes;
+        }
+        SDL_FreeSurface(surface);
+      }
+      picture.runs.clear();
+    }
+    if (picture.texture == nullptr) continue;  // no ink: the step goes (see DropUnseen)
+    // A picture bigger than the box (text that cannot fit) overflows it as the label aligns.
+    const auto overflow = [](int size, int box, bool start, bool finish) {
+      const float extra = static_cast<float>(std::max(0, size - box));
+      return start ? 0.0f : finish ? -extra : -extra / 2;
+    };
+    const float left = overflow(picture.textureWidth, picture.width, picture.horizontal == HorizontalAlign::Left,
+                                picture.horizontal == HorizontalAlign::Right);
+    const float top = overflow(picture.textureHeight, picture.height, picture.vertical == VerticalAlign::Top,
+                               picture.vertical == VerticalAlign::Bottom);
+    steps_[text.step].rect = {std::round(text.box.x + left) + static_cast<float>(picture.ink.x),
+                              std::round(text.box.y + top) + static_cast<float>(picture.ink.y),
+                              static_cast<float>(picture.ink.w), static_cast<float>(picture.ink.h)};
+  }
 }
 
 void SceneRenderer::AddSlider(const Slider& slider, const Rect& rect, float alpha) {
@@ -942,7 +957,8 @@ SDL_Texture* SceneRenderer::SizedPicture(SpritePicture& sprite, int width, int h
     }
   }
   if (!sprite.real || width <= 0 || height <= 0 || width > kLargestPicture || height > kLargestPicture) return nullptr;
-  SDL_Surface* made = TakeMadeAhead(sprite, width, height, tint);
+  bool opaque = false;
+  SDL_Surface* made = TakeMadeAhead(sprite, width, height, tint, opaque);
   bool own = false;  // the source itself, which stays the source's
   if (made == nullptr) {
     SDL_Surface* source = Source(sprite);
@@ -951,8 +967,8 @@ SDL_Texture* SceneRenderer::SizedPicture(SpritePicture& sprite, int width, int h
     own = OwnSize(shape, width, height, tint);
     made = own ? source : MakeSized(*source, shape, scale_, width, height, tint);
     if (made == nullptr) return nullptr;
+    opaque = Opaque(*made);
   }
-  const bool opaque = Opaque(*made);
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, made);
   if (!own) SDL_FreeSurface(made);
   if (texture == nullptr) return nullptr;
@@ -969,10 +985,12 @@ SDL_Texture* SceneRenderer::SizedPicture(SpritePicture& sprite, int width, int h
   return texture;
 }
 
-SDL_Surface* SceneRenderer::TakeMadeAhead(const SpritePicture& sprite, int width, int height, Color tint) {
+SDL_Surface* SceneRenderer::TakeMadeAhead(const SpritePicture& sprite, int width, int height, Color tint,
+                                          bool& opaque) {
   for (auto it = madeAhead_.begin(); it != madeAhead_.end(); ++it) {
     if (it->sprite == &sprite && it->width == width && it->height == height && it->tint == tint) {
       SDL_Surface* surface = it->surface;
+      opaque = it->opaque;
       madeAhead_.erase(it);
       return surface;
     }
@@ -980,11 +998,77 @@ SDL_Surface* SceneRenderer::TakeMadeAhead(const SpritePicture& sprite, int width
   return nullptr;
 }
 
-void SceneRenderer::MakeAhead() {
+std::size_t SceneRenderer::CoverCandidate() const {
+  // The last picture drawn over the whole output, unclipped and not faded.
+  const SDL_Rect all{0, 0, static_cast<int>(output_.width), static_cast<int>(output_.height)};
+  SDL_Rect clip = all;
+  std::size_t found = kNoStep;
+  for (std::size_t i = 0; i < steps_.size(); ++i) {
+    const Step& step = steps_[i];
+    if (step.kind == Step::Kind::Clip) {
+      clip = Common(all, {static_cast<int>(std::floor(step.rect.x)), static_cast<int>(std::floor(step.rect.y)),
+                          static_cast<int>(std::ceil(step.rect.w)), static_cast<int>(std::ceil(step.rect.h))});
+    } else if (step.kind == Step::Kind::Unclip) {
+      clip = all;
+    }
+    if (step.kind != Step::Kind::Picture || step.version != 0 || step.color.a != 255) continue;
+    if (!static_cast<const SpritePicture*>(step.key)->real) continue;
+    if (clip.x != 0 || clip.y != 0 || clip.w != all.w || clip.h != all.h) continue;
+    const int x0 = static_cast<int>(std::lround(step.rect.x)), y0 = static_cast<int>(std::lround(step.rect.y));
+    const auto [width, height] = DrawnSize(step.rect);
+    if (x0 <= 0 && y0 <= 0 && x0 + width >= all.w && y0 + height >= all.h) found = i;
+  }
+  return found;
+}
+
+bool SceneRenderer::Covers(const Step& step) {
+  // Drawn without blending when every pixel of it is covered: nothing under it shows.
+  auto& sprite = *static_cast<SpritePicture*>(const_cast<void*>(step.key));
+  const auto [width, height] = DrawnSize(step.rect);
+  SDL_Texture* texture = SizedPicture(sprite, width, height, step.color);
+  if (texture == nullptr) return false;
+  for (const auto& sized : sprite.sized) {
+    if (sized.texture == texture) return sized.opaque;
+  }
+  return false;
+}
+
+void SceneRenderer::FinishSteps() {
+  // What lies under a picture that covers the whole output is never seen: its
+  // texts are not made and its steps go. What lies from that picture on is
+  // made first; a first picture (at launch, or after the output was lost)
+  // makes its pictures on all cores while this thread makes the texts.
+  const std::size_t cover = CoverCandidate();
+  const std::size_t from = cover == kNoStep ? 0 : cover;
+  const auto make = [&](std::size_t begin, std::size_t end) {
+    if (drewOnce_) {
+      MakeTexts(begin, end);
+    } else {
+      MakeAhead(begin, end, [&] { MakeTexts(begin, end); });
+    }
+  };
+  make(from, steps_.size());
+  const bool covered = cover != kNoStep && Covers(steps_[cover]);
+  if (!covered && from > 0) make(0, from);
+  // The steps unseen, and the texts without ink, go.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < steps_.size(); ++i) {
+    const Step& step = steps_[i];
+    const bool structure = step.kind == Step::Kind::Clip || step.kind == Step::Kind::Unclip;
+    if (covered && i < cover && !structure) continue;
+    if (step.kind == Step::Kind::Text && static_cast<const LabelPicture*>(step.key)->texture == nullptr) continue;
+    steps_[kept++] = step;
+  }
+  steps_.resize(kept);
+  texts_.clear();
+}
+
+void SceneRenderer::MakeAhead(std::size_t begin, std::size_t end, const std::function<void()>& beside) {
   struct Wanted {
     int width, height;
     Color tint;
     SDL_Surface* made = nullptr;
+    bool opaque = false;
   };
   struct Job {
     SpritePicture* sprite;
@@ -993,7 +1077,8 @@ void SceneRenderer::MakeAhead() {
     std::vector<Wanted> wanted;
   };
   std::vector<Job> jobs;
-  for (const Step& step : steps_) {
+  for (std::size_t i = begin; i < end; ++i) {
+    const Step& step = steps_[i];
     if (step.kind != Step::Kind::Picture || step.version != 0) continue;
     auto* sprite = static_cast<SpritePicture*>(const_cast<void*>(step.key));
     const auto drawn = DrawnSize(step.rect);
@@ -1019,10 +1104,13 @@ void SceneRenderer::MakeAhead() {
     if (!again) job->wanted.push_back({width, height, tint});
   }
   // One picture alone is made where it is drawn.
-  if (jobs.size() < 2) return;
+  if (jobs.size() < 2) {
+    beside();
+    return;
+  }
   SpriteBank* bank = sprites_;
   const float scale = scale_;
-  ParallelFor(jobs.size(), [&jobs, bank, scale](std::size_t i) {
+  ParallelForBeside(jobs.size(), [&jobs, bank, scale](std::size_t i) {
     Job& job = jobs[i];
     const SpritePicture& sprite = *job.sprite;
     if (job.source == nullptr) {
@@ -1035,12 +1123,13 @@ void SceneRenderer::MakeAhead() {
       wanted.made = OwnSize(shape, wanted.width, wanted.height, wanted.tint)
                         ? SDL_DuplicateSurface(job.source)
                         : MakeSized(*job.source, shape, scale, wanted.width, wanted.height, wanted.tint);
+      wanted.opaque = wanted.made != nullptr && Opaque(*wanted.made);
     }
-  });
+  }, beside);
   for (Job& job : jobs) {
     for (const Wanted& wanted : job.wanted) {
       if (wanted.made != nullptr) {
-        madeAhead_.push_back({job.sprite, wanted.width, wanted.height, wanted.tint, wanted.made, walks_});
+        madeAhead_.push_back({job.sprite, wanted.width, wanted.height, wanted.tint, wanted.made, walks_, wanted.opaque});
       }
     }
     if (job.read) KeepSource(*job.sprite, job.source);

@@ -12,12 +12,15 @@
 // the interface, children after parents in sibling order, with canvas-group
 // alpha multiplied down the tree; inactive objects and their children are
 // skipped. The camera's viewport places the 9:16 picture; the rest of the
-// output is black. The same walk lists the controls a pointer can hit.
+// output is black. The same walk lists the controls a pointer can hit. What
+// lies under an opaque picture over the whole output is neither made nor
+// drawn; a label's picture is made after the walk, once it is known to show.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -158,9 +161,20 @@ class SceneRenderer {
   // The picture at its own size, read from the bank unless it was read lately; null if it cannot be.
   SDL_Surface* Source(SpritePicture& sprite);
   void KeepSource(SpritePicture& sprite, SDL_Surface* surface);
-  // Makes the pictures this walk draws at sizes not made yet, on all cores, for the drawing to take.
-  void MakeAhead();
-  SDL_Surface* TakeMadeAhead(const SpritePicture& sprite, int width, int height, Color tint);
+  // Makes the pictures the steps from `begin` to `end` draw at sizes not made
+  // yet, on all cores, for the drawing to take, while this thread runs `beside`.
+  void MakeAhead(std::size_t begin, std::size_t end, const std::function<void()>& beside);
+  SDL_Surface* TakeMadeAhead(const SpritePicture& sprite, int width, int height, Color tint, bool& opaque);
+  // Makes the pictures of the texts whose steps lie from `begin` to `end` and puts the steps where their ink is.
+  void MakeTexts(std::size_t begin, std::size_t end);
+  // The last step that draws a picture over the whole output, unclipped and not faded; kNoStep if none.
+  static constexpr std::size_t kNoStep = static_cast<std::size_t>(-1);
+  std::size_t CoverCandidate() const;
+  // Whether that step's picture hides all that lies under it (every pixel covered); makes it if need be.
+  bool Covers(const Step& step);
+  // Makes what the walk's steps need (the texts, and on a first picture the
+  // pictures) and drops what is not seen.
+  void FinishSteps();
   // Lets go of pictures beyond their budgets, the ones seen longest ago first.
   void Trim();
   SDL_FRect Output(const Rect& reference) const;
@@ -202,7 +216,15 @@ class SceneRenderer {
     Color tint{};
     SDL_Surface* surface = nullptr;
     std::uint64_t walk = 0;  // the walk it was made for
+    bool opaque = false;     // every pixel covered
   };
+  // The walk's texts: their steps, pictures and boxes, until their pictures are made.
+  struct PendingText {
+    std::size_t step = 0;
+    LabelPicture* picture = nullptr;
+    SDL_FRect box{};
+  };
+  std::vector<PendingText> texts_;
   std::vector<MadeAhead> madeAhead_;
   std::size_t sourceBytes_ = 0;  // of sources_
   std::size_t sizedBytes_ = 0;   // of the sprites' sized pictures

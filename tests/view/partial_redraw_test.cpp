@@ -1,7 +1,8 @@
 // The picture drawn in part, only where it changed, against the same picture
 // drawn whole: pixel for pixel the same after each of a sequence of changes
 // (a tap with its rising number, the income tick, a panel sliding in, a list
-// scrolled, a dialog over a dim, the next cave, another language), and a small
+// scrolled, a dialog over a dim, the next cave, another language, a screen
+// over everything and the field uncovered again), and a small
 // change costs only its own rectangles.
 #include <gtest/gtest.h>
 
@@ -61,6 +62,8 @@ TEST(PartialRedraw, DrawsThePictureAWholeFrameWouldAfterEveryChange) {
       {"a tap in front of the characters", "tap 300 1000\nframes 1", true},
       {"the next cave", "swipe 900 800 100 800\nwait 1", false},
       {"German", "set Unusystems 4\nreload\nwait 1", false},
+      {"the language choice over everything", "set FirstlangsChecks 0\nreload\nwait 1", false},
+      {"a language chosen: the intro over the field", "call LocalManage.LanguageEn\nwait 2", false},
   };
   ConsoleDriver game{testing::GameAt("2026-12-22T18:00:00"), testing::Data()};
   Script(game, "set FirstlangsChecks 2\nreload\ncall InstateManager.GroundUnlock1\nwait 1\ncall UnlockAnim.BottonFc\n"

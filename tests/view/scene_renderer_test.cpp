@@ -1,5 +1,5 @@
 // The renderer on a small scene of its own: how a picture fills the rectangle
-// it is given.
+// it is given, and what a picture over the whole output hides.
 #include "view/scene_renderer.h"
 
 #include <SDL.h>
@@ -8,6 +8,7 @@
 #include "engine/game_object.h"
 #include "test_support.h"
 #include "toolkit/image.h"
+#include "toolkit/label.h"
 #include "view/layout_book.h"
 #include "view/sprite_bank.h"
 
@@ -83,6 +84,89 @@ TEST(SceneRenderer, APictureKeepsItsShapeUnlessItStretchesByItsBorders) {
     EXPECT_EQ(drawn.y, c.drawn.y) << c.picture << " in " << c.rect.width << "x" << c.rect.height;
     EXPECT_EQ(drawn.w, c.drawn.w) << c.picture << " in " << c.rect.width << "x" << c.rect.height;
     EXPECT_EQ(drawn.h, c.drawn.h) << c.picture << " in " << c.rect.width << "x" << c.rect.height;
+    SDL_DestroyRenderer(output);
+    SDL_FreeSurface(surface);
+  }
+}
+
+// Pictures of the screen's own shape (9:16): "opaque" covers every pixel, "holed" all but one.
+class ScreenPictures : public SpriteBank {
+ public:
+  std::optional<SpriteImage> Load(const std::string& name) override {
+    SpriteImage image;
+    image.width = 18;
+    image.height = 32;
+    image.rgba.assign(18 * 32 * 4, 200);
+    for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+    if (name == "holed") image.rgba[(5 * 18 + 7) * 4 + 3] = 0;
+    return image;
+  }
+};
+
+TEST(SceneRenderer, WhatLiesUnderAPictureOverTheWholeOutputIsNotMadeUntilItShows) {
+  struct Case {
+    const char* what;
+    const char* picture;
+    Rect rect;  // reference pixels on the 1080x1920 screen
+    std::uint8_t alpha;
+    bool hides;
+  };
+  const Case cases[] = {
+      {"opaque over all", "opaque", {0, 0, 1080, 1920}, 255, true},
+      {"beyond the output on every side", "opaque", {-20, -40, 1120, 2000}, 255, true},
+      {"with a pixel that lets through", "holed", {0, 0, 1080, 1920}, 255, false},
+      {"faded", "opaque", {0, 0, 1080, 1920}, 254, false},
+      {"short of the bottom row", "opaque", {0, 0, 1080, 1900}, 255, false},
+  };
+  std::string error;
+  auto layout = LayoutBook::Parse(R"({"objects": {}})", error);
+  ASSERT_TRUE(layout) << error;
+  auto fonts = FontBook::Open(error);
+  ASSERT_TRUE(fonts) << error;
+  ScreenPictures pictures;
+  for (const Case& c : cases) {
+    GameObject* cover = nullptr;
+    auto engine = testing::MakeEngine([&](Scene& scene) {
+      GameObject& canvas = scene.CreateObject("Canvas");
+      const auto place = [](GameObject& object, Rect rect) {
+        auto& placement = object.Add<RectTransform>();
+        placement.position = {rect.x, rect.y};
+        placement.size = {rect.width, rect.height};
+      };
+      GameObject& under = canvas.AddChild("Under");
+      place(under, {100, 100, 600, 200});
+      under.Add<Label>("under");
+      GameObject& screen = canvas.AddChild("Cover");
+      place(screen, c.rect);
+      screen.Add<Image>(c.picture).color.a = c.alpha;
+      cover = &screen;
+      GameObject& over = canvas.AddChild("Over");
+      place(over, {100, 500, 600, 200});
+      over.Add<Label>("over");
+    });
+    engine->Launch();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 108, 192, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* output = SDL_CreateSoftwareRenderer(surface);
+    {
+      SceneRenderer renderer(output, *fonts, *layout, &pictures);
+      const auto texts = [&] {
+        std::string names;
+        for (const auto& text : renderer.DrawnTexts()) names += (names.empty() ? "" : " ") + text.label->name();
+        return names;
+      };
+      renderer.Prepare(engine->scene(), 0, 0);
+      renderer.Draw();
+      EXPECT_EQ(texts(), c.hides ? "Over" : "Under Over") << c.what;
+      // Once the cover goes, what it hid is made and drawn.
+      cover->SetActive(false);
+      renderer.Prepare(engine->scene(), 0, 0);
+      renderer.Draw();
+      EXPECT_EQ(texts(), "Under Over") << c.what;
+      cover->SetActive(true);
+      renderer.Prepare(engine->scene(), 0, 0);
+      renderer.Draw();
+      EXPECT_EQ(texts(), c.hides ? "Over" : "Under Over") << c.what;
+    }
     SDL_DestroyRenderer(output);
     SDL_FreeSurface(surface);
   }

@@ -1,0 +1,39 @@
+#include "engine/parallel.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace cavetap {
+namespace {
+
+TEST(Parallel, EveryPieceRunsOnceAndTheCallersOwnWorkStaysOnItsThread) {
+  struct Case {
+    std::size_t count;
+    unsigned most;  // 0: every core
+  };
+  const Case cases[] = {{0, 0}, {1, 0}, {7, 0}, {200, 0}, {50, 1}, {50, 2}, {3, 64}};
+  for (const Case& c : cases) {
+    std::vector<std::atomic<int>> runs(c.count);
+    int besides = 0;
+    std::thread::id besideThread;
+    ParallelForBeside(
+        c.count, [&](std::size_t i) { ++runs[i]; },
+        [&] {
+          ++besides;
+          besideThread = std::this_thread::get_id();
+        },
+        c.most);
+    EXPECT_EQ(besides, 1) << c.count << " pieces on " << c.most;
+    EXPECT_EQ(besideThread, std::this_thread::get_id()) << c.count << " pieces on " << c.most;
+    for (std::size_t i = 0; i < c.count; ++i) EXPECT_EQ(runs[i].load(), 1) << "piece " << i << " of " << c.count;
+    std::vector<std::atomic<int>> again(c.count);
+    ParallelFor(c.count, [&](std::size_t i) { ++again[i]; }, c.most);
+    for (std::size_t i = 0; i < c.count; ++i) EXPECT_EQ(again[i].load(), 1) << "piece " << i << " of " << c.count;
+  }
+}
+
+}  // namespace
+}  // namespace cavetap
