@@ -40,7 +40,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
 
   Module.cavetapFilesChanged = later;
   // What the game shows and keeps, for the page's tests: the buttons on screen
-  // (their centres in canvas pixels from the top left) and a stored value.
+  // (their centres in canvas pixels from the top left), a stored value and a label's text.
   Module.cavetapButtons = function () {
     return UTF8ToString(Module._cavetap_page_buttons()).split('\n').filter(Boolean).map(function (line) {
       var parts = line.split(' ');
@@ -51,6 +51,13 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     var bytes = lengthBytesUTF8(key) + 1, text = _malloc(bytes);
     stringToUTF8(key, text, bytes);
     var answer = UTF8ToString(Module._cavetap_page_stored(text));
+    _free(text);
+    return answer;
+  };
+  Module.cavetapText = function (path) {
+    var bytes = lengthBytesUTF8(path) + 1, text = _malloc(bytes);
+    stringToUTF8(path, text, bytes);
+    var answer = UTF8ToString(Module._cavetap_page_text(text));
     _free(text);
     return answer;
   };

@@ -1,6 +1,7 @@
 // What the page may ask the game (web/pre.js wraps these as Module.cavetap*):
 // the buttons on screen as the console lists them, in the canvas's pixels from
-// its top left, and a stored value as the console's `key` shows it.
+// its top left, a stored value as the console's `key` shows it, and a label's
+// text as the console's `text` shows it.
 #include <emscripten.h>
 
 #include <sstream>
@@ -10,6 +11,9 @@
 #include "desktop/page_hooks.h"
 #include "engine/decimal.h"
 #include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/scene.h"
+#include "toolkit/label.h"
 #include "view/scene_view.h"
 
 namespace cavetap {
@@ -65,6 +69,22 @@ EMSCRIPTEN_KEEPALIVE const char* cavetap_page_stored(const char* key) {
       answer = "text " + std::get<std::string>(*value);
     }
   }
+  return answer.c_str();
+}
+
+// The text of the label at TARGET.LABEL (or of the label the object there carries), or "absent".
+EMSCRIPTEN_KEEPALIVE const char* cavetap_page_text(const char* path) {
+  std::string& answer = cavetap::Answer();
+  answer = "absent";
+  auto* engine = cavetap::Current().engine;
+  if (engine == nullptr || !engine->running()) return answer.c_str();
+  const cavetap::Label* label = nullptr;
+  if (const auto* member = engine->scene().inspector().Find(path)) {
+    if (const auto* held = std::get_if<cavetap::Label*>(member)) label = *held;
+    else if (const auto* object = std::get_if<cavetap::GameObject*>(member); object && *object)
+      label = (*object)->Get<cavetap::Label>();
+  }
+  if (label != nullptr) answer = label->text;
   return answer.c_str();
 }
 

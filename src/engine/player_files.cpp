@@ -2,6 +2,10 @@
 
 namespace cavetap {
 
-void HandFileToPlayer(const std::string&) {}
+std::string HandFileToPlayer(const std::string& path) { return path; }
+
+void ChooseFileToRead(const std::string& path, std::uintmax_t, std::function<void(const ChosenFile&)> chosen) {
+  chosen(ChosenFile{path, path});
+}
 
 }  // namespace cavetap

@@ -24,51 +24,64 @@ void SaveFileMenu::Start() {
   SetText(notice, "");
 }
 
-void SaveFileMenu::Tell(const std::string& text) {
-  if (texts != nullptr) SetText(notice, FillIn(text, {{"{file}", file}}));
+void SaveFileMenu::Tell(const std::string& text, const std::string& name) {
+  if (texts != nullptr) SetText(notice, FillIn(text, {{"{file}", name}}));
 }
+
+ChosenFile SaveFileMenu::Chosen() const { return chosen_ ? *chosen_ : ChosenFile{file, file}; }
 
 void SaveFileMenu::SaveToFile() {
   if (const auto problem = WriteFileWhole(file, SaveFileText(BuildCloudRecord(data_)))) {
     engine().log().Warning("The game could not be saved to " + file + ": " + *problem + ".");
-    if (texts != nullptr) Tell(texts->Get(TextId::FileNotWritten));
+    if (texts != nullptr) Tell(texts->Get(TextId::FileNotWritten), file);
     return;
   }
-  HandFileToPlayer(file);
-  if (texts != nullptr) Tell(texts->Get(TextId::FileSaved));
+  const std::string handed = HandFileToPlayer(file);
+  if (texts != nullptr) Tell(texts->Get(TextId::FileSaved), handed);
 }
 
 void SaveFileMenu::LoadFromFile() {
   if (shell == nullptr || texts == nullptr) return;
+  ChooseFileToRead(file, kMostSaveFileBytes, [this, alive = std::weak_ptr<int>(alive_)](const ChosenFile& picked) {
+    if (!alive.expired()) AskToLoad(picked);
+  });
+}
+
+void SaveFileMenu::AskToLoad(const ChosenFile& picked) {
+  if (shell == nullptr || texts == nullptr) return;
+  chosen_ = picked;
   std::error_code error;
-  if (!fs::is_regular_file(file, error)) {
-    Tell(texts->Get(TextId::FileMissing));
+  if (!fs::is_regular_file(picked.path, error)) {
+    Tell(texts->Get(TextId::FileMissing), picked.name);
     return;
   }
   SetText(notice, "");
-  shell->OpenConfirmation(loadBT, FillIn(texts->Get(TextId::FileLoadQuestion), {{"{file}", file}}),
+  shell->OpenConfirmation(loadBT, FillIn(texts->Get(TextId::FileLoadQuestion), {{"{file}", picked.name}}),
                                texts->Get(TextId::FileLoadWarning), loadtx, texts->Get(TextId::Load));
 }
 
 void SaveFileMenu::RealLoadFromFile() {
   if (shell != nullptr) shell->CloseConfirmation();  // the question closes
+  const ChosenFile picked = Chosen();
+  chosen_.reset();  // a load of its own asks again
   std::string problem;
-  const auto bytes = ReadFileWhole(file, problem);
+  const auto bytes = ReadFileWhole(picked.path, problem);
   auto read = bytes ? ReadSaveFile(*bytes, limits) : SaveFileError{problem};
   if (const auto* refused = std::get_if<SaveFileError>(&read)) {
-    engine().log().Warning("The save file " + file + " is refused: " + refused->message + ".");
-    if (texts != nullptr) Tell(texts->Get(TextId::FileDamaged));
+    engine().log().Warning("The save file " + picked.name + " is refused: " + refused->message + ".");
+    if (texts != nullptr) Tell(texts->Get(TextId::FileDamaged), picked.name);
     return;
   }
   engine().store().Commit();  // the copy holds the game as it is now
   const fs::path backup = engine().store().BackUp("before-import", -1, problem);
   if (backup.empty() && !problem.empty()) {
-    engine().log().Warning("The game could not be backed up (" + problem + "), so " + file + " was not loaded.");
-    if (texts != nullptr) Tell(texts->Get(TextId::FileDamaged));
+    engine().log().Warning("The game could not be backed up (" + problem + "), so " + picked.name +
+                           " was not loaded.");
+    if (texts != nullptr) Tell(texts->Get(TextId::FileDamaged), picked.name);
     return;
   }
   ApplyCloudRecord(data_, std::get<CloudRecord>(read));
-  engine().log().Info("Loaded the save file " + file + (backup.empty() ? "." : "; the game before it is " +
+  engine().log().Info("Loaded the save file " + picked.name + (backup.empty() ? "." : "; the game before it is " +
                                                                                  backup.string() + "."));
   engine().LoadScene(0);
 }

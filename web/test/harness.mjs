@@ -52,6 +52,56 @@ export async function frames(page, count) {
   await page.waitForFunction((n) => Module.cavetapFrames >= n, { timeout: 60000 }, start + count);
 }
 
+// The buttons on screen, their centres in the page's pixels.
+export async function buttons(page) {
+  return page.evaluate(() => {
+    const ratio = Module.canvas.width / Module.canvas.clientWidth;
+    return Module.cavetapButtons().map((b) => ({ ...b, x: b.x / ratio, y: b.y / ratio }));
+  });
+}
+
+// Presses the button that calls `operation`, with the mouse or a finger, and lets the game answer.
+export async function press(page, operation, how = 'mouse') {
+  const found = (await buttons(page)).find((b) => b.operation === operation);
+  if (!found) throw new Error(`no button for ${operation} on screen`);
+  if (how === 'touch') await page.touchscreen.tap(found.x, found.y);
+  else await page.mouse.click(found.x, found.y);
+  await frames(page, 20);
+}
+
+// A saved whole number, as the game keeps it ("gold", "gem").
+export async function stored(page, key) {
+  const value = await page.evaluate((k) => Module.cavetapStored(k), key);
+  if (!/^(text|int) -?\d+$/.test(value)) throw new Error(`${key} is stored as ${value}`);
+  return Number(value.split(' ')[1]);
+}
+export const gold = (page) => stored(page, 'gold');
+
+// A label's text (TARGET.LABEL), or "absent".
+export const text = (page, path) => page.evaluate((p) => Module.cavetapText(p), path);
+
+// Waits until the page has copied the saved game to IndexedDB since now.
+export async function saved(page) {
+  await page.evaluate(() => new Promise((done) => {
+    const before = Module.cavetapCopies || 0;
+    const check = () => ((Module.cavetapCopies || 0) > before ? done() : setTimeout(check, 20));
+    Module.cavetapSaveNow();
+    check();
+  }));
+}
+
+// A new game's first start, in English, onto the first cave's field.
+export async function firstStart(page) {
+  await press(page, 'LocalManage.LanguageEn');
+  for (let i = 0; i < 12 && (await buttons(page)).some((b) => b.operation === 'IntroScript.Nexts'); ++i) {
+    await press(page, 'IntroScript.Nexts');
+  }
+  await press(page, 'Interface.MenualButton');
+  await press(page, 'InstateManager.GroundUnlock1');
+  await frames(page, 200);
+  await press(page, 'UnlockAnim.BottonFc');
+}
+
 // A PNG's pixels: { width, height, rgba }.
 export function readPng(bytes) {
   let at = 8, width = 0, height = 0, type = 0;

@@ -6,44 +6,12 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { frames, openBrowser, openGame, serveSite } from './harness.mjs';
+import { buttons, frames, gold, openBrowser, openGame, press, saved, serveSite } from './harness.mjs';
 
 const server = await serveSite();
 after(() => server.stop());
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'cavetap-play-'));
 after(() => fs.rmSync(profile, { recursive: true, force: true }));
-
-// The buttons on screen, their centres in the page's pixels.
-async function buttons(page) {
-  return page.evaluate(() => {
-    const ratio = Module.canvas.width / Module.canvas.clientWidth;
-    return Module.cavetapButtons().map((b) => ({ ...b, x: b.x / ratio, y: b.y / ratio }));
-  });
-}
-
-async function press(page, operation, how = 'mouse') {
-  const found = (await buttons(page)).find((b) => b.operation === operation);
-  assert.ok(found, `no button for ${operation} on screen`);
-  if (how === 'touch') await page.touchscreen.tap(found.x, found.y);
-  else await page.mouse.click(found.x, found.y);
-  await frames(page, 20);
-}
-
-async function gold(page) {
-  const stored = await page.evaluate(() => Module.cavetapStored('gold'));
-  assert.match(stored, /^text -?\d+$/);
-  return Number(stored.slice(5));
-}
-
-// Waits until the page has copied the saved game to IndexedDB since now.
-async function saved(page) {
-  await page.evaluate(() => new Promise((done) => {
-    const before = Module.cavetapCopies || 0;
-    const check = () => ((Module.cavetapCopies || 0) > before ? done() : setTimeout(check, 20));
-    Module.cavetapSaveNow();
-    check();
-  }));
-}
 
 let browser = await openBrowser(profile);
 after(async () => { if (browser) await browser.close().catch(() => {}); });
