@@ -4,7 +4,7 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/inspector.h"
-#include "field/field_controller.h"
+#include "field/daily_missions.h"
 #include "lang/game_texts.h"
 #include "lang/text_tables.h"
 #include "state/data_controller.h"
@@ -26,7 +26,7 @@ std::string TwoDigits(std::int32_t n) { return std::string(n < 10 ? "0" : "").ap
 
 MissionBoard::State MissionBoard::StateOf(std::size_t mission) const {
   if (missions == nullptr || mission >= 6) return State::Counting;
-  const FieldController& m = *missions;
+  const DailyMissions& m = *missions;
   const std::array<bool, 6> flags = {m.isClick, m.isPlaytime, m.isResetSkill, m.isBoxOpen, m.isWatchAd, m.isDailyClear};
   if (flags[mission]) return State::Claimed;
   if (mission == 5) {
@@ -54,7 +54,7 @@ std::int32_t MissionBoard::SecondsToNextDay(std::int32_t secondOfDay) {
 void MissionBoard::Refresh() {
   for (std::size_t i = 0; i < 6; ++i) {
     const State state = StateOf(i);
-    GameObject* button = missions != nullptr ? missions->claimButtons[i] : nullptr;
+    GameObject* button = missions != nullptr ? missions->parts.claimButtons[i] : nullptr;
     if (button != nullptr) {
       if (auto* picture = button->Get<Image>()) {
         const Color tint = state == State::Claimable ? kClaimableTint : kCountingTint;

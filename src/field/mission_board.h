@@ -15,7 +15,7 @@ namespace cavetap {
 
 class DataController;
 class GameObject;
-class FieldController;
+class DailyMissions;
 class Label;
 class GameTexts;
 
@@ -27,7 +27,7 @@ class MissionBoard : public Component {
   explicit MissionBoard(DataController& data) : data_(data) {}
 
   // Set when the scene is assembled.
-  FieldController* missions = nullptr;  // its claim flags and buttons
+  DailyMissions* missions = nullptr;  // its claim flags and buttons
   GameTexts* texts = nullptr;
   std::array<Label*, 6> claimed{};     // "Claimed", each on its place where the button was
   GameObject* badge = nullptr;         // on the menu's Daily Missions button

@@ -7,7 +7,7 @@
 #include "engine/game_object.h"
 #include "engine/inspector.h"
 #include "engine/scene.h"
-#include "field/field_controller.h"
+#include "field/cave_stages.h"
 #include "lang/game_texts.h"
 #include "producers/price.h"
 #include "state/data_controller.h"

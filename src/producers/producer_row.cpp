@@ -1,7 +1,7 @@
 #include "producers/producer_row.h"
 
 #include "engine/audio_source.h"
-#include "field/field_controller.h"
+#include "field/cave_stages.h"
 #include "lang/game_texts.h"
 #include "state/data_controller.h"
 #include "state/gold.h"

@@ -17,7 +17,7 @@ class AudioSource;
 class DataController;
 class GameObject;
 class Image;
-class FieldController;
+class CaveStages;
 class Label;
 class GameTexts;
 class SavedInt64;
@@ -25,7 +25,7 @@ class SavedInt64;
 class ProducerRow : public Component {
  public:
   // Set when the scene is assembled.
-  FieldController* field = nullptr;
+  CaveStages* field = nullptr;
   GameTexts* texts = nullptr;
   AudioSource* buySound = nullptr;
   AudioSource* refusalSound = nullptr;

@@ -14,6 +14,8 @@
 #include "engine/scene.h"
 #include "field/feedback.h"
 #include "field/idle_life.h"
+#include "field/cave_stages.h"
+#include "field/daily_missions.h"
 #include "field/field_controller.h"
 #include "field/mission_board.h"
 #include "field/stages.h"
@@ -717,61 +719,95 @@ Feedback& BuildFeedback(GameObject& canvasRoot, Label& counter, GameTexts& texts
   return feedback;
 }
 
-// The field controller: taps, the status panel, the daily missions and the found gem.
-FieldController& BuildFieldController(Scene& scene, const Sounds& sounds, const Canvas& canvas,
-                                     const EffectTemplates& effects, const FieldParents& parents,
-                                     DataController& data, GameTexts& texts, GameShell& shell, Camera& camera) {
-  auto& fieldController = scene.CreateObject("InstateManager").Add<FieldController>(data);
-  fieldController.shell = &shell;
-  fieldController.texts = &texts;
-  fieldController.camera = &camera;
-  fieldController.tapEffect = effects.tapEffect;
-  fieldController.tapSound = sounds.tap;
-  fieldController.criticalSound = sounds.critical;
-  fieldController.feedback = shell.feedback = &BuildFeedback(*canvas.root, *canvas.statusText, texts, camera);
-  fieldController.stageSound = sounds.stage;
-  fieldController.coinSound = sounds.newCoin;
-  fieldController.popSound = sounds.pop;
-  fieldController.refusalSound = sounds.nope;
-  fieldController.celebration = effects.celebration;
-  fieldController.celebrationParent = parents.particles;
-  fieldController.statusText = canvas.statusText;
-  GameObject& daily = *canvas.dailyPanel;
-  for (int i = 0; i < 7; ++i) fieldController.missionRows[i] = AddLabel(daily, ("Row" + std::to_string(i)).c_str(), 25);
-  for (int i = 0; i < 6; ++i) fieldController.claimButtons[i] = &AddButton(daily, "Claim" + std::to_string(i + 1), "button_claim");
-  for (int i = 0; i < 5; ++i) shell.dailyBt[i] = AddLabel(*fieldController.claimButtons[i], "Label", 20);
-  fieldController.foundGem = canvas.foundGem;
-  fieldController.figureParent = parents.figures;
-  fieldController.marker = effects.marker;
-  return fieldController;
-}
+// The play field's controller and its parts: the numbers and coins that show
+// a payment, the daily missions and their panel, and the stages with the
+// unlock panel of a locked cave and what stands on each stage.
+FieldController& BuildField(Scene& scene, const Sounds& sounds, const Canvas& canvas, const EffectTemplates& effects,
+                            const FieldTemplates& field, const FieldParents& parents, const Tuning& tuning,
+                            DataController& data, GameTexts& texts, GameShell& shell, Camera& camera) {
+  GameObject& object = scene.CreateObject("InstateManager");
+  Feedback& feedback = BuildFeedback(*canvas.root, *canvas.statusText, texts, camera);
+  shell.feedback = &feedback;
 
-// The stages: the stage label, the unlock panel of a locked cave, and what stands on each stage.
-void BuildStages(FieldController& fieldController, const Canvas& canvas, const EffectTemplates& effects,
-                 const FieldTemplates& field, const Tuning& tuning) {
+  GameObject& daily = *canvas.dailyPanel;
+  std::array<Label*, kDailyMissionCount + 2> rows{};
+  std::array<GameObject*, kDailyMissionCount + 1> claimButtons{};
+  for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = AddLabel(daily, ("Row" + std::to_string(i)).c_str(), 25);
+  for (std::size_t i = 0; i < claimButtons.size(); ++i) {
+    claimButtons[i] = &AddButton(daily, "Claim" + std::to_string(i + 1), "button_claim");
+  }
+  for (int i = 0; i < 5; ++i) shell.dailyBt[i] = AddLabel(*claimButtons[static_cast<std::size_t>(i)], "Label", 20);
+
   GameObject& stagePanel = *canvas.stagePanel;
-  fieldController.stageLabel = canvas.stageLabel;
-  fieldController.lockPanel = &stagePanel;
-  fieldController.caveTitle = AddLabel(stagePanel, "CaveTitle", 55);
-  fieldController.caveRequirement = AddLabel(stagePanel, "CaveReq", 35);
-  fieldController.cavePriceText = AddLabel(stagePanel, "StageCost", 40);
-  fieldController.caveCost = tuning.caveCost;
-  fieldController.lockedPanelTints = tuning.caveColours.lockedPanel;
-  fieldController.unlockCelebration = effects.unlockCelebration;
-  fieldController.unlockCelebrationParent = canvas.unlockParent;
-  // The cave unlock moves the tutorial from its first arrow to its second.
-  fieldController.nextTutorialArrow = canvas.arrow[1];
-  fieldController.caveTutorialArrow = canvas.arrow[0];
+  Label& caveTitle = *AddLabel(stagePanel, "CaveTitle", 55);
+  Label& caveRequirement = *AddLabel(stagePanel, "CaveReq", 35);
+  Label& cavePriceText = *AddLabel(stagePanel, "StageCost", 40);
+  std::array<GameObject*, kStageCount> unlockButtons{};
+  std::array<std::vector<const Template*>, kStageCount> characters;
+  std::array<std::vector<const Template*>, kStageCount> buildings;
   for (int stage = 0; stage < kStageCount; ++stage) {
-    fieldController.unlockButtons[stage] = &AddPanel(stagePanel, ("UnlockButton" + std::to_string(stage + 1)).c_str(), false);
+    unlockButtons[stage] = &AddPanel(stagePanel, ("UnlockButton" + std::to_string(stage + 1)).c_str(), false);
     for (int k = kFirstCharacter[stage]; k < kFirstCharacter[stage + 1]; ++k) {
-      fieldController.characters[stage].push_back(field.characters[k]);
+      characters[stage].push_back(field.characters[k]);
     }
-    fieldController.buildings[stage] = {field.scenery[stage][0], field.scenery[stage][1]};
+    buildings[stage] = {field.scenery[stage][0], field.scenery[stage][1]};
     for (int j = 0; j < kBuildingsPerStage; ++j) {
-      fieldController.buildings[stage].push_back(field.buildings[stage * kBuildingsPerStage + j]);
+      buildings[stage].push_back(field.buildings[stage * kBuildingsPerStage + j]);
     }
   }
+
+  auto& stages = object.Add<CaveStages>(
+      CaveStagesDef{
+          .data = data,
+          .texts = texts,
+          .feedback = feedback,
+          .stageSound = *sounds.stage,
+          .coinSound = *sounds.newCoin,
+          .popSound = *sounds.pop,
+          .refusalSound = *sounds.nope,
+          .celebration = *effects.celebration,
+          .celebrationParent = *parents.particles,
+          .figureParent = *parents.figures,
+          .characters = std::move(characters),
+          .buildings = std::move(buildings),
+          .marker = *effects.marker,
+          .stageLabel = *canvas.stageLabel,
+          .lockPanel = stagePanel,
+          .unlockButtons = unlockButtons,
+          .caveTitle = caveTitle,
+          .caveRequirement = caveRequirement,
+          .cavePriceText = cavePriceText,
+          .lockedPanelTints = tuning.caveColours.lockedPanel,
+          .unlockCelebration = *effects.unlockCelebration,
+          .unlockCelebrationParent = *canvas.unlockParent,
+          // The cave unlock moves the tutorial from its first arrow to its second.
+          .nextTutorialArrow = *canvas.arrow[1],
+          .caveTutorialArrow = *canvas.arrow[0],
+      },
+      tuning.caveCost);
+  auto& missions = object.Add<DailyMissions>(DailyMissionsDef{
+      .data = data,
+      .texts = texts,
+      .feedback = feedback,
+      .coinSound = *sounds.newCoin,
+      .refusalSound = *sounds.nope,
+      .rows = rows,
+      .claimButtons = claimButtons,
+  });
+  return object.Add<FieldController>(FieldControllerDef{
+      .data = data,
+      .shell = shell,
+      .texts = texts,
+      .camera = camera,
+      .feedback = feedback,
+      .stages = stages,
+      .missions = missions,
+      .tapEffect = *effects.tapEffect,
+      .tapSound = *sounds.tap,
+      .criticalSound = *sounds.critical,
+      .statusText = *canvas.statusText,
+      .foundGem = *canvas.foundGem,
+  });
 }
 
 // ---- The shop rows ----
@@ -791,7 +827,7 @@ struct RowContext {
 
 // What every shop row is wired to: the field, the texts and its sounds.
 void WireRow(ProducerRow& row, const RowContext& context, AudioSource* buy, AudioSource* firstBuy, AudioSource* nope) {
-  row.field = &context.fieldController;
+  row.field = &context.fieldController.parts.stages;
   row.texts = &context.texts;
   row.buySound = buy;
   row.firstBuySound = firstBuy;
@@ -894,15 +930,15 @@ void BuildSaveNotice(const Canvas& canvas, GameTexts& texts) {
 // The daily panel's states: dimmed buttons until done, "Claimed" where a claimed
 // one was, the daily clear's caption, the clock's caption and the time to the next day.
 void BuildMissionBoard(Scene& scene, const Canvas& canvas, DataController& data, GameTexts& texts,
-                       FieldController& fieldController) {
+                       DailyMissions& missions) {
   GameObject& daily = *canvas.dailyPanel;
   auto& board = daily.Add<MissionBoard>(data);
-  board.missions = &fieldController;
+  board.missions = &missions;
   board.texts = &texts;
   for (int i = 0; i < 6; ++i) {
     board.claimed[static_cast<std::size_t>(i)] = AddLabel(AddPanel(daily, ("Claimed" + std::to_string(i + 1)).c_str(), false), "Label", 20);
   }
-  board.clearCaption = AddLabel(*fieldController.claimButtons[5], "Label", 20);
+  board.clearCaption = AddLabel(*missions.parts.claimButtons[kDailyClearButton], "Label", 20);
   board.clockCaption = AddLabel(daily, "ClockCaption", 20);
   board.nextDay = AddLabel(daily, "NextDay", 20);
   GameObject* menu = canvas.root->FindChild("Menu");
@@ -964,14 +1000,13 @@ void BuildGameScene(Scene& scene, const GameData& game) {
 
   const FieldParents parents = BuildFieldParents(scene);
   FieldController& fieldController =
-      BuildFieldController(scene, sounds, canvas, effects, parents, data, texts, shell, camera);
-  skills.parts.offers.feedback = fieldController.feedback;
-  BuildStages(fieldController, canvas, effects, field, game.tuning);
+      BuildField(scene, sounds, canvas, effects, field, parents, game.tuning, data, texts, shell, camera);
+  skills.parts.offers.feedback = &fieldController.parts.feedback;
   BuildShopRows({sounds, canvas, effects, field, parents, game.tuning, data, texts, fieldController});
   BuildSaveNotice(canvas, texts);
   AddPlayerControls(scene, texts, shell);
-  AddPriceTags(scene, data, texts, fieldController, skills, game.services.prices);
-  BuildMissionBoard(scene, canvas, data, texts, fieldController);
+  AddPriceTags(scene, data, texts, fieldController.parts.stages, skills, game.services.prices);
+  BuildMissionBoard(scene, canvas, data, texts, fieldController.parts.missions);
   RequireWired(scene);
 }
 

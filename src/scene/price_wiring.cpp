@@ -4,7 +4,7 @@
 
 #include "engine/game_object.h"
 #include "engine/scene.h"
-#include "field/field_controller.h"
+#include "field/cave_stages.h"
 #include "producers/building_row.h"
 #include "producers/character_row.h"
 #include "producers/event_lock.h"
@@ -73,28 +73,25 @@ void AddRowTags(PriceTags& prices, GameObject* page, const char* prefix) {
   }
 }
 
-void AddCaveTags(PriceTags& prices, DataController& data, FieldController& field) {
-  if (field.lockPanel == nullptr) return;
+void AddCaveTags(PriceTags& prices, DataController& data, CaveStages& field) {
   const auto quote = [&data, &field](bool tagOnly) {
     const std::int32_t stage = data.Stagemode;
     if (stage < 0 || stage >= kStageCount) return Quote{0, Currency::Gold, true, true};
     const bool open = data.GroundLevel >= stage + 1;
     // The first cave's cost line is empty: its tag says the price instead.
-    const bool saidElsewhere = tagOnly && field.cavePriceText != nullptr && !field.cavePriceText->text.empty();
+    const bool saidElsewhere = tagOnly && !field.parts.cavePriceText.text.empty();
     return Quote{field.caveCost[static_cast<std::size_t>(stage)], Currency::Gold, data.GroundLevel == stage,
                  open || saidElsewhere};
   };
-  PriceTags::Tag tag = MakeTag(*field.lockPanel, "Cave");
+  PriceTags::Tag tag = MakeTag(field.parts.lockPanel, "Cave");
   tag.quote = [quote] { return quote(true); };
   prices.Add(std::move(tag));
-  if (field.cavePriceText != nullptr) {
-    PriceTags::Tag cost{"CaveCost"};
-    cost.label = field.cavePriceText;
-    cost.onLight = true;
-    cost.writesText = false;
-    cost.quote = [quote] { return quote(false); };
-    prices.Add(std::move(cost));
-  }
+  PriceTags::Tag cost{"CaveCost"};
+  cost.label = &field.parts.cavePriceText;
+  cost.onLight = true;
+  cost.writesText = false;
+  cost.quote = [quote] { return quote(false); };
+  prices.Add(std::move(cost));
 }
 
 void AddSkillTags(PriceTags& prices, DataController& data, SkillPanel& skills, GameObject* page) {
@@ -181,7 +178,7 @@ void AddPackPrices(PriceTags& prices, GameObject* shop, const std::map<std::stri
 
 }  // namespace
 
-void AddPriceTags(Scene& scene, DataController& data, GameTexts& texts, FieldController& field, SkillPanel& skills,
+void AddPriceTags(Scene& scene, DataController& data, GameTexts& texts, CaveStages& field, SkillPanel& skills,
                   const std::map<std::string, std::string, std::less<>>& packPrices) {
   auto& prices = scene.CreateObject("PriceTags").Add<PriceTags>(data);
   prices.texts = &texts;

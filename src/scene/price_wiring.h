@@ -11,13 +11,13 @@
 namespace cavetap {
 
 class DataController;
-class FieldController;
+class CaveStages;
 class GameTexts;
 class Scene;
 class SkillPanel;
 
 // `packPrices`: what the store lists each gem pack for, by pack.
-void AddPriceTags(Scene& scene, DataController& data, GameTexts& texts, FieldController& field, SkillPanel& skills,
+void AddPriceTags(Scene& scene, DataController& data, GameTexts& texts, CaveStages& field, SkillPanel& skills,
                   const std::map<std::string, std::string, std::less<>>& packPrices);
 
 }  // namespace cavetap

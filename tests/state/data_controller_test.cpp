@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "field/field_controller.h"
+#include "field/daily_missions.h"
 #include "test_support.h"
 
 namespace cavetap {
@@ -85,7 +85,7 @@ TEST_F(DataControllerTest, ProducerRowsUseTheirPrefixAndOnlyOneMeansBought) {
 }
 
 TEST_F(DataControllerTest, DailyFlagsCarryThePrefixExceptTheTapOne) {
-  FieldController& field = *game.engine().scene().Find("InstateManager")->Get<FieldController>();
+  DailyMissions& field = *game.engine().scene().Find("InstateManager")->Get<DailyMissions>();
   field.dName = "custom";
   field.isClick = true;
   field.isWatchAd = true;
