@@ -76,24 +76,49 @@ void Canvas::Draw(const Shape& shape, const Style& style) {
   const Rgb shadeColour = style.hasShadeColor ? style.shadeColor : MixRgb(style.fill, style.line, 0.45f);
   const Rgb lightColour = Lighter(style.fill, 0.45f);
   const float lineAlpha = style.opacity;
+  // Each row's distances at once: those of its pixels, then, for the pixels
+  // it fills, those of the points the light and the shade look at.
+  const std::size_t across = static_cast<std::size_t>(x1 - x0);
+  std::vector<Vec2> points(across), looked(across);
+  std::vector<float> d(across), lit(across), shaded(across);
+  std::vector<std::size_t> filled;
+  filled.reserve(across);
+  const auto lookAt = [&](Vec2 by, std::vector<float>& into) {
+    for (std::size_t j = 0; j < filled.size(); ++j) looked[j] = {points[filled[j]].x + by.x, points[filled[j]].y + by.y};
+    shape.Distances(looked.data(), into.data(), filled.size());
+  };
   for (int y = y0; y < y1; ++y) {
     for (int x = x0; x < x1; ++x) {
       // The pixel's centre in shape units.
-      const Vec2 p{((static_cast<float>(x) + 0.5f) / scale_ - frame.origin.x) / frame.zoom,
-                   ((static_cast<float>(y) + 0.5f) / scale_ - frame.origin.y) / frame.zoom};
-      const float d = shape(p) * k;  // in pixels
+      points[static_cast<std::size_t>(x - x0)] = {((static_cast<float>(x) + 0.5f) / scale_ - frame.origin.x) / frame.zoom,
+                                                  ((static_cast<float>(y) + 0.5f) / scale_ - frame.origin.y) / frame.zoom};
+    }
+    shape.Distances(points.data(), d.data(), across);
+    for (std::size_t i = 0; i < across; ++i) d[i] = d[i] * k;  // in pixels
+    filled.clear();
+    if (style.feather <= 0 && (style.light > 0 || style.shade > 0)) {
+      for (std::size_t i = 0; i < across; ++i) {
+        if (Clamp(0.5f - d[i], 0.0f, 1.0f) > 0) filled.push_back(i);
+      }
+      if (style.light > 0) lookAt({lightShift, lightShift}, lit);
+      if (style.shade > 0) lookAt({shadeShift * 0.7f, shadeShift}, shaded);
+    }
+    std::size_t nextFilled = 0;
+    for (int x = x0; x < x1; ++x) {
+      const std::size_t i = static_cast<std::size_t>(x - x0);
+      const Vec2 p = points[i];
       const std::size_t at = (static_cast<std::size_t>(y - firstRow_) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
       if (style.feather > 0) {
         const float f = style.feather * k;
-        const float a = Smooth(0.5f - d / f) * style.opacity;
+        const float a = Smooth(0.5f - d[i] / f) * style.opacity;
         Rgb c = style.fill;
         if (style.vertical) c = MixRgb(style.fill, style.fillBottom, Clamp((p.y - b.top) / Max(b.Height(), 1e-3f), 0, 1));
         Blend(at, c, a);
         continue;
       }
       const float lw = style.lineWidth * k;
-      if (lw > 0) Blend(at, style.line, Clamp(0.5f - (d - lw), 0.0f, 1.0f) * lineAlpha);
-      const float cover = Clamp(0.5f - d, 0.0f, 1.0f);
+      if (lw > 0) Blend(at, style.line, Clamp(0.5f - (d[i] - lw), 0.0f, 1.0f) * lineAlpha);
+      const float cover = Clamp(0.5f - d[i], 0.0f, 1.0f);
       if (cover <= 0) continue;
       Rgb c = style.fill;
       if (style.vertical) c = MixRgb(style.fill, style.fillBottom, Clamp((p.y - b.top) / Max(b.Height(), 1e-3f), 0, 1));
@@ -102,13 +127,14 @@ void Canvas::Draw(const Shape& shape, const Style& style) {
         c = t < 0.5f ? Lighter(c, style.gradient * 0.35f * (1.0f - 2 * t)) : Darker(c, style.gradient * 0.22f * (2 * t - 1));
       }
       if (style.light > 0) {
-        const float dl = shape({p.x + lightShift, p.y + lightShift}) * k;
+        const float dl = lit[nextFilled] * k;
         c = MixRgb(c, lightColour, style.light * Smooth(0.5f + dl / (1.2f * lightShift * k)));
       }
       if (style.shade > 0) {
-        const float ds = shape({p.x + shadeShift * 0.7f, p.y + shadeShift}) * k;
+        const float ds = shaded[nextFilled] * k;
         c = MixRgb(c, shadeColour, style.shade * Smooth(0.5f + ds / (0.5f * shadeShift * k)));
       }
+      ++nextFilled;
       Blend(at, c, cover * style.opacity);
     }
   }
@@ -117,11 +143,17 @@ void Canvas::Draw(const Shape& shape, const Style& style) {
 void Canvas::ClipTo(const Shape& shape) {
   const Frame frame = frames_.back();
   const float k = scale_ * frame.zoom;
+  const std::size_t across = static_cast<std::size_t>(width_);
+  std::vector<Vec2> points(across);
+  std::vector<float> d(across);
   for (int y = firstRow_; y < firstRow_ + rows_; ++y) {
     for (int x = 0; x < width_; ++x) {
-      const Vec2 p{((static_cast<float>(x) + 0.5f) / scale_ - frame.origin.x) / frame.zoom,
-                   ((static_cast<float>(y) + 0.5f) / scale_ - frame.origin.y) / frame.zoom};
-      const float keep = Clamp(0.5f - shape(p) * k, 0.0f, 1.0f);
+      points[static_cast<std::size_t>(x)] = {((static_cast<float>(x) + 0.5f) / scale_ - frame.origin.x) / frame.zoom,
+                                             ((static_cast<float>(y) + 0.5f) / scale_ - frame.origin.y) / frame.zoom};
+    }
+    shape.Distances(points.data(), d.data(), across);
+    for (int x = 0; x < width_; ++x) {
+      const float keep = Clamp(0.5f - d[static_cast<std::size_t>(x)] * k, 0.0f, 1.0f);
       if (keep >= 1.0f) continue;
       float* px = &pixels_[(static_cast<std::size_t>(y - firstRow_) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4];
       for (int i = 0; i < 4; ++i) px[i] *= keep;

@@ -1,9 +1,12 @@
 // Shapes as signed distance functions (negative inside), in the units of the
 // picture being drawn, with a box that holds everything inside them. The
-// painter draws them with anti-aliased edges, outlines and shading.
+// painter draws them with anti-aliased edges, outlines and shading. A shape
+// is a tree of primitives and combinations, walked once for a whole row of
+// points rather than once per point.
 #pragma once
 
-#include <functional>
+#include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "art/art_math.h"
@@ -18,10 +21,18 @@ struct Box {
 };
 Box Join(const Box& a, const Box& b);
 
+struct ShapeNode;  // a primitive or a combination, in shape.cpp
+
 struct Shape {
-  std::function<float(Vec2)> distance;
+  std::shared_ptr<const ShapeNode> node;
   Box box;
-  float operator()(Vec2 p) const { return distance(p); }
+  // The distances at `count` points, into `out`.
+  void Distances(const Vec2* points, float* out, std::size_t count) const;
+  float operator()(Vec2 p) const {
+    float d = 0;
+    Distances(&p, &d, 1);
+    return d;
+  }
 };
 
 // Primitives.
