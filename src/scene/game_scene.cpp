@@ -45,7 +45,13 @@
 #include "toolkit/list_focus.h"
 #include "toolkit/purchase_button.h"
 #include "toolkit/slider.h"
-#include "ui/game_shell.h"
+#include "ui/captions.h"
+#include "ui/confirmation.h"
+#include "ui/manual_panel.h"
+#include "ui/reward_panel.h"
+#include "ui/settings_panel.h"
+#include "ui/shell_panels.h"
+#include "ui/tutorial.h"
 #include "ui/save_notice.h"
 #include "ui/save_file_menu.h"
 
@@ -310,119 +316,155 @@ Canvas BuildCanvas(Scene& scene) {
   return canvas;
 }
 
-// ---- The interface shell, panel by panel ----
+// ---- The interface shell, part by part ----
+
+// The shell's widgets as the panels are made, before its parts are.
+struct ShellWidgets {
+  Image* caveTab = nullptr;
+  Image* characterTab = nullptr;
+  Image* skillTab = nullptr;
+  GameObject* statistics = nullptr;
+  GameObject* statisticsTab = nullptr;
+  Label* statisticsText = nullptr;
+  CanvasGroup* wholeShell = nullptr;
+  GameObject* manual = nullptr;
+  std::array<Label*, 8> manualLines{};
+  Label* manualKeys = nullptr;
+  GameObject* settings = nullptr;
+  AudioSource* firstTune = nullptr;
+  AudioSource* secondTune = nullptr;
+  Slider* musicVolume = nullptr;
+  Slider* effectsVolume = nullptr;
+  Image* numbersFull = nullptr;
+  Image* numbersShort = nullptr;
+  GameObject* confirmation = nullptr;
+  Label* question = nullptr;
+  Label* warning = nullptr;
+  Label* cancel = nullptr;
+  GameObject* resetButton = nullptr;
+  GameObject* saveButton = nullptr;
+  GameObject* loadButton = nullptr;
+  Label* resetCaption = nullptr;
+  Label* saveCaption = nullptr;
+  Label* loadCaption = nullptr;
+  GameObject* cloudCaption = nullptr;
+  std::vector<Caption> captions;
+
+  void Add(std::string name, Label* label, TextId text, std::optional<std::int64_t> times = {}) {
+    captions.push_back({std::move(name), *label, text, times});
+  }
+};
 
 // The build panel's three tabs, the shop, the daily panel's title and the statistics.
-void BuildPanelsAndTabs(GameShell& shell, const Canvas& canvas) {
-  shell.createpn = canvas.buildPanel;
-  shell.cavepn = canvas.cavePage;
-  shell.unitpn = canvas.characterPage;
-  shell.skillpn = canvas.skillPage;
+void BuildPanelsAndTabs(ShellWidgets& shell, const Canvas& canvas) {
   GameObject& tabs = canvas.buildPanel->AddChild("Tabs");
-  shell.button1 = AddButton(tabs, "Caves", "tab").Get<Image>();
-  shell.button2 = AddButton(tabs, "Characters", "tab").Get<Image>();
-  shell.button3 = AddButton(tabs, "Skills", "tab").Get<Image>();
-  shell.createCave = AddLabel(shell.button1->object(), "Label", 22);
-  shell.createCharac = AddLabel(shell.button2->object(), "Label", 22);
-  shell.createSkill = AddLabel(shell.button3->object(), "Label", 22);
-  shell.shoppn = canvas.shopPanel;
-  shell.dailypn = canvas.dailyPanel;
-  shell.dailyTx = AddLabel(*canvas.dailyPanel, "Title", 30);
+  shell.caveTab = AddButton(tabs, "Caves", "tab").Get<Image>();
+  shell.characterTab = AddButton(tabs, "Characters", "tab").Get<Image>();
+  shell.skillTab = AddButton(tabs, "Skills", "tab").Get<Image>();
+  shell.Add("createCave", AddLabel(shell.caveTab->object(), "Label", 22), TextId::Cave);
+  shell.Add("createCharac", AddLabel(shell.characterTab->object(), "Label", 22), TextId::Characters);
+  shell.Add("createSkill", AddLabel(shell.skillTab->object(), "Label", 22), TextId::Skills);
+  shell.Add("dailyTx", AddLabel(*canvas.dailyPanel, "Title", 30), TextId::DailyMissions);
   GameObject& statistics = canvas.root->AddChild("Statistics");
   statistics.Add<Animator>();
-  shell.countpn = &statistics;
-  shell.counterTx = AddLabel(statistics, "Counts", 22);
-  shell.countTx = AddLabel(statistics, "Title", 26);
+  shell.statistics = &statistics;
+  shell.statisticsText = AddLabel(statistics, "Counts", 22);
+  shell.Add("countTx", AddLabel(statistics, "Title", 26), TextId::Stats);
   GameObject& statisticsTab = statistics.AddChild("Tab");
   statisticsTab.Add<Animator>();
-  shell.countbutton = &statisticsTab;
+  shell.statisticsTab = &statisticsTab;
 }
 
-// The exit question, the detail panel and the hide-all switch.
-void BuildExitPanel(GameShell& shell, const Canvas& canvas) {
-  shell.exitpn = canvas.exitPanel;
-  shell.exCancelTx = AddLabel(AddButton(*canvas.exitPanel, "Cancel", "button_cancel"), "Label", 24);
-  shell.exExitTx = AddLabel(AddButton(*canvas.exitPanel, "Quit", "button_quit"), "Label", 24);
-  shell.exExitqutTx = AddLabel(*canvas.exitPanel, "Question", 26);
-  shell.expanel = canvas.detailPanel;
-  shell.expanelParent = canvas.figureHolder;
-  shell.interfacehide = &canvas.root->Add<CanvasGroup>();
+// The exit question and the hide-all switch.
+void BuildExitPanel(ShellWidgets& shell, const Canvas& canvas) {
+  shell.Add("exCancelTx", AddLabel(AddButton(*canvas.exitPanel, "Cancel", "button_cancel"), "Label", 24),
+                TextId::Cancel);
+  shell.Add("exExitTx", AddLabel(AddButton(*canvas.exitPanel, "Quit", "button_quit"), "Label", 24), TextId::Quit);
+  shell.Add("exExitqutTx", AddLabel(*canvas.exitPanel, "Question", 26), TextId::QuitQuestion);
+  shell.wholeShell = &canvas.root->Add<CanvasGroup>();
 }
 
 // The menu buttons, the shop's captions, the tutorial's arrows and the manual.
-void BuildMenuTutorialAndManual(GameShell& shell, const Canvas& canvas) {
+void BuildMenuTutorialAndManual(ShellWidgets& shell, const Canvas& canvas) {
   GameObject& menu = canvas.root->AddChild("Menu");
-  shell.createbtTx = AddLabel(AddButton(menu, "Build", "button_build"), "Label", 24);
-  shell.shopbtTx = AddLabel(AddButton(menu, "Shop", "button_shop"), "Label", 24);
+  shell.Add("createbtTx", AddLabel(AddButton(menu, "Build", "button_build"), "Label", 24), TextId::Build);
+  shell.Add("shopbtTx", AddLabel(AddButton(menu, "Shop", "button_shop"), "Label", 24), TextId::Shop);
   GameObject& shop = *canvas.shopPanel;
-  shell.spSpopTx = AddLabel(shop, "Title", 30);
-  shell.spWatchTx = AddLabel(shop, "Watch", 20);
-  for (int i = 0; i < 4; ++i) shell.spBuyTx[i] = AddLabel(shop, ("Buy" + std::to_string(i + 1)).c_str(), 20);
+  shell.Add("spSpopTx", AddLabel(shop, "Title", 30), TextId::Shop);
+  shell.Add("spWatchTx", AddLabel(shop, "Watch", 20), TextId::WatchVideo);
+  for (int i = 1; i <= 4; ++i) {
+    shell.Add("spBuyTx" + std::to_string(i), AddLabel(shop, ("Buy" + std::to_string(i)).c_str(), 20), TextId::Buy);
+  }
   GameObject& exchange = shop.AddChild("Exchange");
-  for (int i = 0; i < 2; ++i) shell.spExTx[i] = AddLabel(exchange, ("Exchange" + std::to_string(i + 1)).c_str(), 20);
-  for (int i = 0; i < 3; ++i) shell.spClickTx[i] = AddLabel(exchange, ("Worth" + std::to_string(i + 1)).c_str(), 18);
+  for (int i = 1; i <= 2; ++i) {
+    shell.Add("spExTx" + std::to_string(i), AddLabel(exchange, ("Exchange" + std::to_string(i)).c_str(), 20),
+                  TextId::Exchange);
+  }
+  // What each exchange is worth, in taps.
+  const std::int64_t worth[] = {300, 200, 3500};
+  for (int i = 1; i <= 3; ++i) {
+    shell.Add("spClickTx" + std::to_string(i), AddLabel(exchange, ("Worth" + std::to_string(i)).c_str(), 18),
+                  TextId::Taps, worth[i - 1]);
+  }
 
-  for (int i = 0; i < 6; ++i) {
-    shell.startbutton[i] = canvas.arrow[i];
-    shell.tutoTxs[i] = AddLabel(*canvas.arrow[i], "Label", 22);
+  for (int i = 0; i < kTutorialSteps; ++i) {
+    shell.Add("tutoTxs" + std::to_string(i + 1), AddLabel(*canvas.arrow[i], "Label", 22),
+                  static_cast<TextId>(static_cast<int>(TextId::Tutorial1) + i));
   }
 
   GameObject& manual = AddPanel(*canvas.root, "Manual", false);
-  shell.manualPanel = &manual;
-  Label** manualTexts[] = {&shell.totalgem, &shell.settingCounter, &shell.unlockCave, &shell.dragTx,
-                           &shell.createSCS, &shell.shopMenu,      &shell.dailyMenu,  &shell.hideShow};
-  for (int i = 0; i < 8; ++i) *manualTexts[i] = AddLabel(manual, ("Text" + std::to_string(i + 1)).c_str(), 20);
-  shell.hotkeysTx = AddLabel(manual, "Keys", 18);
+  shell.manual = &manual;
+  for (int i = 0; i < 8; ++i) shell.manualLines[i] = AddLabel(manual, ("Text" + std::to_string(i + 1)).c_str(), 20);
+  shell.manualKeys = AddLabel(manual, "Keys", 18);
 }
 
 // Settings: music, volumes (decibels, -80 silent to 0 full) and the buttons of save, load, reset and the manual.
-void BuildSettings(Scene& scene, GameShell& shell, const Canvas& canvas) {
+void BuildSettings(Scene& scene, ShellWidgets& shell, const Canvas& canvas) {
   GameObject& settings = AddPanel(*canvas.root, "Settings", false);
-  shell.settingpn = &settings;
+  shell.settings = &settings;
   GameObject& music = scene.CreateObject("Music");
-  shell.loopbgm1 = &music.AddChild("Track1").Add<AudioSource>("bgm1");
-  shell.loopbgm2 = &music.AddChild("Track2").Add<AudioSource>("bgm2");
-  shell.loopbgm1->loop = shell.loopbgm2->loop = true;
-  shell.loopbgm1->bus = shell.loopbgm2->bus = AudioPlayback::Bus::Music;
-  shell.audiomixer = &scene.engine().mixer();
-  auto slider = [&](const char* name, void (GameShell::*change)(float)) {
+  shell.firstTune = &music.AddChild("Track1").Add<AudioSource>("bgm1");
+  shell.secondTune = &music.AddChild("Track2").Add<AudioSource>("bgm2");
+  shell.firstTune->loop = shell.secondTune->loop = true;
+  shell.firstTune->bus = shell.secondTune->bus = AudioPlayback::Bus::Music;
+  auto slider = [&](const char* name) {
     auto& control = settings.AddChild(name).Add<Slider>();
     control.minValue = -80;
     control.maxValue = 0;
-    control.onValueChanged = [&shell, change](float value) { (shell.*change)(value); };
     return &control;
   };
-  shell.soundvalue1 = slider("MusicVolume", &GameShell::SetMusicVolume);
-  shell.soundvalue2 = slider("EffectsVolume", &GameShell::SetEffectsVolume);
-  shell.seBgmTx = AddLabel(shell.soundvalue1->object(), "Label", 22);
-  shell.seFxTx = AddLabel(shell.soundvalue2->object(), "Label", 22);
-  shell.seSaveTx = AddLabel(AddButton(settings, "Save", "button_save"), "Label", 22);
-  shell.seLoadTx = AddLabel(AddButton(settings, "Load", "button_load"), "Label", 22);
-  shell.seResetTx = AddLabel(AddButton(settings, "Reset", "button_reset"), "Label", 22);
-  shell.seMenualTx = AddLabel(AddButton(settings, "Manual", "button_manual"), "Label", 22);
-  shell.seIntroTx = AddLabel(AddButton(settings, "Intro", "button_video"), "Label", 22);
+  shell.musicVolume = slider("MusicVolume");
+  shell.effectsVolume = slider("EffectsVolume");
+  shell.Add("seBgmTx", AddLabel(shell.musicVolume->object(), "Label", 22), TextId::Music);
+  shell.Add("seFxTx", AddLabel(shell.effectsVolume->object(), "Label", 22), TextId::SoundEffects);
+  shell.Add("seSaveTx", AddLabel(AddButton(settings, "Save", "button_save"), "Label", 22), TextId::Save);
+  shell.Add("seLoadTx", AddLabel(AddButton(settings, "Load", "button_load"), "Label", 22), TextId::Load);
+  shell.Add("seResetTx", AddLabel(AddButton(settings, "Reset", "button_reset"), "Label", 22), TextId::ResetGame);
+  shell.Add("seMenualTx", AddLabel(AddButton(settings, "Manual", "button_manual"), "Label", 22), TextId::Manual);
+  shell.Add("seIntroTx", AddLabel(AddButton(settings, "Intro", "button_video"), "Label", 22), TextId::Intro);
   GameObject& numbers = settings.AddChild("Numbers");
-  shell.seNumbersTx = AddLabel(numbers, "Label", 22);
+  shell.Add("seNumbersTx", AddLabel(numbers, "Label", 22), TextId::Numbers);
   GameObject& full = AddButton(numbers, "Full", "button_option");
   GameObject& brief = AddButton(numbers, "Short", "button_option");
-  shell.numbersFullBt = full.Get<Image>();
-  shell.numbersShortBt = brief.Get<Image>();
-  shell.numbersFullTx = AddLabel(full, "Label", 20);
-  shell.numbersShortTx = AddLabel(brief, "Label", 20);
+  shell.numbersFull = full.Get<Image>();
+  shell.numbersShort = brief.Get<Image>();
+  shell.Add("numbersFullTx", AddLabel(full, "Label", 20), TextId::NumbersFull);
+  shell.Add("numbersShortTx", AddLabel(brief, "Label", 20), TextId::NumbersShort);
 }
 
 // The settings' save file buttons, beside the cloud ones, and the confirmation's button that loads the file.
-void BuildSaveFileMenu(Scene& scene, const GameData& game, DataController& data, GameTexts& texts, GameShell& shell) {
+SaveFileMenu& BuildSaveFileMenu(Scene& scene, const GameData& game, DataController& data, GameTexts& texts,
+                                const ShellWidgets& shell) {
   auto& menu = scene.CreateObject("SaveFileMenu").Add<SaveFileMenu>(data);
   menu.limits = game.tuning.RecordLimits();
-  menu.shell = &shell;
   menu.texts = &texts;
   menu.file = DefaultSaveFilePath().string();
-  menu.saveTx = AddLabel(AddButton(*shell.settingpn, "SaveFile", "button_save"), "Label", 22);
-  menu.loadTx = AddLabel(AddButton(*shell.settingpn, "LoadFile", "button_load"), "Label", 22);
-  menu.notice = AddLabel(*shell.settingpn, "FileNotice", 18);
-  menu.loadBT = shell.fileLoadBT = &AddButton(*shell.warningpn, "LoadFileButton", "button_load");
+  menu.saveTx = AddLabel(AddButton(*shell.settings, "SaveFile", "button_save"), "Label", 22);
+  menu.loadTx = AddLabel(AddButton(*shell.settings, "LoadFile", "button_load"), "Label", 22);
+  menu.notice = AddLabel(*shell.settings, "FileNotice", 18);
+  menu.loadBT = &AddButton(*shell.confirmation, "LoadFileButton", "button_load");
   menu.loadtx = AddLabel(*menu.loadBT, "Label", 22);
+  return menu;
 }
 
 // The cloud panels: shown by the cloud save's answers.
@@ -432,26 +474,26 @@ struct CloudPanels {
 };
 
 // The confirmation of a reset, a save or a load, and the cloud save's captions and panels.
-CloudPanels BuildConfirmation(GameShell& shell, const Canvas& canvas) {
+CloudPanels BuildConfirmation(ShellWidgets& shell, const Canvas& canvas) {
   GameObject& confirmation = canvas.root->AddChild("Confirmation");
   confirmation.Add<Animator>();
-  shell.warningpn = &confirmation;
-  shell.qustionText = AddLabel(confirmation, "Question", 26);
-  shell.warningText = AddLabel(confirmation, "Warning", 20);
-  shell.cancelSettingtx = AddLabel(AddButton(confirmation, "Cancel", "button_cancel"), "Label", 22);
-  shell.resetBT = &AddButton(confirmation, "ResetButton", "button_reset");
-  shell.saveBT = &AddButton(confirmation, "SaveButton", "button_save");
-  shell.loadBT = &AddButton(confirmation, "LoadButton", "button_load");
-  shell.resettx = AddLabel(*shell.resetBT, "Label", 22);
-  shell.savetx = AddLabel(*shell.saveBT, "Label", 22);
-  shell.loadtx = AddLabel(*shell.loadBT, "Label", 22);
+  shell.confirmation = &confirmation;
+  shell.question = AddLabel(confirmation, "Question", 26);
+  shell.warning = AddLabel(confirmation, "Warning", 20);
+  shell.cancel = AddLabel(AddButton(confirmation, "Cancel", "button_cancel"), "Label", 22);
+  shell.resetButton = &AddButton(confirmation, "ResetButton", "button_reset");
+  shell.saveButton = &AddButton(confirmation, "SaveButton", "button_save");
+  shell.loadButton = &AddButton(confirmation, "LoadButton", "button_load");
+  shell.resetCaption = AddLabel(*shell.resetButton, "Label", 22);
+  shell.saveCaption = AddLabel(*shell.saveButton, "Label", 22);
+  shell.loadCaption = AddLabel(*shell.loadButton, "Label", 22);
   // The caption over the settings' save and load buttons.
-  GameObject& cloudCaption = shell.settingpn->AddChild("CloudCaption");
+  GameObject& cloudCaption = shell.settings->AddChild("CloudCaption");
   cloudCaption.Add<Label>().fontSize = 22;
-  shell.cloudloadsaveTx = &cloudCaption;
+  shell.cloudCaption = &cloudCaption;
   CloudPanels panels{&AddPanel(*canvas.root, "NotYetPanel", false), &AddPanel(*canvas.root, "SavedPanel", false)};
-  shell.notyetTx = AddLabel(*panels.notYet, "Label", 22);
-  shell.savedcTx = AddLabel(*panels.saved, "Label", 22);
+  shell.Add("notyetTx", AddLabel(*panels.notYet, "Label", 22), TextId::CloudNotYet);
+  shell.Add("savedcTx", AddLabel(*panels.saved, "Label", 22), TextId::CloudSaved);
   return panels;
 }
 
@@ -461,24 +503,137 @@ struct RewardOffers {
   GameObject* found;    // watch a video for the found gem
 };
 
-RewardOffers BuildRewardPanel(GameShell& shell, const Canvas& canvas) {
+RewardPanel& BuildRewardPanel(DataController& data, const Sounds& sounds, const Canvas& canvas,
+                              const GameTexts& texts, GameObject& shellObject, RewardOffers& offers) {
   GameObject& rewardPanel = AddPanel(*canvas.root, "RewardPanel", false);
-  shell.getGempanel = &rewardPanel;
-  shell.startpanelTitle = AddLabel(rewardPanel, "Title", 28);
-  shell.startpanelInfo = AddLabel(rewardPanel, "Amount", 40);
-  shell.startpanelAway = AddLabel(rewardPanel, "Away", 20);
-  shell.greengem = &rewardPanel.AddChild("GoldIcon");
-  shell.redgem = &rewardPanel.AddChild("GemIcon");
-  shell.startBt1 = &AddButton(rewardPanel, "Take", "button_take");
-  RewardOffers offers{&AddButton(rewardPanel, "WatchForDouble", "button_video"), nullptr};
-  shell.startBt2 = offers.doubled;
-  shell.startAd = AddLabel(*offers.doubled, "Label", 22);
-  offers.found = &AddButton(rewardPanel, "WatchForGem", "button_video");
-  shell.findBt = offers.found;
-  shell.findAd = AddLabel(*offers.found, "Label", 22);
-  shell.okBt = &AddButton(rewardPanel, "Ok", "button_check");
-  shell.startcloseBt = &AddButton(rewardPanel, "Close", "button_close");
-  return offers;
+  Label& title = *AddLabel(rewardPanel, "Title", 28);
+  Label& amount = *AddLabel(rewardPanel, "Amount", 40);
+  Label& away = *AddLabel(rewardPanel, "Away", 20);
+  GameObject& goldIcon = rewardPanel.AddChild("GoldIcon");
+  GameObject& gemIcon = rewardPanel.AddChild("GemIcon");
+  GameObject& take = AddButton(rewardPanel, "Take", "button_take");
+  GameObject& watchForDouble = AddButton(rewardPanel, "WatchForDouble", "button_video");
+  Label& doubleCaption = *AddLabel(watchForDouble, "Label", 22);
+  GameObject& watchForGem = AddButton(rewardPanel, "WatchForGem", "button_video");
+  Label& foundGemCaption = *AddLabel(watchForGem, "Label", 22);
+  GameObject& ok = AddButton(rewardPanel, "Ok", "button_check");
+  GameObject& giveUp = AddButton(rewardPanel, "Close", "button_close");
+  offers = {&watchForDouble, &watchForGem};
+  return shellObject.Add<RewardPanel>(data, RewardPanelParts{
+                                                .panel = rewardPanel,
+                                                .take = take,
+                                                .watchForDouble = watchForDouble,
+                                                .watchForGem = watchForGem,
+                                                .ok = ok,
+                                                .giveUp = giveUp,
+                                                .goldIcon = goldIcon,
+                                                .gemIcon = gemIcon,
+                                                .foundGem = *canvas.foundGem,
+                                                .title = title,
+                                                .amount = amount,
+                                                .away = away,
+                                                .doubleCaption = doubleCaption,
+                                                .foundGemCaption = foundGemCaption,
+                                                .click = *sounds.click,
+                                                .refusal = *sounds.shellNope,
+                                                .coins = *sounds.shellCoin,
+                                                .texts = texts,
+                                            });
+}
+
+// The shell's parts, made from their widgets once every panel is.
+struct Shell {
+  Tutorial& tutorial;
+  RewardPanel& reward;
+  ShellPanels& panels;
+  ManualPanel& manual;
+  SettingsPanel& settings;
+  RewardOffers rewardOffers;
+  CloudPanels cloudPanels;
+};
+
+Shell BuildShell(Scene& scene, DataController& data, GameTexts& texts, const Sounds& sounds,
+                 const EffectTemplates& effects, const Canvas& canvas, ShellWidgets& widgets) {
+  GameObject& object = scene.CreateObject("InterfaceManager");
+  BuildPanelsAndTabs(widgets, canvas);
+  BuildExitPanel(widgets, canvas);
+  BuildMenuTutorialAndManual(widgets, canvas);
+  BuildSettings(scene, widgets, canvas);
+  // The confirmation is made when the save file menu's button is in it.
+  const CloudPanels cloudPanels = BuildConfirmation(widgets, canvas);
+  RewardOffers offers{};
+  auto& tutorial = object.Add<Tutorial>(data, TutorialParts{.arrows = canvas.arrow});
+  RewardPanel& reward = BuildRewardPanel(data, sounds, canvas, texts, object, offers);
+  auto& panels = object.Add<ShellPanels>(data, ShellPanelsParts{
+                                                   .buildPanel = *canvas.buildPanel,
+                                                   .cavePage = *canvas.cavePage,
+                                                   .characterPage = *canvas.characterPage,
+                                                   .skillPage = *canvas.skillPage,
+                                                   .caveTab = *widgets.caveTab,
+                                                   .characterTab = *widgets.characterTab,
+                                                   .skillTab = *widgets.skillTab,
+                                                   .shopPanel = *canvas.shopPanel,
+                                                   .dailyPanel = *canvas.dailyPanel,
+                                                   .statisticsPanel = *widgets.statistics,
+                                                   .statisticsTab = *widgets.statisticsTab,
+                                                   .statistics = *widgets.statisticsText,
+                                                   .exitPanel = *canvas.exitPanel,
+                                                   .settingsPanel = *widgets.settings,
+                                                   .detailPanel = *canvas.detailPanel,
+                                                   .detailFrame = *canvas.figureHolder,
+                                                   .wholeShell = *widgets.wholeShell,
+                                                   .click = *sounds.click,
+                                                   .tutorial = tutorial,
+                                                   .reward = reward,
+                                                   .texts = texts,
+                                               });
+  auto& manual = object.Add<ManualPanel>(data, ManualPanelParts{
+                                                   .panel = *widgets.manual,
+                                                   .lines = widgets.manualLines,
+                                                   .keys = *widgets.manualKeys,
+                                                   .intro = *effects.intro,
+                                                   .introParent = *canvas.introParent,
+                                                   .settingsPanel = *widgets.settings,
+                                                   .tutorial = tutorial,
+                                                   .texts = texts,
+                                               });
+  auto& settings = object.Add<SettingsPanel>(data, SettingsPanelParts{
+                                                       .panel = *widgets.settings,
+                                                       .firstTune = *widgets.firstTune,
+                                                       .secondTune = *widgets.secondTune,
+                                                       .musicVolume = *widgets.musicVolume,
+                                                       .effectsVolume = *widgets.effectsVolume,
+                                                       .mixer = scene.engine().mixer(),
+                                                       .numbersFull = *widgets.numbersFull,
+                                                       .numbersShort = *widgets.numbersShort,
+                                                       .click = *sounds.click,
+                                                       .panels = panels,
+                                                       .manual = manual,
+                                                   });
+  widgets.musicVolume->onValueChanged = [&settings](float value) { settings.SetMusicVolume(value); };
+  widgets.effectsVolume->onValueChanged = [&settings](float value) { settings.SetEffectsVolume(value); };
+  return Shell{tutorial, reward, panels, manual, settings, offers, cloudPanels};
+}
+
+Confirmation& AddConfirmation(GameObject& shellObject, DataController& data, const GameTexts& texts,
+                              const Sounds& sounds, const ShellWidgets& widgets, ShellPanels& panels,
+                              GameObject& fileLoadButton) {
+  return shellObject.Add<Confirmation>(data, ConfirmationParts{
+                                                 .panel = *widgets.confirmation,
+                                                 .question = *widgets.question,
+                                                 .warning = *widgets.warning,
+                                                 .cancelCaption = *widgets.cancel,
+                                                 .resetButton = *widgets.resetButton,
+                                                 .saveButton = *widgets.saveButton,
+                                                 .loadButton = *widgets.loadButton,
+                                                 .fileLoadButton = fileLoadButton,
+                                                 .resetCaption = *widgets.resetCaption,
+                                                 .saveCaption = *widgets.saveCaption,
+                                                 .loadCaption = *widgets.loadCaption,
+                                                 .click = *sounds.click,
+                                                 .banner = panels,
+                                                 .texts = texts,
+                                             });
 }
 
 // ---- The skills and the video offers ----
@@ -536,7 +691,7 @@ SkillWidgets BuildSkillWidgets(Scene& scene, const Canvas& canvas) {
 // each with the countdown of its cool-down; then the cool-downs, the offers and
 // the skills themselves.
 SkillPanel& BuildSkillPage(Scene& scene, const Sounds& sounds, const Canvas& canvas, const RewardOffers& reward,
-                           DataController& data, GameTexts& texts, GameShell& shell) {
+                           DataController& data, GameTexts& texts, RewardPanel& rewardPanel) {
   const SkillWidgets skill = BuildSkillWidgets(scene, canvas);
   auto offer = [](GameObject& parent, const char* name) -> CanvasGroup& {
     return parent.AddChild(name).Add<CanvasGroup>();
@@ -578,7 +733,7 @@ SkillPanel& BuildSkillPage(Scene& scene, const Sounds& sounds, const Canvas& can
       .data = data,
       .texts = texts,
       .cooldowns = cooldowns,
-      .boxReward = shell,
+      .boxReward = rewardPanel,
       .coinSound = *sounds.skillCoin,
       .recharge = {rechargeOffer, rechargeButton},
       .rechargeCountdown = rechargeCountdown,
@@ -596,7 +751,6 @@ SkillPanel& BuildSkillPage(Scene& scene, const Sounds& sounds, const Canvas& can
       .foundGemShade = foundGemShade,
       .countdownHolders = {onRecharge, onWelcomeBack, onBox, onShop, onFoundGem},
   });
-  shell.videoOffers = &offers;
   return page.Add<SkillPanel>(SkillPanelDef{
       .data = data,
       .texts = texts,
@@ -617,22 +771,23 @@ SkillPanel& BuildSkillPage(Scene& scene, const Sounds& sounds, const Canvas& can
 // ---- The outside services ----
 
 // Rewarded videos and the banner, then the cloud save behind the confirmation's save and load buttons.
-void BuildAdsAndCloud(Scene& scene, const GameData& game, DataController& data, GameShell& shell,
-                      SkillPanel& skills, const CloudPanels& panels) {
+void BuildAdsAndCloud(Scene& scene, const GameData& game, DataController& data, const Sounds& sounds,
+                      const Shell& shell, Confirmation& confirmation, SkillPanel& skills) {
   Engine& engine = scene.engine();
   GameObject& adsObject = scene.CreateObject("Ads");
   const ServiceSettings& services = game.services;
   auto& videos = adsObject.Add<RewardedVideos>(data, engine.ads(), services.rewardedAdUnit, services.testDevice);
-  videos.videoRewards = &shell;
+  videos.videoRewards = &shell.reward;
   videos.offers = &skills.parts.offers;
-  shell.admobbanner = &adsObject.Add<Banner>(engine.ads(), services.bannerAdUnit, services.testDevice);
+  auto& banner = adsObject.Add<Banner>(engine.ads(), services.bannerAdUnit, services.testDevice);
+  shell.panels.ConnectBanner(banner);
 
   auto& cloud = scene.CreateObject("GooglePlayServiceManager").Add<CloudSaveFlow>(data, engine.cloud());
-  cloud.saveConfirmation = &shell;
-  cloud.refusalSound = shell.nopesd;
-  cloud.banner = shell.admobbanner;
-  cloud.notYetPanel = panels.notYet;
-  cloud.savedPanel = panels.saved;
+  cloud.saveConfirmation = &confirmation;
+  cloud.refusalSound = sounds.shellNope;
+  cloud.banner = &banner;
+  cloud.notYetPanel = shell.cloudPanels.notYet;
+  cloud.savedPanel = shell.cloudPanels.saved;
   cloud.levelLimits = game.tuning.RecordLimits();
 }
 
@@ -724,10 +879,10 @@ Feedback& BuildFeedback(GameObject& canvasRoot, Label& counter, GameTexts& texts
 // unlock panel of a locked cave and what stands on each stage.
 FieldController& BuildField(Scene& scene, const Sounds& sounds, const Canvas& canvas, const EffectTemplates& effects,
                             const FieldTemplates& field, const FieldParents& parents, const Tuning& tuning,
-                            DataController& data, GameTexts& texts, GameShell& shell, Camera& camera) {
+                            DataController& data, GameTexts& texts, ShellPanels& shell, ShellWidgets& widgets,
+                            Camera& camera) {
   GameObject& object = scene.CreateObject("InstateManager");
   Feedback& feedback = BuildFeedback(*canvas.root, *canvas.statusText, texts, camera);
-  shell.feedback = &feedback;
 
   GameObject& daily = *canvas.dailyPanel;
   std::array<Label*, kDailyMissionCount + 2> rows{};
@@ -736,7 +891,11 @@ FieldController& BuildField(Scene& scene, const Sounds& sounds, const Canvas& ca
   for (std::size_t i = 0; i < claimButtons.size(); ++i) {
     claimButtons[i] = &AddButton(daily, "Claim" + std::to_string(i + 1), "button_claim");
   }
-  for (int i = 0; i < 5; ++i) shell.dailyBt[i] = AddLabel(*claimButtons[static_cast<std::size_t>(i)], "Label", 20);
+  // The first five missions' buttons say what claiming them gives, in taps.
+  for (int i = 0; i < 5; ++i) {
+    widgets.Add("dailyBt" + std::to_string(i + 1), AddLabel(*claimButtons[static_cast<std::size_t>(i)], "Label", 20),
+                TextId::Taps, i < 2 ? 200 : 250);
+  }
 
   GameObject& stagePanel = *canvas.stagePanel;
   Label& caveTitle = *AddLabel(stagePanel, "CaveTitle", 55);
@@ -976,35 +1135,35 @@ void BuildGameScene(Scene& scene, const GameData& game) {
   const FieldTemplates field = DefineFieldTemplates(scene.templates());
   const Canvas canvas = BuildCanvas(scene);
 
-  auto& shell = scene.CreateObject("InterfaceManager").Add<GameShell>(data);
-  shell.bong = sounds.click;
-  shell.nopesd = sounds.shellNope;
-  shell.newcoinsd = sounds.shellCoin;
-  shell.InstatParent = canvas.introParent;
-  shell.InstatIntro = effects.intro;
-  shell.texts = &texts;
-  shell.findGem = canvas.foundGem;
-  BuildPanelsAndTabs(shell, canvas);
-  BuildExitPanel(shell, canvas);
-  BuildMenuTutorialAndManual(shell, canvas);
-  BuildSettings(scene, shell, canvas);
-  const CloudPanels cloudPanels = BuildConfirmation(shell, canvas);
-  const RewardOffers rewardOffers = BuildRewardPanel(shell, canvas);
-  BuildSaveFileMenu(scene, game, data, texts, shell);
+  ShellWidgets widgets;
+  const Shell shell = BuildShell(scene, data, texts, sounds, effects, canvas, widgets);
+  SaveFileMenu& saveFileMenu = BuildSaveFileMenu(scene, game, data, texts, widgets);
+  Confirmation& confirmation =
+      AddConfirmation(shell.panels.object(), data, texts, sounds, widgets, shell.panels, *saveFileMenu.loadBT);
+  saveFileMenu.confirmation = &confirmation;
 
-  SkillPanel& skills = BuildSkillPage(scene, sounds, canvas, rewardOffers, data, texts, shell);
-  BuildAdsAndCloud(scene, game, data, shell, skills, cloudPanels);
+  SkillPanel& skills = BuildSkillPage(scene, sounds, canvas, shell.rewardOffers, data, texts, shell.reward);
+  BuildAdsAndCloud(scene, game, data, sounds, shell, confirmation, skills);
   BuildGemStore(scene, game, data, canvas);
   texts.object().Add<FirstStart>(
-      data, FirstStartParts{.languagePanel = *canvas.languagePanel, .poster = *canvas.poster, .shell = shell});
+      data, FirstStartParts{.languagePanel = *canvas.languagePanel, .poster = *canvas.poster, .shell = shell.manual});
 
   const FieldParents parents = BuildFieldParents(scene);
   FieldController& fieldController =
-      BuildField(scene, sounds, canvas, effects, field, parents, game.tuning, data, texts, shell, camera);
+      BuildField(scene, sounds, canvas, effects, field, parents, game.tuning, data, texts, shell.panels, widgets,
+                 camera);
   skills.parts.offers.feedback = &fieldController.parts.feedback;
+  shell.reward.Connect({.offers = skills.parts.offers, .feedback = fieldController.parts.feedback});
+  shell.panels.object().Add<Captions>(CaptionsParts{
+      .captions = std::move(widgets.captions),
+      .cloudCaption = *widgets.cloudCaption,
+      .panels = shell.panels,
+      .settings = shell.settings,
+      .texts = texts,
+  });
   BuildShopRows({sounds, canvas, effects, field, parents, game.tuning, data, texts, fieldController});
   BuildSaveNotice(canvas, texts);
-  AddPlayerControls(scene, texts, shell);
+  AddPlayerControls(scene, texts, shell.settings);
   AddPriceTags(scene, data, texts, fieldController.parts.stages, skills, game.services.prices);
   BuildMissionBoard(scene, canvas, data, texts, fieldController.parts.missions);
   RequireWired(scene);

@@ -14,7 +14,7 @@
 #include "toolkit/button.h"
 #include "toolkit/image.h"
 #include "toolkit/label.h"
-#include "ui/game_shell.h"
+#include "ui/settings_panel.h"
 
 namespace cavetap {
 namespace {
@@ -166,7 +166,7 @@ void EventCovers(GameObject& events) {
 
 }  // namespace
 
-void AddPlayerControls(Scene& scene, GameTexts& texts, GameShell& shell) {
+void AddPlayerControls(Scene& scene, GameTexts& texts, SettingsPanel& settingsPanel) {
   GameObject* canvas = nullptr;
   for (const auto& root : scene.roots()) {
     if (root->name() == "Canvas") canvas = root.get();
@@ -204,13 +204,15 @@ void AddPlayerControls(Scene& scene, GameTexts& texts, GameShell& shell) {
     if (GameObject* found = child(canvas, panel)) Control(*found, "Close", "button_close");
   }
   if (GameObject* settings = child(canvas, "Settings")) {
+    ChoiceMarks marks;
     for (int tune = 0; tune < 2; ++tune) {
       GameObject& button = Control(*settings, "Music" + std::to_string(tune + 1), "button_wide");
       Caption(button, "\u266A " + std::to_string(tune + 1));
-      shell.tuneMarks[tune] = Mark(button);
+      marks.tunes[tune] = Mark(button);
     }
     const auto languages = LanguageButtons(*settings);
-    for (int i = 0; i < kLanguageCount; ++i) shell.languageMarks[i] = Mark(*languages[i]);
+    for (int i = 0; i < kLanguageCount; ++i) marks.languages[i] = Mark(*languages[i]);
+    settingsPanel.ConnectMarks(marks);
   }
   if (GameObject* manual = child(canvas, "Manual")) {
     // Beside each line of the manual, the picture of what it explains.

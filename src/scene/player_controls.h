@@ -7,13 +7,13 @@
 
 namespace cavetap {
 
-class GameShell;
+class SettingsPanel;
 class GameTexts;
 class Scene;
 
 // Adds them to the assembled canvas; the hide-all switch goes on the overlay,
 // a second canvas that the hide-all switch does not fade. The settings'
 // language and tune buttons get the marks the shell shows on the ones in force.
-void AddPlayerControls(Scene& scene, GameTexts& texts, GameShell& shell);
+void AddPlayerControls(Scene& scene, GameTexts& texts, SettingsPanel& settings);
 
 }  // namespace cavetap

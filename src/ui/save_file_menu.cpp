@@ -12,7 +12,7 @@
 #include "state/data_controller.h"
 #include "toolkit/if_set.h"
 #include "toolkit/label.h"
-#include "ui/game_shell.h"
+#include "ui/confirmation.h"
 
 namespace cavetap {
 namespace fs = std::filesystem;
@@ -41,14 +41,14 @@ void SaveFileMenu::SaveToFile() {
 }
 
 void SaveFileMenu::LoadFromFile() {
-  if (shell == nullptr || texts == nullptr) return;
+  if (confirmation == nullptr || texts == nullptr) return;
   ChooseFileToRead(file, kMostSaveFileBytes, [this, alive = std::weak_ptr<int>(alive_)](const ChosenFile& picked) {
     if (!alive.expired()) AskToLoad(picked);
   });
 }
 
 void SaveFileMenu::AskToLoad(const ChosenFile& picked) {
-  if (shell == nullptr || texts == nullptr) return;
+  if (confirmation == nullptr || texts == nullptr) return;
   chosen_ = picked;
   std::error_code error;
   if (!fs::is_regular_file(picked.path, error)) {
@@ -56,12 +56,13 @@ void SaveFileMenu::AskToLoad(const ChosenFile& picked) {
     return;
   }
   SetText(notice, "");
-  shell->OpenConfirmation(loadBT, FillIn(texts->Get(TextId::FileLoadQuestion), {{"{file}", picked.name}}),
-                               texts->Get(TextId::FileLoadWarning), loadtx, texts->Get(TextId::Load));
+  if (loadBT == nullptr || loadtx == nullptr) return;
+  confirmation->Open(*loadBT, FillIn(texts->Get(TextId::FileLoadQuestion), {{"{file}", picked.name}}),
+                     texts->Get(TextId::FileLoadWarning), *loadtx, texts->Get(TextId::Load));
 }
 
 void SaveFileMenu::RealLoadFromFile() {
-  if (shell != nullptr) shell->CloseConfirmation();  // the question closes
+  if (confirmation != nullptr) confirmation->Close();  // the question closes
   const ChosenFile picked = Chosen();
   chosen_.reset();  // a load of its own asks again
   std::string problem;

@@ -19,7 +19,7 @@ namespace cavetap {
 
 class DataController;
 class GameObject;
-class GameShell;
+class Confirmation;
 class Label;
 class GameTexts;
 
@@ -28,7 +28,7 @@ class SaveFileMenu : public Component {
   explicit SaveFileMenu(DataController& data) : data_(data) {}
 
   // ---- Set when the scene is assembled ----
-  GameShell* shell = nullptr;   // its confirmation asks before a load
+  Confirmation* confirmation = nullptr;  // asks before a load
   GameTexts* texts = nullptr;
   Label* saveTx = nullptr;           // the two settings buttons' captions
   Label* loadTx = nullptr;

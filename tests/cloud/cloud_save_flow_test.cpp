@@ -15,7 +15,6 @@
 #include "state/data_controller.h"
 #include "test_support.h"
 #include "toolkit/animator.h"
-#include "ui/game_shell.h"
 
 namespace cavetap {
 namespace {
@@ -26,6 +25,19 @@ using Answering = ScriptedCloudSaves::Answering;
 
 std::string Info(const std::string& text) { return "info: " + text; }
 std::string Warning(const std::string& text) { return "warning: " + text; }
+
+// The shell as the cloud save sees it: its confirmation, which each save
+// opens or closes, and the refusal sound it names as the game's shell does.
+class ShellStandIn : public Component, public SaveConfirmation {
+ public:
+  GameObject* confirmation = nullptr;
+  AudioSource* refusal = nullptr;
+  void AskToCloudSave() override {
+    Animator& open = *confirmation->Get<Animator>();
+    open.SetBool("open", !open.GetBool("open"));
+  }
+  void Expose(Inspector& inspector) override { inspector.Expose("Interface", *this).Widget("nopesd", refusal); }
+};
 
 const std::string kLoading = Info("Loading game progress from the cloud.");
 // What the new scene logs when a load reloads it: the time away, and the banner loaded again.
@@ -50,15 +62,15 @@ class CloudSaveFlowTest : public ::testing::Test {
       ++scenes;
       data = &scene.CreateObject("DataController").Add<DataController>(scene.engine(), testing::Data().tuning.rules);
       GameObject& shell = scene.CreateObject("Interface");
-      shell_ = &shell.Add<GameShell>(*data);
-      shell_->nopesd = &shell.AddChild("nopesd").Add<AudioSource>();
+      shell_ = &shell.Add<ShellStandIn>();
+      shell_->refusal = &shell.AddChild("nopesd").Add<AudioSource>();
       GameObject& confirmation = shell.AddChild("warningpn");
       confirmation.Add<Animator>();
-      shell_->warningpn = &confirmation;
+      shell_->confirmation = &confirmation;
       auto& banner = scene.CreateObject("AdmobBanner").Add<Banner>(scene.engine().ads(), "banner", "device");
       manager = &scene.CreateObject("GooglePlayServiceManager").Add<CloudSaveFlow>(*data, cloud);
       manager->saveConfirmation = shell_;
-      manager->refusalSound = shell_->nopesd;
+      manager->refusalSound = shell_->refusal;
       manager->banner = &banner;
       manager->notYetPanel = &scene.CreateObject("notyetPn");
       manager->savedPanel = &scene.CreateObject("savedPn");
@@ -87,7 +99,7 @@ class CloudSaveFlowTest : public ::testing::Test {
   std::vector<std::string> Heard() { return engine->audio().TakePlays(); }
   bool NotYetShown() const { return manager->notYetPanel->activeSelf(); }
   bool SavedShown() const { return manager->savedPanel->activeSelf(); }
-  bool ConfirmationOpen() const { return shell_->warningpn->Get<Animator>()->GetBool("open"); }
+  bool ConfirmationOpen() const { return shell_->confirmation->Get<Animator>()->GetBool("open"); }
   SimulatedAdService& ads() { return dynamic_cast<SimulatedAdService&>(engine->ads()); }
   void SignIn() {
     manager->Login();
@@ -106,7 +118,7 @@ class CloudSaveFlowTest : public ::testing::Test {
   CloudSaveFlow* manager = nullptr;
 
  private:
-  GameShell* shell_ = nullptr;
+  ShellStandIn* shell_ = nullptr;
 };
 
 TEST_F(CloudSaveFlowTest, WakingSetsUpSavedGamesAndStartingHidesThePanels) {

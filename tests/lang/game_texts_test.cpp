@@ -9,7 +9,6 @@
 #include "engine/game_object.h"
 #include "engine/scene.h"
 #include "test_support.h"
-#include "ui/game_shell.h"
 
 namespace cavetap {
 namespace {
@@ -56,12 +55,6 @@ class LocalManageTest : public ::testing::Test {
   float volume() { return game.engine().audio().volume(); }
   // Whether the language panel is still in the scene, shown or not.
   bool LanguagePanelExists() { return game.engine().scene().Find("LoadingLang") != nullptr; }
-  // The intro template comes later: a stand-in shows whether the shell was asked to place it.
-  void GiveTheShellAStandInIntro() {
-    Scene& scene = game.engine().scene();
-    scene.Find("InterfaceManager")->Get<GameShell>()->InstatIntro =
-        &scene.templates().Define("StandInIntro", [](GameObject&) {});
-  }
 };
 
 TEST_F(LocalManageTest, AFreshGameIsSilentInEnglishWithTheLanguagePanel) {
@@ -132,14 +125,13 @@ TEST_F(LocalManageTest, OnceTheIntroIsSeenTheStartOnlyRemovesTheLanguagePanel) {
   // Neither muted at wake nor turned up by an intro: a volume of one half stays as it is.
   game.engine().audio().SetVolume(0.5f);
   Script(game, "reload");
-  GiveTheShellAStandInIntro();
   EXPECT_EQ(Ask(game, "field LocalManage.persecFN"), "ja persec");
   EXPECT_EQ(Script(game, "shown LocalManage.loadingLang\nshown LocalManage.Mainposter"), "false\ntrue\n");
   Script(game, "frames 1");
   EXPECT_FALSE(LanguagePanelExists());
   Script(game, "wait 3");
   EXPECT_EQ(volume(), 0.5f);
-  EXPECT_EQ(Ask(game, "count StandInIntro"), "0");
+  EXPECT_EQ(Ask(game, "count Intro"), "0") << "the shell was not asked to place the intro";
   EXPECT_EQ(Script(game, "get Unusystems\nget FirstlangsChecks"), "2\n2\n");
 }
 

@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "engine/audio_source.h"
+#include "lang/game_texts.h"
 #include "lang/text_tables.h"
 #include "state/data_controller.h"
 #include "test_support.h"
 #include "toolkit/canvas_group.h"
 #include "toolkit/label.h"
-#include "ui/game_shell.h"
+#include "ui/manual_panel.h"
+#include "ui/tutorial.h"
 
 namespace cavetap {
 namespace {
@@ -36,9 +38,9 @@ const TextTables& PageTexts() {
   return tables;
 }
 
-// An intro on a small scene: the saved state, the shell on "InterfaceManager"
-// with its manual hidden, and the intro with its label, buttons, canvas group
-// and click sound.
+// An intro on a small scene: the saved state, the shell's manual on
+// "InterfaceManager", hidden, with the tutorial and texts it needs, and the
+// intro with its label, buttons, canvas group and click sound.
 class IntroScene {
  public:
   IntroScene(int language, int introState, bool withShell = true) {
@@ -50,7 +52,22 @@ class IntroScene {
         GameObject& shellObject = scene.CreateObject("InterfaceManager");
         manual = &shellObject.AddChild("manual");
         manual->SetActive(false);
-        shellObject.Add<GameShell>(*data).manualPanel = manual;
+        std::array<GameObject*, kTutorialSteps> arrows{};
+        for (int i = 0; i < kTutorialSteps; ++i) arrows[i] = &shellObject.AddChild("arrow" + std::to_string(i));
+        auto& tutorial = shellObject.Add<Tutorial>(*data, TutorialParts{.arrows = arrows});
+        std::array<Label*, 8> lines{};
+        for (int i = 0; i < 8; ++i) lines[i] = &manual->AddChild("line" + std::to_string(i)).Add<Label>();
+        auto& texts = shellObject.Add<GameTexts>(*data, testing::Data().texts);
+        shellObject.Add<ManualPanel>(*data, ManualPanelParts{
+                                                .panel = *manual,
+                                                .lines = lines,
+                                                .keys = manual->AddChild("keys").Add<Label>(),
+                                                .intro = scene.templates().Define("Replay", [](GameObject&) {}),
+                                                .introParent = shellObject.AddChild("introParent"),
+                                                .settingsPanel = shellObject.AddChild("settings"),
+                                                .tutorial = tutorial,
+                                                .texts = texts,
+                                            });
       }
       GameObject& intro = scene.CreateObject("intro");
       script = &intro.Add<IntroScript>(*data, PageTexts());

@@ -1,6 +1,6 @@
 // The reward panel of the interface shell: the welcome-back reward, the random
 // box, the found gem and the gem exchange.
-#include "ui/game_shell.h"
+#include "ui/reward_panel.h"
 
 #include <gtest/gtest.h>
 

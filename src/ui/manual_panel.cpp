@@ -1,0 +1,67 @@
+#include "ui/manual_panel.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "engine/game_object.h"
+#include "engine/inspector.h"
+#include "engine/scene.h"
+#include "lang/game_texts.h"
+#include "state/data_controller.h"
+#include "toolkit/label.h"
+#include "ui/panel_switches.h"
+#include "ui/tutorial.h"
+
+namespace cavetap {
+namespace {
+
+// The manual's lines, in order, and the names the console knows them by.
+constexpr std::array<std::pair<const char*, TextId>, 8> kLines = {{
+    {"totalgem", TextId::ManualStatus},
+    {"settingCounter", TextId::ManualSettings},
+    {"unlockCave", TextId::ManualUnlockCave},
+    {"dragTx", TextId::ManualSwipe},
+    {"createSCS", TextId::ManualBuild},
+    {"shopMenu", TextId::ManualShop},
+    {"dailyMenu", TextId::DailyMissions},
+    {"hideShow", TextId::ManualHideShow},
+}};
+
+}  // namespace
+
+ManualPanel::ManualPanel(DataController& data, const ManualPanelParts& parts) : data_(data), parts_(parts) {
+  for (Label* line : parts_.lines) {
+    if (line == nullptr) throw std::logic_error("the manual needs all of its eight lines");
+  }
+}
+
+void ManualPanel::Flip() { parts_.panel.SetActive(!parts_.panel.activeSelf()); }
+
+void ManualPanel::Fill() {
+  const bool open = IsShown(parts_.panel);
+  data_.screencont = open;
+  if (!open) return;
+  for (std::size_t i = 0; i < kLines.size(); ++i) parts_.lines[i]->text = parts_.texts.Get(kLines[i].second);
+  parts_.keys.text = parts_.texts.Get(TextId::Hotkeys);
+}
+
+void ManualPanel::ToggleManual() {
+  parts_.tutorial.Restart();
+  Flip();
+  if (IsShown(parts_.panel)) parts_.settingsPanel.SetActive(false);
+  Fill();
+}
+
+void ManualPanel::PlayIntro() { scene().Instantiate(parts_.intro, parts_.introParent); }
+
+void ManualPanel::Expose(Inspector& inspector) {
+  auto target = inspector.Expose("Interface", *this);
+  target.Widget("manualPanel", &parts_.panel)
+      .Widget("hotkeysTx", &parts_.keys)
+      .Widget("InstatIntro", &parts_.intro)
+      .Widget("InstatParent", &parts_.introParent);
+  for (std::size_t i = 0; i < kLines.size(); ++i) target.Widget(kLines[i].first, parts_.lines[i]);
+  target.Call("MenualButton", [this] { ToggleManual(); }).Call("IntroButton", [this] { PlayIntro(); });
+}
+
+}  // namespace cavetap

@@ -1,0 +1,47 @@
+#include "ui/tutorial.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "engine/game_object.h"
+#include "engine/inspector.h"
+#include "state/data_controller.h"
+
+namespace cavetap {
+
+Tutorial::Tutorial(DataController& data, const TutorialParts& parts) : data_(data), arrows_(parts.arrows) {
+  for (GameObject* arrow : arrows_) {
+    if (arrow == nullptr) throw std::logic_error("the tutorial needs all of its six arrows");
+  }
+}
+
+void Tutorial::Start() { data_.TutoArrow = kTutorialSteps; }
+
+void Tutorial::MoveArrow(std::int32_t from) {
+  arrows_[static_cast<std::size_t>(from)]->SetActive(false);
+  arrows_[static_cast<std::size_t>(from) + 1]->SetActive(true);
+  data_.TutoArrow = from + 1;
+}
+
+void Tutorial::Advance(std::int32_t from) {
+  if (from < 0 || from + 1 >= kTutorialSteps || data_.TutoArrow != from) return;
+  MoveArrow(from);
+}
+
+void Tutorial::Restart() {
+  data_.TutoArrow = 0;
+  arrows_[0]->SetActive(true);
+}
+
+void Tutorial::AfterCaveUnlock() {
+  if (data_.GroundLevel == 0) return;
+  MoveArrow(0);
+}
+
+void Tutorial::Expose(Inspector& inspector) {
+  auto target = inspector.Expose("Interface", *this);
+  for (int i = 0; i < kTutorialSteps; ++i) target.Widget("startbutton" + std::to_string(i), arrows_[i]);
+  target.Call("TutoCaveUnlock", [this] { AfterCaveUnlock(); });
+}
+
+}  // namespace cavetap
