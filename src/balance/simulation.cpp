@@ -48,6 +48,7 @@ SimulationReport Simulate(const SimulationOptions& options, const GameData& data
   ConsoleOptions console;
   console.seed = options.seed;
   console.clock = ParseLocalIso(kStartTime);
+  console.unseen = true;
   ConsoleDriver game(console, data);
   Engine& engine = game.engine();
 

@@ -229,7 +229,10 @@ ConsoleDriver::ConsoleDriver(const ConsoleOptions& options, const GameData& data
               }},
           options.clock ? DeviceClock::Simulated(*options.clock)
                         : DeviceClock::Simulated(DeviceClock::FollowingSystem().NowUtc()),
-          EngineOptions{.seed = options.seed, .screen = options.screen, .products = data.services.products}) {
+          EngineOptions{.seed = options.seed,
+                        .screen = options.screen,
+                        .products = data.services.products,
+                        .unseen = options.unseen}) {
   mostFrames_ = options.mostFrames;
   engine_.AddScene([&data](Scene& scene) {
     BuildGameScene(scene, data);

@@ -35,6 +35,8 @@ struct ConsoleOptions {
   std::optional<std::uint64_t> mostFrames;
   // The lock of `store`, when the caller took it first; else the driver takes it.
   std::shared_ptr<StoreLock> storeLock;
+  // Nothing will show the game: no screenshot, button or press (see EngineOptions::unseen).
+  bool unseen = false;
 
   // Reads "--store PATH", "--seed N", "--clock YYYY-MM-DDTHH:MM:SS", "--screen WxH", "--cloud FOLDER", "--audio".
   static std::optional<ConsoleOptions> Parse(const std::vector<std::string>& arguments, std::string& error);

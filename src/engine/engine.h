@@ -36,6 +36,9 @@ struct EngineOptions {
   std::uint32_t seed = 1;
   ScreenSize screen{};
   ProductCatalog products{};  // what the store sells
+  // Nothing ever shows the game (the balance simulator): what only moves or
+  // colours the picture, and never the play, need not run.
+  bool unseen = false;
 };
 
 // The outside services an engine runs with, each made once the engine's log

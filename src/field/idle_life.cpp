@@ -61,6 +61,7 @@ IdleLife::Pose IdleLife::PoseAt(double seconds) const {
 }
 
 void IdleLife::Update() {
+  if (engine().options().unseen) return;  // a pose only shows
   const Pose pose = PoseAt(engine().time().Now());
   // Scaled from its feet, so that a breath never lifts it off the ground.
   const float grown = feet_ * restScale_.y * (pose.scaleY - 1);

@@ -1,5 +1,6 @@
 #include "ui/price_tags.h"
 
+#include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/inspector.h"
 #include "lang/game_texts.h"
@@ -59,7 +60,14 @@ void PriceTags::Refresh() {
   for (const Tag& tag : tags) Show(tag);
 }
 
-void PriceTags::Start() { StartSequence(Follow()); }
+void PriceTags::Start() {
+  // The tags only show what the balances are; where nothing shows them they are set once.
+  if (engine().options().unseen) {
+    Refresh();
+    return;
+  }
+  StartSequence(Follow());
+}
 
 Task PriceTags::Follow() {
   for (;;) {

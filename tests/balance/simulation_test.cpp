@@ -1,5 +1,6 @@
 // The balance simulator plays the real game: its tables repeat, follow the
-// tuning, and do not depend on how many frames it skips.
+// tuning, and do not depend on how many frames it skips nor on what it does
+// not show.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 
 #include "balance/simulate_command.h"
 #include "balance/simulation.h"
+#include "console/console_driver.h"
 #include "test_support.h"
 
 namespace cavetap {
@@ -67,6 +69,28 @@ TEST(Simulation, SkippingQuietFramesChangesNothing) {
     EXPECT_EQ(a.str(), b.str()) << StrategyName(strategy);
     EXPECT_EQ(FormatReport(skipping), FormatReport(everyFrame)) << StrategyName(strategy);
   }
+}
+
+TEST(Simulation, AGameNobodySeesPlaysAsOneThatIsSeen) {
+  // The simulator's game does not animate the field nor follow the price tags;
+  // every stored value comes out the same as in a game that does, through a
+  // new player's start, taps, purchases, a skill and hours of play.
+  const char* script =
+      "wait 1.5\ncall LocalManage.LanguageEn\nwait 1\ncall IntroScript.Nexts\nwait 1\ncall IntroScript.Nexts\n"
+      "wait 1\ncall IntroScript.Nexts\nwait 1\ncall Interface.MenualButton\nwait 1\n"
+      "tap 540 900\nwait 0.3\ntap 540 900\nwait 0.7\nset Gold 90000000\ncall InstateManager.GroundUnlock1\nwait 3\n"
+      "call Buildbutton[0].PurchaseBuild\ncall Unitbutton[0].PurchaseCha\ncall Unitbutton[1].PurchaseCha\n"
+      "wait 17.3\ntap 300 1000\nwait 3600\ntap 540 900\nwait 2\ndump\n";
+  std::string dumps[2];
+  for (const bool unseen : {false, true}) {
+    auto options = testing::GameAt("2027-01-04T09:00:00");
+    options.unseen = unseen;
+    ConsoleDriver game(options, testing::Data());
+    dumps[unseen] = testing::Script(game, script);
+  }
+  EXPECT_NE(dumps[0].find("gold"), std::string::npos) << dumps[0];
+  EXPECT_EQ(dumps[0].find("error"), std::string::npos) << dumps[0];
+  EXPECT_EQ(dumps[1], dumps[0]);
 }
 
 TEST(Simulation, TheActivePlayerWatchesFifteenVideosADayAndSkippingFramesStillChangesNothing) {
