@@ -1,5 +1,8 @@
 // The browser runs the frames: one per animation frame (requestAnimationFrame),
 // the workers' queued jobs after each, and the page stays responsive between.
+// A hidden page gets no animation frames, so the page runs one more itself
+// when it is hidden or closed (cavetap_page_frame): what was pressed last is
+// played and stored before the saved game is copied.
 #include <emscripten.h>
 
 #include <memory>
@@ -15,6 +18,12 @@ struct Pump {
   std::function<void()> finished;
 };
 
+// The pump whose frames run, or null.
+Pump*& Running() {
+  static Pump* running = nullptr;
+  return running;
+}
+
 void OneFrame(void* state) {
   auto* pump = static_cast<Pump*>(state);
   const bool going = pump->frame(FrameTurn{.maySleep = false});
@@ -23,6 +32,7 @@ void OneFrame(void* state) {
   EM_ASM({ Module.cavetapFrames = (Module.cavetapFrames || 0) + 1; });
   if (going) return;
   emscripten_cancel_main_loop();
+  Running() = nullptr;
   pump->finished();
   delete pump;
 }
@@ -31,7 +41,17 @@ void OneFrame(void* state) {
 
 void PumpFrames(std::function<bool(FrameTurn)> frame, std::function<void()> finished) {
   auto* pump = new Pump{std::move(frame), std::move(finished)};
+  Running() = pump;
   emscripten_set_main_loop_arg(&OneFrame, pump, 0, /*simulate_infinite_loop=*/0);
 }
 
 }  // namespace cavetap
+
+extern "C" {
+
+// One frame now, outside the browser's animation frames (nothing once the game has ended).
+EMSCRIPTEN_KEEPALIVE void cavetap_page_frame() {
+  if (auto* pump = cavetap::Running()) cavetap::OneFrame(pump);
+}
+
+}
