@@ -21,24 +21,24 @@ const std::array<HeadField, 21> kHeadFields = {
     &DataController::Gem,
     &DataController::Gold,
     &DataController::GoldPerClick,
-    &DataController::GetGoldPerSec2,
-    &DataController::LevelUpClick,
-    &DataController::AdsCounter,
-    &DataController::RandomBox,
-    &DataController::ClickCounter,
-    &DataController::ResetCounter,
-    &DataController::GroundLevel,
-    &DataController::BuildLevelData,
-    &DataController::CharacterNumbData,
-    &DataController::SkillUp1,
-    &DataController::SkillUp2,
-    &DataController::Criticalclick,
-    &DataController::PurchaseSkilltime,
-    &DataController::PurchaseSkillclick,
-    &DataController::PurchaseSkillcritical,
+    &DataController::GoldPerSecond,
+    &DataController::TapLevelUps,
+    &DataController::VideosWatched,
+    &DataController::BoxesOpened,
+    &DataController::TapCount,
+    &DataController::RechargesWatched,
+    &DataController::CavesOpen,
+    &DataController::BuildingsBought,
+    &DataController::CharacterCount,
+    &DataController::TimeSkillLevel,
+    &DataController::TapSkillLevel,
+    &DataController::CriticalChance,
+    &DataController::TimeSkillBought,
+    &DataController::TapSkillBought,
+    &DataController::CriticalSkillBought,
     &DataController::LanguageChoice,
-    &DataController::FirstlangsChecks,
-    &DataController::Tutorialcheck,
+    &DataController::FirstStartStep,
+    &DataController::TutorialCheck,
 };
 
 // Their names, for messages.
@@ -179,7 +179,7 @@ std::variant<CloudRecord, CloudRecordError> ParseCloudRecord(std::string_view te
 }
 
 void ApplyCloudRecord(DataController& data, const CloudRecord& record) {
-  data.SaveTimeAfter = 0;
+  data.SecondsAway = 0;
   std::size_t i = 0;
   for (const HeadField& field : kHeadFields) {
     const std::int64_t value = record.fields[i++];

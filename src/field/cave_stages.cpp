@@ -23,7 +23,7 @@ CaveStages::CaveStages(const CaveStagesDef& def, const std::array<std::int64_t, 
 void CaveStages::Start() { ShowCurrentStage(); }
 
 void CaveStages::ShowCurrentStage() {
-  const std::int32_t stage = data_.Stagemode;
+  const std::int32_t stage = data_.ShownStage;
   if (stage >= 0 && stage < kStageCount) ShowStage(stage + 1);
 }
 
@@ -35,7 +35,7 @@ void CaveStages::ShowStage(int stage) {
   const std::string caveWord = parts.texts.Get(TextId::Cave);
   parts.stageLabel.text = level + name;
 
-  if (data_.GroundLevel < stage) {
+  if (data_.CavesOpen < stage) {
     ShowLockPanel();
     if (auto* image = parts.lockPanel.Get<Image>()) image->color = parts.lockedPanelTints[index];
     parts.unlockButtons[index]->SetActive(true);
@@ -49,7 +49,7 @@ void CaveStages::ShowStage(int stage) {
       parts.cavePriceText.text = FormatGold(caveCost[index], &parts.texts);
     }
   } else {
-    data_.screencont = false;
+    data_.fieldCovered = false;
     parts.lockPanel.SetActive(false);
   }
   PlaceFigures(index);
@@ -86,47 +86,47 @@ void CaveStages::PlaceFigures(int index) {
 }
 
 void CaveStages::ChangeStage(std::int32_t stage) {
-  data_.Stagemode = stage;
+  data_.ShownStage = stage;
   ShowCurrentStage();
   parts.stageSound.Play();
 }
 
 void CaveStages::PreviousStage() {
-  const std::int32_t stage = data_.Stagemode;
+  const std::int32_t stage = data_.ShownStage;
   if (stage > 0) ChangeStage(stage - 1);
 }
 
 void CaveStages::NextStage() {
-  const std::int32_t stage = data_.Stagemode;
+  const std::int32_t stage = data_.ShownStage;
   if (stage <= kLastStage - 1) ChangeStage(stage + 1);
 }
 
 void CaveStages::UnlockCave(int cave) {
   if (cave < 1 || cave > kStageCount) return;
   const std::int64_t cost = caveCost[cave - 1];
-  if (data_.GroundLevel != cave - 1 || data_.Gold < cost) {
+  if (data_.CavesOpen != cave - 1 || data_.Gold < cost) {
     parts.refusalSound.Play();
     return;
   }
   data_.Gold = SaturatingSub(data_.Gold, cost);
-  data_.GroundLevel = cave;
+  data_.CavesOpen = cave;
   CelebrateUnlock();
   parts.feedback.CoinsFromPointer();
-  if (cave == 1 && data_.TutoArrow == 0) {
+  if (cave == 1 && data_.TutorialStep == 0) {
     parts.nextTutorialArrow.SetActive(true);
     parts.caveTutorialArrow.SetActive(false);
-    data_.TutoArrow = 1;
+    data_.TutorialStep = 1;
   }
 }
 
 void CaveStages::ShowLockPanel() {
-  data_.screencont = true;
+  data_.fieldCovered = true;
   parts.lockPanel.SetActive(true);
   for (GameObject* button : parts.unlockButtons) button->SetActive(false);
 }
 
 void CaveStages::CelebrateUnlock() {
-  data_.screencont = false;
+  data_.fieldCovered = false;
   parts.lockPanel.SetActive(false);
   parts.coinSound.Play();
   parts.popSound.Play();

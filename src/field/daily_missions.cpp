@@ -23,11 +23,11 @@ struct MissionEntry {
   const char* claim;
 };
 const MissionEntry kMissionTable[kDailyMissionCount] = {
-    {&DailyClaims::isClick, &DataController::Click24hour, "Click"},
-    {&DailyClaims::isPlaytime, &DataController::Play24hour, "PlayTIme"},
-    {&DailyClaims::isResetSkill, &DataController::Reset24hour, "ResetSkill"},
-    {&DailyClaims::isBoxOpen, &DataController::Box24hour, "BoxOpen"},
-    {&DailyClaims::isWatchAd, &DataController::WatchAD24hour, "WatchedAd"},
+    {&DailyClaims::tapsClaimed, &DataController::TapsToday, "Click"},
+    {&DailyClaims::playTimeClaimed, &DataController::PlaySecondsToday, "PlayTIme"},
+    {&DailyClaims::rechargesClaimed, &DataController::RechargesToday, "ResetSkill"},
+    {&DailyClaims::boxesClaimed, &DataController::BoxesToday, "BoxOpen"},
+    {&DailyClaims::videosClaimed, &DataController::VideosToday, "WatchedAd"},
 };
 
 }  // namespace
@@ -38,7 +38,7 @@ DailyMissions::DailyMissions(const DailyMissionsDef& def) : parts(def), data_(de
 }
 
 void DailyMissions::Start() {
-  data_.LoadDailyButton(*this);
+  data_.LoadDailyClaims(*this);
   StartNewDayIfDue();
 }
 
@@ -53,28 +53,28 @@ void DailyMissions::Claim(DailyMission mission) {
   parts.coinSound.Play();
   data_.Gold = SaturatingAdd(data_.Gold, SaturatingMul(data_.rules().reward(mission), data_.GoldPerClick));
   claimed = true;
-  data_.SaveDailyButton(*this);
+  data_.SaveDailyClaims(*this);
   parts.claimButtons[static_cast<std::size_t>(mission)]->SetActive(false);
   parts.feedback.CoinsFromPointer();
 }
 
 void DailyMissions::ClaimDailyClear() {
-  if (isDailyClear) return;
-  if (!isClick || !isPlaytime || !isBoxOpen || !isResetSkill) {
+  if (dailyClearClaimed) return;
+  if (!tapsClaimed || !playTimeClaimed || !boxesClaimed || !rechargesClaimed) {
     parts.refusalSound.Play();
     return;
   }
   parts.coinSound.Play();
   data_.Gem = SaturatingAdd32(data_.Gem, data_.rules().clearGems);
-  isDailyClear = true;
-  data_.SaveDailyButton(*this);
+  dailyClearClaimed = true;
+  data_.SaveDailyClaims(*this);
   parts.claimButtons[kDailyClearButton]->SetActive(false);
   parts.feedback.CoinsFromPointer(Feedback::Counter::Gems);
 }
 
 void DailyMissions::StartNewDayIfDue() {
   const LocalDateTime today = engine().deviceClock().Now();
-  if (data_.TimeDays == today.day && data_.TimeMonth == today.month && data_.TimeYears == today.year) {
+  if (data_.MissionsDay == today.day && data_.MissionsMonth == today.month && data_.MissionsYear == today.year) {
     ShowClaimButtons();
   } else {
     ClearMissionClaims();
@@ -83,18 +83,18 @@ void DailyMissions::StartNewDayIfDue() {
 
 void DailyMissions::ClearMissionClaims() {
   const LocalDateTime today = engine().deviceClock().Now();
-  data_.TimeYears = today.year;
-  data_.TimeMonth = today.month;
-  data_.TimeDays = today.day;
-  isClick = isPlaytime = isResetSkill = isBoxOpen = isDailyClear = isWatchAd = false;
-  data_.SaveDailyButton(*this);
+  data_.MissionsYear = today.year;
+  data_.MissionsMonth = today.month;
+  data_.MissionsDay = today.day;
+  tapsClaimed = playTimeClaimed = rechargesClaimed = boxesClaimed = dailyClearClaimed = videosClaimed = false;
+  data_.SaveDailyClaims(*this);
   for (const MissionEntry& entry : kMissionTable) data_.*entry.today = 0;
   for (GameObject* button : parts.claimButtons) button->SetActive(true);
 }
 
 void DailyMissions::ShowClaimButtons() {
-  const std::array<bool, kDailyMissionCount + 1> claimed = {isClick,   isPlaytime, isResetSkill,
-                                                            isBoxOpen, isWatchAd,  isDailyClear};
+  const std::array<bool, kDailyMissionCount + 1> claimed = {tapsClaimed,   playTimeClaimed, rechargesClaimed,
+                                                            boxesClaimed, videosClaimed,  dailyClearClaimed};
   for (std::size_t i = 0; i < claimed.size(); ++i) parts.claimButtons[i]->SetActive(!claimed[i]);
 }
 
@@ -109,15 +109,15 @@ void DailyMissions::WriteMissionRows() {
     seconds = std::min(seconds, rules.playSecondsCounted);
     return FormatTwoDigits(seconds / 60) + ":" + FormatTwoDigits(seconds % 60);
   };
-  rows[0]->text = "<size=25>" + t.Get(TextId::Taps) + "\n" + t.N0(data_.Click24hour) + target(DailyMission::Taps) +
+  rows[0]->text = "<size=25>" + t.Get(TextId::Taps) + "\n" + t.N0(data_.TapsToday) + target(DailyMission::Taps) +
                   task(t.Get(TextId::TapsMission));
-  rows[1]->text = "<size=25>" + t.Get(TextId::PlayTime) + "\n" + clock(data_.Play24hour) + " / " +
+  rows[1]->text = "<size=25>" + t.Get(TextId::PlayTime) + "\n" + clock(data_.PlaySecondsToday) + " / " +
                   clock(rules.target(DailyMission::PlaySeconds)) + task(t.Get(TextId::PlayMission));
-  rows[2]->text = "<size=25>" + t.Get(TextId::Recharges) + "\n" + std::to_string(data_.Reset24hour) +
+  rows[2]->text = "<size=25>" + t.Get(TextId::Recharges) + "\n" + std::to_string(data_.RechargesToday) +
                   target(DailyMission::Recharges) + task(t.Get(TextId::RechargesMission));
-  rows[3]->text = "<size=25>" + t.Get(TextId::RandomBox) + "\n" + std::to_string(data_.Box24hour) +
+  rows[3]->text = "<size=25>" + t.Get(TextId::RandomBox) + "\n" + std::to_string(data_.BoxesToday) +
                   target(DailyMission::Boxes) + task(t.Get(TextId::BoxesMission));
-  rows[4]->text = "<size=25>" + t.Get(TextId::WatchVideo) + "\n" + std::to_string(data_.WatchAD24hour) +
+  rows[4]->text = "<size=25>" + t.Get(TextId::WatchVideo) + "\n" + std::to_string(data_.VideosToday) +
                   target(DailyMission::Videos) + task(t.Get(TextId::VideosMission));
   rows[5]->text = "<size=25>" + t.Get(TextId::DailyClear) + task(t.Get(TextId::ClearMission));
   const LocalDateTime now = engine().deviceClock().Now();
@@ -128,10 +128,10 @@ void DailyMissions::WriteMissionRows() {
 
 void DailyMissions::Expose(Inspector& inspector) {
   auto target = inspector.Expose("InstateManager", *this);
-  target.Field("dName", dName);
-  const std::pair<const char*, bool*> claims[] = {{"isClick", &isClick},         {"isPlaytime", &isPlaytime},
-                                                  {"isResetSkill", &isResetSkill}, {"isBoxOpen", &isBoxOpen},
-                                                  {"isDailyClear", &isDailyClear}, {"isWatchAd", &isWatchAd}};
+  target.Field("dName", keyPrefix);
+  const std::pair<const char*, bool*> claims[] = {{"isClick", &tapsClaimed},         {"isPlaytime", &playTimeClaimed},
+                                                  {"isResetSkill", &rechargesClaimed}, {"isBoxOpen", &boxesClaimed},
+                                                  {"isDailyClear", &dailyClearClaimed}, {"isWatchAd", &videosClaimed}};
   for (const auto& [name, claimed] : claims) target.Field(name, *claimed);
   target.Widgets("rewtx", std::span<Label* const>(parts.rows));
   for (std::size_t i = 0; i < parts.claimButtons.size(); ++i) {

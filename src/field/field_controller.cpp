@@ -31,7 +31,7 @@ FieldController::FieldController(const FieldControllerDef& def)
 void FieldController::Start() {
   StartSequence(FoundGemCycle());
   StartSequence(IncomeTick());
-  if (data_.SaveTimeAfter > 60 && data_.GetGoldPerSec2 > 0) parts.shell.OfferWelcomeBack();
+  if (data_.SecondsAway > 60 && data_.GoldPerSecond > 0) parts.shell.OfferWelcomeBack();
   if (data_.Gold <= kWrappedBalance) data_.Gold = goldLimit;
 }
 
@@ -46,7 +46,7 @@ void FieldController::Update() {
   releaseX = input.pointerPosition().x;
   if (std::fabs(pressX - releaseX) > kSwipePixels) {
     Swipe();
-  } else if (!data_.screencont) {
+  } else if (!data_.fieldCovered) {
     Tap();
   }
   pressX = 0;
@@ -55,7 +55,7 @@ void FieldController::Update() {
 
 void FieldController::Swipe() {
   // A swipe works even while a panel covers the field: it is one way off a locked stage.
-  const std::int32_t stage = data_.Stagemode;
+  const std::int32_t stage = data_.ShownStage;
   if (pressX > releaseX && stage <= CaveStages::kLastStage - 1) {
     parts.stages.ChangeStage(stage + 1);
   } else if (pressX < releaseX && stage >= 1) {
@@ -67,7 +67,7 @@ void FieldController::Tap() {
   parts.tapSound.Play();
   const GoldPaid pay = PayTap();
   if (pay.critical) parts.criticalSound.Play();
-  data_.ClickCounter = SaturatingAdd(data_.ClickCounter, 1);
+  data_.TapCount = SaturatingAdd(data_.TapCount, 1);
   data_.CountTowards(DailyMission::Taps);
 
   const Vec3 screenPoint = engine().input().pointerPosition();
@@ -88,7 +88,7 @@ GoldPaid FieldController::PayTap() {
 Task FieldController::IncomeTick() {
   for (;;) {
     co_await WaitSeconds(1);
-    PayGold(data_, data_.GetGoldPerSec2);
+    PayGold(data_, data_.GoldPerSecond);
     data_.CountTowards(DailyMission::PlaySeconds);
     WriteStatusPanel();
     parts.missions.WriteMissionRows();
@@ -100,14 +100,14 @@ void FieldController::WriteStatusPanel() {
   const std::int64_t gold = data_.Gold;
   parts.statusText.text = StatusPanelText(gold);
   // The panel says the new balance; the player sees it count up there.
-  parts.feedback.CounterWritten(gold, data_.GetGoldPerSec2,
+  parts.feedback.CounterWritten(gold, data_.GoldPerSecond,
                                 [this](std::int64_t shown) { return StatusPanelText(shown); });
 }
 
 std::string FieldController::StatusPanelText(std::int64_t gold) const {
   const GameTexts& t = parts.texts;
   return "<size=24>       " + t.Gold(gold) + "\n       " + t.N0(data_.Gem) + "</size>\n<size=20>" +
-         t.Gold(data_.GoldPerClick) + t.Get(TextId::PerTap) + "\n" + t.Gold(data_.GetGoldPerSec2) +
+         t.Gold(data_.GoldPerClick) + t.Get(TextId::PerTap) + "\n" + t.Gold(data_.GoldPerSecond) +
          t.Get(TextId::PerSecond) + "</size>";
 }
 

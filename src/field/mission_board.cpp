@@ -27,13 +27,13 @@ std::string TwoDigits(std::int32_t n) { return std::string(n < 10 ? "0" : "").ap
 MissionBoard::State MissionBoard::StateOf(std::size_t mission) const {
   if (missions == nullptr || mission >= 6) return State::Counting;
   const DailyMissions& m = *missions;
-  const std::array<bool, 6> flags = {m.isClick, m.isPlaytime, m.isResetSkill, m.isBoxOpen, m.isWatchAd, m.isDailyClear};
+  const std::array<bool, 6> flags = {m.tapsClaimed, m.playTimeClaimed, m.rechargesClaimed, m.boxesClaimed, m.videosClaimed, m.dailyClearClaimed};
   if (flags[mission]) return State::Claimed;
   if (mission == 5) {
-    return m.isClick && m.isPlaytime && m.isResetSkill && m.isBoxOpen ? State::Claimable : State::Counting;
+    return m.tapsClaimed && m.playTimeClaimed && m.rechargesClaimed && m.boxesClaimed ? State::Claimable : State::Counting;
   }
-  const std::array<std::int32_t, 5> counts = {data_.Click24hour, data_.Play24hour, data_.Reset24hour, data_.Box24hour,
-                                              data_.WatchAD24hour};
+  const std::array<std::int32_t, 5> counts = {data_.TapsToday, data_.PlaySecondsToday, data_.RechargesToday, data_.BoxesToday,
+                                              data_.VideosToday};
   const auto which = static_cast<DailyMission>(mission);
   return counts[mission] >= data_.rules().target(which) ? State::Claimable : State::Counting;
 }

@@ -14,7 +14,7 @@ void UnlockCelebration::Scale(float scale) {
 
 void UnlockCelebration::Start() {
   panel = &object();
-  const int stage = data_.Stagemode;
+  const int stage = data_.ShownStage;
   if (stage >= 0 && stage < static_cast<int>(stagePictures.size())) {
     const auto index = static_cast<std::size_t>(stage);
     Color tint = tints[index];

@@ -12,11 +12,11 @@ namespace cavetap {
 void FirstStart::Wake() {
   poster_.SetActive(true);
   // Nothing is heard on the first start until the intro begins.
-  if (data_.FirstlangsChecks == 1) engine().audio().SetVolume(0);
+  if (data_.FirstStartStep == 1) engine().audio().SetVolume(0);
 }
 
 void FirstStart::Start() {
-  const int state = data_.FirstlangsChecks;
+  const int state = data_.FirstStartStep;
   if (state == 3) {
     StartSequence(IntroThenSound());
     return;
@@ -48,7 +48,7 @@ void FirstStart::PlayFirstIntro() {
 
 void FirstStart::ChooseFirstLanguage(int language) {
   data_.LanguageChoice = language;
-  data_.FirstlangsChecks = 3;
+  data_.FirstStartStep = 3;
   engine().LoadScene(0);
 }
 

@@ -21,7 +21,7 @@ void IntroScript::ShowPage(int page) {
 }
 
 void IntroScript::Start() {
-  data_.screencont = true;
+  data_.fieldCovered = true;
   const int language = data_.LanguageChoice;
   if (language >= 0 && language < kLanguageCount) {
     const auto entry = static_cast<std::size_t>(language);
@@ -79,11 +79,11 @@ Task IntroScript::FadeOut() {
     if (fade != nullptr) fade->alpha = alpha;
     co_await WaitSeconds(fadeStepSeconds);
   }
-  data_.screencont = false;
-  if (data_.FirstlangsChecks == 3) {
+  data_.fieldCovered = false;
+  if (data_.FirstStartStep == 3) {
     // The first intro hands over to the manual and the guided tutorial.
     if (auto* shell = shellObject != nullptr ? shellObject->Get<FirstStartShell>() : nullptr) shell->ToggleManual();
-    data_.FirstlangsChecks = 2;
+    data_.FirstStartStep = 2;
   }
   scene().Destroy(object());
 }

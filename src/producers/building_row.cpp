@@ -35,10 +35,10 @@ void BuildingRow::UpdateCost() {
 }
 
 void BuildingRow::Purchase() {
-  if (data_.TutoArrow == 3) {
+  if (data_.TutorialStep == 3) {
     if (tutorialArrow != nullptr) tutorialArrow->SetActive(false);
     if (nextTutorialArrow != nullptr) nextTutorialArrow->SetActive(true);
-    data_.TutoArrow = 4;
+    data_.TutorialStep = 4;
   }
   const Offer offer = NextOffer();
   if (!offer.open || data_.Gold < offer.price || offer.atTop) {
@@ -49,12 +49,12 @@ void BuildingRow::Purchase() {
 }
 
 ProducerRow::Offer BuildingRow::NextOffer() const {
-  return {cost, data_.GroundLevel >= cave + 1 && data_.BuildLevelData >= number, level >= levelLimit};
+  return {cost, data_.CavesOpen >= cave + 1 && data_.BuildingsBought >= number, level >= levelLimit};
 }
 
 ProducerRow::Terms BuildingRow::PurchaseTerms() { return {data_.GoldPerClick, cost, goldPerTap, keyPrefix}; }
 
-void BuildingRow::FirstPurchase() { data_.BuildLevelData = SaturatingAdd32(data_.BuildLevelData, 1); }
+void BuildingRow::FirstPurchase() { data_.BuildingsBought = SaturatingAdd32(data_.BuildingsBought, 1); }
 
 void BuildingRow::PlaceFigure() {
   if (figureTemplate != nullptr && figureParent != nullptr) scene().Instantiate(*figureTemplate, *figureParent);

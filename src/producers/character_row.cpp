@@ -57,20 +57,20 @@ void CharacterRow::Purchase() {
   } else {
     PlayIfSet(refusalSound);
   }
-  if (data_.TutoArrow == 5 && bought) {
+  if (data_.TutorialStep == 5 && bought) {
     if (tutorialArrow != nullptr) tutorialArrow->SetActive(false);
-    data_.TutoArrow = 6;
+    data_.TutorialStep = 6;
   }
 }
 
 ProducerRow::Offer CharacterRow::NextOffer() const {
   const std::int32_t previous = previousRow != nullptr ? previousRow->level : 0;
   return {cost,
-          data_.BuildLevelData >= buildingsNeeded && data_.GroundLevel >= cave + 1 && previous >= previousLevelNeeded,
+          data_.BuildingsBought >= buildingsNeeded && data_.CavesOpen >= cave + 1 && previous >= previousLevelNeeded,
           level >= levelLimit};
 }
 
-ProducerRow::Terms CharacterRow::PurchaseTerms() { return {data_.GetGoldPerSec2, cost, goldPerSecond, keyPrefix}; }
+ProducerRow::Terms CharacterRow::PurchaseTerms() { return {data_.GoldPerSecond, cost, goldPerSecond, keyPrefix}; }
 
 void CharacterRow::PlaceFigure() {
   if (figureTemplate == nullptr || figureParent == nullptr) return;

@@ -20,8 +20,8 @@ void EventLock::Start() {
 }
 
 void EventLock::Unlock() {
-  if (data_.ClickCounter < tapsNeeded || data_.AdsCounter < videosNeeded || data_.ResetCounter < rechargesNeeded ||
-      data_.RandomBox < boxesNeeded) {
+  if (data_.TapCount < tapsNeeded || data_.VideosWatched < videosNeeded || data_.RechargesWatched < rechargesNeeded ||
+      data_.BoxesOpened < boxesNeeded) {
     PlayIfSet(refusalSound);
     return;
   }

@@ -31,7 +31,7 @@ void ProducerRow::Buy() {
     bought = true;
     FirstPurchase();
     PlayIfSet(firstBuySound);
-    if (data_.Stagemode == cave) PlaceFigure();
+    if (data_.ShownStage == cave) PlaceFigure();
     level = 1;
     data_.Gold = SaturatingSub(data_.Gold, terms.cost);
     // The yield added is the one the row holds from now on (level 1), so that

@@ -75,12 +75,12 @@ void AddRowTags(PriceTags& prices, GameObject* page, const char* prefix) {
 
 void AddCaveTags(PriceTags& prices, DataController& data, CaveStages& field) {
   const auto quote = [&data, &field](bool tagOnly) {
-    const std::int32_t stage = data.Stagemode;
+    const std::int32_t stage = data.ShownStage;
     if (stage < 0 || stage >= kStageCount) return Quote{0, Currency::Gold, true, true};
-    const bool open = data.GroundLevel >= stage + 1;
+    const bool open = data.CavesOpen >= stage + 1;
     // The first cave's cost line is empty: its tag says the price instead.
     const bool saidElsewhere = tagOnly && !field.parts.cavePriceText.text.empty();
-    return Quote{field.caveCost[static_cast<std::size_t>(stage)], Currency::Gold, data.GroundLevel == stage,
+    return Quote{field.caveCost[static_cast<std::size_t>(stage)], Currency::Gold, data.CavesOpen == stage,
                  open || saidElsewhere};
   };
   PriceTags::Tag tag = MakeTag(field.parts.lockPanel, "Cave");
@@ -106,7 +106,7 @@ void AddSkillTags(PriceTags& prices, DataController& data, SkillPanel& skills, G
     PriceTags::Tag tag = MakeTag(*row, std::string(upgrade.row) + "Upgrade");
     const bool critical = std::string_view(upgrade.row) == "CriticalSkill";
     tag.quote = [&data, &skills, skill = static_cast<std::size_t>(upgrade.skill), critical] {
-      const bool atTop = critical && data.Criticalclick == kMostCriticalChance;
+      const bool atTop = critical && data.CriticalChance == kMostCriticalChance;
       return Quote{skills.upgradePrice[skill], Currency::Gems, true, atTop};
     };
     prices.Add(std::move(tag));

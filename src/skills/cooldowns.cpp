@@ -23,9 +23,9 @@ struct CooldownEntry {
   const char* lengthName;
 };
 const CooldownEntry kCooldownTable[kCooldownCount] = {
-    {&DataController::TimeComtrolAdBlock, "coolAdblock"}, {&DataController::TimeComtrolShop, "coolShop"},
-    {&DataController::TimeComtrolFree, "coolCount0"},     {&DataController::TimeControl, "coolCount1"},
-    {&DataController::TimeControl2, "coolCount2"},        {&DataController::ResettimeControl, "coolCount4"},
+    {&DataController::VideoOffersCooldownLeft, "coolAdblock"}, {&DataController::ShopBonusCooldownLeft, "coolShop"},
+    {&DataController::RandomBoxCooldownLeft, "coolCount0"},     {&DataController::TimeSkillCooldownLeft, "coolCount1"},
+    {&DataController::TapSkillCooldownLeft, "coolCount2"},        {&DataController::RechargeCooldownLeft, "coolCount4"},
 };
 
 }  // namespace

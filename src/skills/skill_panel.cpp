@@ -34,11 +34,11 @@ struct SkillEntry {
   const char* upgradePrice;
 };
 const SkillEntry kSkillTable[kSkillCount] = {
-    {&DataController::PurchaseSkilltime, &DataController::SkillUp1, 1, "SkillPurchaseTime", "UpgradeTime",
+    {&DataController::TimeSkillBought, &DataController::TimeSkillLevel, 1, "SkillPurchaseTime", "UpgradeTime",
      "purchase1pn", "purInfoTx1", "skilltimeInfo", "purchasCost1", "upgradeCost1"},
-    {&DataController::PurchaseSkillclick, &DataController::SkillUp2, 75, "SkillPurchaseClick", "UpgradeClick",
+    {&DataController::TapSkillBought, &DataController::TapSkillLevel, 75, "SkillPurchaseClick", "UpgradeClick",
      "purchase2pn", "purInfoTx2", "skillclickInfo", "purchasCost2", "upgradeCost2"},
-    {&DataController::PurchaseSkillcritical, &DataController::Criticalclick, 2, "SkillPurchaseCritical",
+    {&DataController::CriticalSkillBought, &DataController::CriticalChance, 2, "SkillPurchaseCritical",
      "UpgradeCritical", "purchase3pn", "purInfoTx3", "skillCriInfo", "purchasCost3", "upgradeCost3"},
 };
 
@@ -82,10 +82,10 @@ void SkillPanel::WriteTexts() {
   const SkillRules& skills = data_.rules().skills;
   parts.criticalRow.coverText.text =
       t.Get(TextId::CriticalChance) + " " + std::to_string(skills.criticalChanceBought) + t.Get(TextId::CriticalBonus);
-  const std::int64_t timeTimes = std::int64_t{data_.SkillUp1} * 100, clickTimes = std::int64_t{data_.SkillUp2} + 1000;
+  const std::int64_t timeTimes = std::int64_t{data_.TimeSkillLevel} * 100, clickTimes = std::int64_t{data_.TapSkillLevel} + 1000;
   parts.timeRow.info.text = t.Get(TextId::TimeSkillInfo) + " " + std::to_string(timeTimes) + t.Get(CountWordId::Times).For(timeTimes);
   parts.tapRow.info.text = t.Get(TextId::TapSkillInfo) + " " + std::to_string(clickTimes) + t.Get(CountWordId::Times).For(clickTimes);
-  parts.criticalRow.info.text = t.Get(TextId::CriticalChance) + " " + std::to_string(data_.Criticalclick) + t.Get(TextId::CriticalBonus);
+  parts.criticalRow.info.text = t.Get(TextId::CriticalChance) + " " + std::to_string(data_.CriticalChance) + t.Get(TextId::CriticalBonus);
   parts.time.upgradeText.text = "+100\n" + t.Get(CountWordId::Times).For(100);
   parts.tap.upgradeText.text = "+75\n" + t.Get(CountWordId::TimesAlone).For(75);
   parts.offers.WriteTexts();
@@ -97,7 +97,7 @@ void SkillPanel::Buy(Skill skill) {
   const std::size_t i = Index(skill);
   if (data_.Gold < price[i]) return parts.refusalSound.Play();
   data_.*kSkillTable[i].bought = 1;
-  if (skill == Skill::Critical) data_.Criticalclick = data_.rules().skills.criticalChanceBought;
+  if (skill == Skill::Critical) data_.CriticalChance = data_.rules().skills.criticalChanceBought;
   data_.Gold = SaturatingSub(data_.Gold, price[i]);
   RowOf(skill).cover.SetActive(false);
   parts.coinSound.Play();
@@ -106,7 +106,7 @@ void SkillPanel::Buy(Skill skill) {
 
 void SkillPanel::Upgrade(Skill skill) {
   const std::size_t i = Index(skill);
-  const bool full = skill == Skill::Critical && data_.Criticalclick == kMostCriticalChance;
+  const bool full = skill == Skill::Critical && data_.CriticalChance == kMostCriticalChance;
   if (data_.Gem < upgradePrice[i] || full) {
     parts.refusalSound.Play();
   } else {
@@ -131,10 +131,10 @@ void SkillPanel::Use(Skill skill) {
 }
 
 Task SkillPanel::TimeSkillBurst() {
-  const std::int64_t rate = data_.SkillUp1;
+  const std::int64_t rate = data_.TimeSkillLevel;
   for (int payment = 0; payment < 100; ++payment) {
     co_await WaitSeconds(0.04);
-    data_.Gold = SaturatingAdd(data_.Gold, SaturatingMul(data_.GetGoldPerSec2, rate));
+    data_.Gold = SaturatingAdd(data_.Gold, SaturatingMul(data_.GoldPerSecond, rate));
   }
 }
 
@@ -142,7 +142,7 @@ Task SkillPanel::TapSkillBurst() {
   const std::int64_t perTap = data_.GoldPerClick;
   const std::int64_t high1 = SaturatingMul(20, perTap), low1 = SaturatingMul(10, perTap);
   const std::int64_t high2 = SaturatingMul(6, perTap), low2 = SaturatingMul(3, perTap);
-  const std::int64_t rate = data_.SkillUp2 / 75;
+  const std::int64_t rate = data_.TapSkillLevel / 75;
   Random& random = engine().random();
   for (int tap = 0; tap < 100; ++tap) {
     co_await WaitSeconds(0.03);
@@ -161,7 +161,7 @@ void SkillPanel::DescribeCooldown(Skill skill) {
   parts.cooldowns.Describe(time ? Cooldown::TimeSkill : Cooldown::TapSkill, [this, time] {
     const SkillUse& use = time ? parts.time : parts.tap;
     auto lightIfRechargeIdle = [this] {
-      if (data_.ResettimeControl == 0) parts.offers.LightRecharge(true);
+      if (data_.RechargeCooldownLeft == 0) parts.offers.LightRecharge(true);
     };
     return CooldownSteps{{&use.countdown},
                          [&use] { SetButton(use.button, false, kCoolingButton); },
@@ -173,7 +173,7 @@ void SkillPanel::DescribeCooldown(Skill skill) {
                          [this, &use] {
                            use.countdown.text = "";
                            SetButton(use.button, true, kSkillButton);
-                           if (data_.TimeControl == 0 && data_.TimeControl2 == 0) parts.offers.LightRecharge(false);
+                           if (data_.TimeSkillCooldownLeft == 0 && data_.TapSkillCooldownLeft == 0) parts.offers.LightRecharge(false);
                          }};
   });
 }

@@ -57,8 +57,8 @@ void VideoOffers::WriteTexts() {
 // ---- Video rewards ----
 
 void VideoOffers::PayRechargeVideo() {
-  if (data_.TimeControl != 0) data_.TimeControl = static_cast<float>(parts.cooldowns.SecondsOf(Cooldown::TimeSkill));
-  if (data_.TimeControl2 != 0) data_.TimeControl2 = static_cast<float>(parts.cooldowns.SecondsOf(Cooldown::TapSkill));
+  if (data_.TimeSkillCooldownLeft != 0) data_.TimeSkillCooldownLeft = static_cast<float>(parts.cooldowns.SecondsOf(Cooldown::TimeSkill));
+  if (data_.TapSkillCooldownLeft != 0) data_.TapSkillCooldownLeft = static_cast<float>(parts.cooldowns.SecondsOf(Cooldown::TapSkill));
   parts.cooldowns.Run(Cooldown::Recharge);
   parts.cooldowns.Run(Cooldown::VideoOffers);
 }
@@ -66,21 +66,21 @@ void VideoOffers::PayRechargeVideo() {
 void VideoOffers::PayShopBonusVideo() {
   parts.cooldowns.Run(Cooldown::ShopBonus);
   parts.cooldowns.Run(Cooldown::VideoOffers);
-  if (data_.TimeComtrolShop == 0) parts.coinSound.Play();
+  if (data_.ShopBonusCooldownLeft == 0) parts.coinSound.Play();
 }
 
 void VideoOffers::PayRandomBoxVideo() {
   parts.cooldowns.Run(Cooldown::RandomBox);
   parts.cooldowns.Run(Cooldown::VideoOffers);
-  if (data_.TimeComtrolFree == 0) parts.coinSound.Play();
+  if (data_.RandomBoxCooldownLeft == 0) parts.coinSound.Play();
 }
 
 void VideoOffers::StartVideoOffersCooldown() { parts.cooldowns.Run(Cooldown::VideoOffers); }
 
 void VideoOffers::ShowOfferCooldowns() {
   const AdPurpose purpose = data_.adPurpose();
-  const bool welcomeBack = purpose == AdPurpose::WelcomeBack && data_.TimeComtrolAdBlock != 0;
-  const bool foundGem = purpose == AdPurpose::FoundGem && data_.TimeComtrolAdBlock != 0;
+  const bool welcomeBack = purpose == AdPurpose::WelcomeBack && data_.VideoOffersCooldownLeft != 0;
+  const bool foundGem = purpose == AdPurpose::FoundGem && data_.VideoOffersCooldownLeft != 0;
   parts.countdownHolders[kOnWelcomeBack].get().SetActive(welcomeBack);
   parts.welcomeBackShade.SetActive(welcomeBack);
   parts.countdownHolders[kOnFoundGem].get().SetActive(foundGem);
@@ -88,12 +88,12 @@ void VideoOffers::ShowOfferCooldowns() {
 }
 
 void VideoOffers::CountVideo() {
-  data_.AdsCounter = SaturatingAdd32(data_.AdsCounter, 1);
+  data_.VideosWatched = SaturatingAdd32(data_.VideosWatched, 1);
   data_.CountTowards(DailyMission::Videos);
 }
 
 void VideoOffers::CountRecharge() {
-  data_.ResetCounter = SaturatingAdd32(data_.ResetCounter, 1);
+  data_.RechargesWatched = SaturatingAdd32(data_.RechargesWatched, 1);
   data_.CountTowards(DailyMission::Recharges);
 }
 
@@ -152,7 +152,7 @@ void VideoOffers::DescribeCooldowns() {
                          nullptr,
                          [this] {
                            parts.rechargeCountdown.text = parts.texts.Get(TextId::Recharge);
-                           LightRecharge(data_.TimeControl != 0 || data_.TimeControl2 != 0);
+                           LightRecharge(data_.TimeSkillCooldownLeft != 0 || data_.TapSkillCooldownLeft != 0);
                          }};
   });
 }

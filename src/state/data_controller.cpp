@@ -30,12 +30,12 @@ std::int32_t TruncateToInt32(double seconds) {
 }  // namespace
 
 const std::array<DataController::CarriedTimer, 6> DataController::kCarriedTimers = {{
-    {&DataController::TimeComtrolAdBlock, &CooldownLengths::adBlock},
-    {&DataController::TimeComtrolShop, &CooldownLengths::shop},
-    {&DataController::TimeComtrolFree, &CooldownLengths::randomBox},
-    {&DataController::TimeControl, &CooldownLengths::timeSkill},
-    {&DataController::TimeControl2, &CooldownLengths::tapSkill},
-    {&DataController::ResettimeControl, &CooldownLengths::recharge},
+    {&DataController::VideoOffersCooldownLeft, &CooldownLengths::adBlock},
+    {&DataController::ShopBonusCooldownLeft, &CooldownLengths::shop},
+    {&DataController::RandomBoxCooldownLeft, &CooldownLengths::randomBox},
+    {&DataController::TimeSkillCooldownLeft, &CooldownLengths::timeSkill},
+    {&DataController::TapSkillCooldownLeft, &CooldownLengths::tapSkill},
+    {&DataController::RechargeCooldownLeft, &CooldownLengths::recharge},
 }};
 
 DataController::DataController(Engine& engine, const GameRules& rules)
@@ -45,7 +45,7 @@ DataController::DataController(Engine& engine, const GameRules& rules)
       clock_(engine.deviceClock()) {}
 
 void DataController::CountTowards(DailyMission mission) {
-  SavedInt* const counters[] = {&Click24hour, &Play24hour, &Reset24hour, &Box24hour, &WatchAD24hour};
+  SavedInt* const counters[] = {&TapsToday, &PlaySecondsToday, &RechargesToday, &BoxesToday, &VideosToday};
   SavedInt& counter = *counters[static_cast<std::size_t>(mission)];
   const std::int32_t most = mission == DailyMission::PlaySeconds ? rules_.playSecondsCounted : rules_.target(mission);
   if (counter < most) counter = SaturatingAdd32(counter, 1);
@@ -75,33 +75,33 @@ void DataController::SavePurchased(std::string_view prefix, bool unlocked) {
   store().SetInt(Key(prefix, "_isPurchased"), unlocked ? 1 : 0);
 }
 
-void DataController::LoadDailyButton(DailyClaims& dailly) const {
+void DataController::LoadDailyClaims(DailyClaims& claims) const {
   auto flag = [&](const std::string& key) { return store().GetInt(key, 0) == 1; };
-  dailly.isClick = flag("_isClick");
-  dailly.isPlaytime = flag(Key(dailly.dName, "_isplaytime"));
-  dailly.isResetSkill = flag(Key(dailly.dName, "_isResetSkill"));
-  dailly.isBoxOpen = flag(Key(dailly.dName, "_isboxOpen"));
-  dailly.isDailyClear = flag(Key(dailly.dName, "_isDailyClear"));
-  dailly.isWatchAd = flag(Key(dailly.dName, "_iswatchAd"));
+  claims.tapsClaimed = flag("_isClick");
+  claims.playTimeClaimed = flag(Key(claims.keyPrefix, "_isplaytime"));
+  claims.rechargesClaimed = flag(Key(claims.keyPrefix, "_isResetSkill"));
+  claims.boxesClaimed = flag(Key(claims.keyPrefix, "_isboxOpen"));
+  claims.dailyClearClaimed = flag(Key(claims.keyPrefix, "_isDailyClear"));
+  claims.videosClaimed = flag(Key(claims.keyPrefix, "_iswatchAd"));
 }
 
-void DataController::SaveDailyButton(const DailyClaims& dailly) {
+void DataController::SaveDailyClaims(const DailyClaims& claims) {
   auto flag = [&](const std::string& key, bool value) { store().SetInt(key, value ? 1 : 0); };
-  flag("_isClick", dailly.isClick);
-  flag(Key(dailly.dName, "_isplaytime"), dailly.isPlaytime);
-  flag(Key(dailly.dName, "_isResetSkill"), dailly.isResetSkill);
-  flag(Key(dailly.dName, "_isboxOpen"), dailly.isBoxOpen);
-  flag(Key(dailly.dName, "_isDailyClear"), dailly.isDailyClear);
-  flag(Key(dailly.dName, "_iswatchAd"), dailly.isWatchAd);
+  flag("_isClick", claims.tapsClaimed);
+  flag(Key(claims.keyPrefix, "_isplaytime"), claims.playTimeClaimed);
+  flag(Key(claims.keyPrefix, "_isResetSkill"), claims.rechargesClaimed);
+  flag(Key(claims.keyPrefix, "_isboxOpen"), claims.boxesClaimed);
+  flag(Key(claims.keyPrefix, "_isDailyClear"), claims.dailyClearClaimed);
+  flag(Key(claims.keyPrefix, "_iswatchAd"), claims.videosClaimed);
 }
 
-void DataController::DeleteKey() { engine().WipeStoreAndReload(); }
+void DataController::WipeAll() { engine().WipeStoreAndReload(); }
 
 void DataController::StampLastPlayDate() {
   store().SetText("Time", std::to_string(ToBinaryLocalDate(clock_.NowUtc())));
 }
 
-LocalDateTime DataController::GetLastPlayDate() const {
+LocalDateTime DataController::LastPlayDate() const {
   const StoredValue* stored = store().Find("Time");
   if (stored == nullptr) return clock_.Now();
   const auto* text = std::get_if<std::string>(stored);
@@ -117,20 +117,20 @@ LocalDateTime DataController::GetLastPlayDate() const {
   return clock_.Now();
 }
 
-std::int32_t DataController::TimeAfterLastPlay() const {
-  const Ticks away = clock_.Now().WallTicks() - GetLastPlayDate().WallTicks();
+std::int32_t DataController::SecondsSinceLastPlay() const {
+  const Ticks away = clock_.Now().WallTicks() - LastPlayDate().WallTicks();
   return TruncateToInt32(static_cast<double>(away) / static_cast<double>(kTicksPerSecond));
 }
 
 void DataController::Wake() {
-  const std::int32_t away = TimeAfterLastPlay();
+  const std::int32_t away = SecondsSinceLastPlay();
   log().Info("AFTER Data : " + std::to_string(away));
-  SaveTimeAfter = away;
+  SecondsAway = away;
   for (const CarriedTimer& carried : kCarriedTimers) {
     SavedFloat& timer = this->*carried.timer;
     const float seconds = timer;
     const auto limit = static_cast<float>(rules_.cooldowns.*carried.length);
-    if (seconds > 0 && seconds < limit) timer = seconds + static_cast<float>(SaveTimeAfter.Get());
+    if (seconds > 0 && seconds < limit) timer = seconds + static_cast<float>(SecondsAway.Get());
   }
 }
 
@@ -150,14 +150,14 @@ void DataController::Quit() { StampLastPlayDate(); }
 
 void DataController::Expose(Inspector& inspector) {
   auto target = inspector.Expose("DataController", *this);
-  target.Field("screencont", screencont);
+  target.Field("screencont", fieldCovered);
   for (Property* property : properties()) {
     target.Value(property->name(), {[property] { return property->Text(); },
                                     [property](std::string_view text) { return property->SetFromText(text); }});
   }
-  target.Call("DeleteKey", [this] { DeleteKey(); });
+  target.Call("DeleteKey", [this] { WipeAll(); });
   target.Call("UpdaeLastPlayeDate", [this] { StampLastPlayDate(); });
-  target.Value("TimeAfterLastPlay", {[this] { return std::to_string(TimeAfterLastPlay()); },
+  target.Value("TimeAfterLastPlay", {[this] { return std::to_string(SecondsSinceLastPlay()); },
                                      [](std::string_view) -> std::optional<std::string> {
                                        return "TimeAfterLastPlay is worked out from the clock and cannot be set";
                                      }});

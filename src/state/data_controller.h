@@ -86,13 +86,13 @@ struct GameRules {
 
 // Today's daily-mission claims, and the prefix of their saved keys.
 struct DailyClaims {
-  std::string dName = "oneday";
-  bool isClick = false;
-  bool isPlaytime = false;
-  bool isResetSkill = false;
-  bool isBoxOpen = false;
-  bool isDailyClear = false;
-  bool isWatchAd = false;
+  std::string keyPrefix = "oneday";
+  bool tapsClaimed = false;
+  bool playTimeClaimed = false;
+  bool rechargesClaimed = false;
+  bool boxesClaimed = false;
+  bool dailyClearClaimed = false;
+  bool videosClaimed = false;
 };
 
 // The event characters, by the names the saved game keeps them under, in
@@ -113,50 +113,50 @@ class DataController : public Component, public SavedState {
   SavedInt Gem{*this, "Gem", "gem", 500};
   SavedInt64 Gold;  // its default is the new game's gold
   SavedInt64 GoldPerClick{*this, "GoldPerClick", "goldPerClick", 1};
-  SavedInt64 GetGoldPerSec2{*this, "GetGoldPerSec2", "GoldPER", 0};
-  SavedInt SaveTimeAfter{*this, "SaveTimeAfter", "aftertimes", 0};
-  SavedFloat TimeComtrolAdBlock{*this, "TimeComtrolAdBlock", "TimeControladblock"};
-  SavedFloat TimeComtrolShop{*this, "TimeComtrolShop", "TimeControlshop"};
-  SavedFloat TimeComtrolFree{*this, "TimeComtrolFree", "TimeControl0"};
-  SavedFloat TimeControl{*this, "TimeControl", "timeControl"};
-  SavedFloat TimeControl2{*this, "TimeControl2", "timeControl2"};
-  SavedFloat ResettimeControl{*this, "ResettimeControl", "resettimeControl"};
-  SavedInt LevelUpClick{*this, "LevelUpClick", "levelUpClick", 0};
-  SavedInt AdsCounter{*this, "AdsCounter", "adsCounter", 0};
-  SavedInt RandomBox{*this, "RandomBox", "randomBox", 0};
-  SavedInt64 ClickCounter{*this, "ClickCounter", "clickCounter", 0};
-  SavedInt ResetCounter{*this, "ResetCounter", "resetCounter", 0};
-  SavedInt GroundLevel{*this, "GroundLevel", "groundLevel", 0};
-  SavedInt BuildLevelData{*this, "BuildLevelData", "buildLevelData", 0};
-  SavedInt CharacterNumbData{*this, "CharacterNumbData", "characterNumbData", 0};
-  SavedInt TimeYears{*this, "TimeYears", "timeYears", 0};
-  SavedInt TimeMonth{*this, "TimeMonth", "timeMonth", 0};
-  SavedInt TimeDays{*this, "TimeDays", "timeDays", 0};
-  SavedInt Click24hour{*this, "Click24hour", "click24hour", 0};
-  SavedInt Play24hour{*this, "Play24hour", "play24hour", 0};
-  SavedInt Reset24hour{*this, "Reset24hour", "reset24hour", 0};
-  SavedInt Box24hour{*this, "Box24hour", "box24hour", 0};
-  SavedInt WatchAD24hour{*this, "WatchAD24hour", "watchAD24hour", 0};
-  SavedInt SkillUp1{*this, "SkillUp1", "skillUP1", 15};
-  SavedInt SkillUp2{*this, "SkillUp2", "skillUP2", 0};
-  SavedInt Criticalclick{*this, "Criticalclick", "criticalclick", 0};
-  SavedInt PurchaseSkilltime{*this, "PurchaseSkilltime", "purchaSkilltime", 0};
-  SavedInt PurchaseSkillclick{*this, "PurchaseSkillclick", "purchaSkillclick", 0};
-  SavedInt PurchaseSkillcritical{*this, "PurchaseSkillcritical", "purchaSkillcri", 0};
-  SavedInt BgmKind{*this, "BgmKind", "bgmnumb", 1};
-  SavedFloat SoundBGM{*this, "SoundBGM", "bgm"};
-  SavedFloat SoundFx{*this, "SoundFx", "fx"};
+  SavedInt64 GoldPerSecond{*this, "GetGoldPerSec2", "GoldPER", 0};
+  SavedInt SecondsAway{*this, "SaveTimeAfter", "aftertimes", 0};
+  SavedFloat VideoOffersCooldownLeft{*this, "TimeComtrolAdBlock", "TimeControladblock"};
+  SavedFloat ShopBonusCooldownLeft{*this, "TimeComtrolShop", "TimeControlshop"};
+  SavedFloat RandomBoxCooldownLeft{*this, "TimeComtrolFree", "TimeControl0"};
+  SavedFloat TimeSkillCooldownLeft{*this, "TimeControl", "timeControl"};
+  SavedFloat TapSkillCooldownLeft{*this, "TimeControl2", "timeControl2"};
+  SavedFloat RechargeCooldownLeft{*this, "ResettimeControl", "resettimeControl"};
+  SavedInt TapLevelUps{*this, "LevelUpClick", "levelUpClick", 0};  // carried in the cloud record only
+  SavedInt VideosWatched{*this, "AdsCounter", "adsCounter", 0};
+  SavedInt BoxesOpened{*this, "RandomBox", "randomBox", 0};
+  SavedInt64 TapCount{*this, "ClickCounter", "clickCounter", 0};
+  SavedInt RechargesWatched{*this, "ResetCounter", "resetCounter", 0};
+  SavedInt CavesOpen{*this, "GroundLevel", "groundLevel", 0};
+  SavedInt BuildingsBought{*this, "BuildLevelData", "buildLevelData", 0};
+  SavedInt CharacterCount{*this, "CharacterNumbData", "characterNumbData", 0};  // carried in the cloud record only
+  SavedInt MissionsYear{*this, "TimeYears", "timeYears", 0};
+  SavedInt MissionsMonth{*this, "TimeMonth", "timeMonth", 0};
+  SavedInt MissionsDay{*this, "TimeDays", "timeDays", 0};
+  SavedInt TapsToday{*this, "Click24hour", "click24hour", 0};
+  SavedInt PlaySecondsToday{*this, "Play24hour", "play24hour", 0};
+  SavedInt RechargesToday{*this, "Reset24hour", "reset24hour", 0};
+  SavedInt BoxesToday{*this, "Box24hour", "box24hour", 0};
+  SavedInt VideosToday{*this, "WatchAD24hour", "watchAD24hour", 0};
+  SavedInt TimeSkillLevel{*this, "SkillUp1", "skillUP1", 15};
+  SavedInt TapSkillLevel{*this, "SkillUp2", "skillUP2", 0};
+  SavedInt CriticalChance{*this, "Criticalclick", "criticalclick", 0};
+  SavedInt TimeSkillBought{*this, "PurchaseSkilltime", "purchaSkilltime", 0};
+  SavedInt TapSkillBought{*this, "PurchaseSkillclick", "purchaSkillclick", 0};
+  SavedInt CriticalSkillBought{*this, "PurchaseSkillcritical", "purchaSkillcri", 0};
+  SavedInt TuneChoice{*this, "BgmKind", "bgmnumb", 1};
+  SavedFloat MusicVolume{*this, "SoundBGM", "bgm"};
+  SavedFloat EffectsVolume{*this, "SoundFx", "fx"};
   SavedInt LanguageChoice{*this, "Unusystems", "unusystems", 0};  // the language index
-  SavedInt FirstlangsChecks{*this, "FirstlangsChecks", "firstlangscheck", 1};
-  SavedInt Tutorialcheck{*this, "Tutorialcheck", "tutorialcheck", 1};
-  SavedInt Stagemode{*this, "Stagemode", "stagemode", 0};
-  SavedInt Adnumb{*this, "Adnumb", "adnumb", 0};
-  SavedInt TutoArrow{*this, "TutoArrow", "tutoA", 6};
+  SavedInt FirstStartStep{*this, "FirstlangsChecks", "firstlangscheck", 1};
+  SavedInt TutorialCheck{*this, "Tutorialcheck", "tutorialcheck", 1};  // carried in the cloud record only
+  SavedInt ShownStage{*this, "Stagemode", "stagemode", 0};
+  SavedInt VideoPurpose{*this, "Adnumb", "adnumb", 0};
+  SavedInt TutorialStep{*this, "TutoArrow", "tutoA", 6};
   // How gold is shown: 0 in full ("N0"), 1 short ("1.23M").
   SavedInt NumberStyle{*this, "NumberStyle", "NumberStyle", 0};
 
   // True while a panel covers the play field: taps then neither pay nor count.
-  bool screencont = false;
+  bool fieldCovered = false;
 
   // A producer row as it is saved: prefix + "_level" and prefix + "_isPurchased".
   struct ProducerRecord {
@@ -171,19 +171,19 @@ class DataController : public Component, public SavedState {
   bool LoadPurchased(std::string_view prefix) const;
   void SavePurchased(std::string_view prefix, bool unlocked);
 
-  void LoadDailyButton(DailyClaims& dailly) const;
-  void SaveDailyButton(const DailyClaims& dailly);
+  void LoadDailyClaims(DailyClaims& claims) const;
+  void SaveDailyClaims(const DailyClaims& claims);
 
   // Wipes every saved value and starts the game afresh.
-  void DeleteKey();
+  void WipeAll();
 
   // The play clock.
   void StampLastPlayDate();
-  LocalDateTime GetLastPlayDate() const;
-  std::int32_t TimeAfterLastPlay() const;
+  LocalDateTime LastPlayDate() const;
+  std::int32_t SecondsSinceLastPlay() const;
 
-  AdPurpose adPurpose() const { return static_cast<AdPurpose>(Adnumb.Get()); }
-  void SetAdPurpose(AdPurpose purpose) { Adnumb = static_cast<std::int32_t>(purpose); }
+  AdPurpose adPurpose() const { return static_cast<AdPurpose>(VideoPurpose.Get()); }
+  void SetAdPurpose(AdPurpose purpose) { VideoPurpose = static_cast<std::int32_t>(purpose); }
 
   // Counts one more towards today's `mission`, up to what it counts to.
   void CountTowards(DailyMission mission);

@@ -19,7 +19,7 @@ std::int64_t PayGold(DataController& data, std::int64_t amount) {
 
 GoldPaid PayGold(DataController& data, Random& random, std::int64_t normal, std::int64_t critical) {
   if (AtCeiling(data)) return {};
-  const bool rolled = random.Range(1, 100) <= data.Criticalclick;
+  const bool rolled = random.Range(1, 100) <= data.CriticalChance;
   const std::int64_t paid = rolled ? critical : normal;
   data.Gold = SaturatingAdd(data.Gold, paid);
   return {paid, rolled};

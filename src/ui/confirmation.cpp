@@ -49,7 +49,7 @@ void Confirmation::Close() {
 
 void Confirmation::ResetGame() {
   parts_.banner.Hide();
-  data_.DeleteKey();
+  data_.WipeAll();
 }
 
 void Confirmation::Expose(Inspector& inspector) {

@@ -39,7 +39,7 @@ void ManualPanel::Flip() { parts_.panel.SetActive(!parts_.panel.activeSelf()); }
 
 void ManualPanel::Fill() {
   const bool open = IsShown(parts_.panel);
-  data_.screencont = open;
+  data_.fieldCovered = open;
   if (!open) return;
   for (std::size_t i = 0; i < kLines.size(); ++i) parts_.lines[i]->text = parts_.texts.Get(kLines[i].second);
   parts_.keys.text = parts_.texts.Get(TextId::Hotkeys);

@@ -16,10 +16,10 @@
 
 namespace cavetap {
 
-std::int64_t RewardPanel::AwayIncome() const { return SaturatingMul(data_.GetGoldPerSec2, data_.SaveTimeAfter); }
+std::int64_t RewardPanel::AwayIncome() const { return SaturatingMul(data_.GoldPerSecond, data_.SecondsAway); }
 
 void RewardPanel::CountVideo() {
-  data_.AdsCounter = SaturatingAdd32(data_.AdsCounter, 1);
+  data_.VideosWatched = SaturatingAdd32(data_.VideosWatched, 1);
   data_.CountTowards(DailyMission::Videos);
 }
 
@@ -60,7 +60,7 @@ void RewardPanel::OfferWelcomeBack() {
 
 std::string RewardPanel::AwaySummary() const {
   const GameTexts& t = parts_.texts;
-  const std::int64_t seconds = std::max<std::int32_t>(data_.SaveTimeAfter, 0);
+  const std::int64_t seconds = std::max<std::int32_t>(data_.SecondsAway, 0);
   const std::string time = FillIn(t.Get(seconds < 3600 ? TextId::AwayMinutes : TextId::AwayHours),
                                   {{"{h}", std::to_string(seconds / 3600)}, {"{m}", std::to_string(seconds / 60 % 60)}});
   return FillIn(t.Get(TextId::AwayWorth),
@@ -103,7 +103,7 @@ void RewardPanel::ShowBoxReward() {
   parts_.title.text = "";
   parts_.away.text = "";
   CountVideo();
-  data_.RandomBox = SaturatingAdd32(data_.RandomBox, 1);
+  data_.BoxesOpened = SaturatingAdd32(data_.BoxesOpened, 1);
   data_.CountTowards(DailyMission::Boxes);
   SetAdPurpose(AdPurpose::ShopBonus);
 }

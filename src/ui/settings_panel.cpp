@@ -26,9 +26,9 @@ constexpr const char* kSettingsStayOpen = "settings stay open";
 }  // namespace
 
 void SettingsPanel::Start() {
-  (data_.BgmKind == 1 ? parts_.firstTune : parts_.secondTune).Play();
+  (data_.TuneChoice == 1 ? parts_.firstTune : parts_.secondTune).Play();
   // The stored volumes take effect in the mixer whether or not the sliders report their change.
-  const float music = data_.SoundBGM, effects = data_.SoundFx;
+  const float music = data_.MusicVolume, effects = data_.EffectsVolume;
   parts_.musicVolume.SetWithoutNotify(music);
   parts_.effectsVolume.SetWithoutNotify(effects);
   parts_.mixer.SetFloat("musicvolume", music);
@@ -75,16 +75,16 @@ Task SettingsPanel::ReopenSettings() {
 }
 
 void SettingsPanel::PlayFirstTune() {
-  if (data_.BgmKind == 1) return;
-  data_.BgmKind = 1;
+  if (data_.TuneChoice == 1) return;
+  data_.TuneChoice = 1;
   parts_.secondTune.Stop();
   parts_.firstTune.Play();
   MarkChoices();
 }
 
 void SettingsPanel::PlaySecondTune() {
-  if (data_.BgmKind == 2) return;
-  data_.BgmKind = 2;
+  if (data_.TuneChoice == 2) return;
+  data_.TuneChoice = 2;
   parts_.firstTune.Stop();
   parts_.secondTune.Play();
   MarkChoices();
@@ -96,18 +96,18 @@ void SettingsPanel::MarkChoices() {
   parts_.numbersShort.color = brief ? kChosenTab : kOtherTab;
   for (int i = 0; i < kLanguageCount; ++i) ShowIfSet(marks_.languages[i], data_.LanguageChoice == i);
   // Any stored tune but the first plays the second.
-  ShowIfSet(marks_.tunes[0], data_.BgmKind == 1);
-  ShowIfSet(marks_.tunes[1], data_.BgmKind != 1);
+  ShowIfSet(marks_.tunes[0], data_.TuneChoice == 1);
+  ShowIfSet(marks_.tunes[1], data_.TuneChoice != 1);
 }
 
 void SettingsPanel::SetMusicVolume(float decibels) {
   parts_.mixer.SetFloat("musicvolume", decibels);
-  data_.SoundBGM = decibels;
+  data_.MusicVolume = decibels;
 }
 
 void SettingsPanel::SetEffectsVolume(float decibels) {
   parts_.mixer.SetFloat("fxvolume", decibels);
-  data_.SoundFx = decibels;
+  data_.EffectsVolume = decibels;
 }
 
 void SettingsPanel::ChooseLanguage(int language) {

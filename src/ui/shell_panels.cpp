@@ -50,7 +50,7 @@ void ShellPanels::ShowBanner(bool shown) {
 void ShellPanels::UpdateFieldBlock() {
   const bool covered = IsOpen(parts_.buildPanel) || IsOpen(parts_.shopPanel) || IsOpen(parts_.dailyPanel) ||
                        IsShown(parts_.settingsPanel) || IsShown(parts_.exitPanel);
-  data_.screencont = covered;
+  data_.fieldCovered = covered;
   engine().log().Info(covered ? "true" : "False");
 }
 
@@ -59,7 +59,7 @@ void ShellPanels::ToggleBuildPanel() {
   if (Animator* animator = AnimatorOf(parts_.buildPanel)) {
     const bool wasOpen = animator->GetBool("open");
     animator->SetBool("open", !wasOpen);
-    data_.screencont = !wasOpen;
+    data_.fieldCovered = !wasOpen;
     if (!wasOpen) ShowCaveRows();
     if (remembered_ == 2) {
       if (wasOpen) {
@@ -102,14 +102,14 @@ void ShellPanels::ToggleStatistics() {
 
 std::string ShellPanels::StatisticsText() const {
   const GameTexts& t = parts_.texts;
-  return t.Get(TextId::Taps) + " : " + t.N0(data_.ClickCounter) + "\n" + t.Get(TextId::Recharges) + " : " +
-         t.N0(data_.ResetCounter) + "\n" + t.Get(TextId::RandomBoxes) + " : " + t.N0(data_.RandomBox);
+  return t.Get(TextId::Taps) + " : " + t.N0(data_.TapCount) + "\n" + t.Get(TextId::Recharges) + " : " +
+         t.N0(data_.RechargesWatched) + "\n" + t.Get(TextId::RandomBoxes) + " : " + t.N0(data_.BoxesOpened);
 }
 
 void ShellPanels::WriteStatistics() { parts_.statistics.text = StatisticsText(); }
 
 void ShellPanels::ShowCaveRows() {
-  const std::int32_t stage = data_.Stagemode;
+  const std::int32_t stage = data_.ShownStage;
   if (stage < 0 || stage >= kStageCount) return;
   const auto focus = [](GameObject& page, const std::string& row) {
     if (auto* list = page.Get<ListFocus>()) list->row = page.FindChild(row);

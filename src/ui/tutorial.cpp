@@ -15,26 +15,26 @@ Tutorial::Tutorial(DataController& data, const TutorialParts& parts) : data_(dat
   }
 }
 
-void Tutorial::Start() { data_.TutoArrow = kTutorialSteps; }
+void Tutorial::Start() { data_.TutorialStep = kTutorialSteps; }
 
 void Tutorial::MoveArrow(std::int32_t from) {
   arrows_[static_cast<std::size_t>(from)]->SetActive(false);
   arrows_[static_cast<std::size_t>(from) + 1]->SetActive(true);
-  data_.TutoArrow = from + 1;
+  data_.TutorialStep = from + 1;
 }
 
 void Tutorial::Advance(std::int32_t from) {
-  if (from < 0 || from + 1 >= kTutorialSteps || data_.TutoArrow != from) return;
+  if (from < 0 || from + 1 >= kTutorialSteps || data_.TutorialStep != from) return;
   MoveArrow(from);
 }
 
 void Tutorial::Restart() {
-  data_.TutoArrow = 0;
+  data_.TutorialStep = 0;
   arrows_[0]->SetActive(true);
 }
 
 void Tutorial::AfterCaveUnlock() {
-  if (data_.GroundLevel == 0) return;
+  if (data_.CavesOpen == 0) return;
   MoveArrow(0);
 }
 

@@ -298,7 +298,7 @@ TEST_F(CloudRecordTest, ALoadKeepsTheLocalValuesAndZeroesTheTimeAway) {
   Set("TimeControl", "20");
 
   Load(record);
-  EXPECT_EQ(data->SaveTimeAfter, 0);
+  EXPECT_EQ(data->SecondsAway, 0);
   EXPECT_EQ(Get("TimeControl"), "20");
   for (const auto& [name, value] : local) {
     if (std::string_view(name) == "TimeControl") continue;

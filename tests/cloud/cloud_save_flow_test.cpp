@@ -176,13 +176,13 @@ TEST_F(CloudSaveFlowTest, SaveThenLoadHandsOverWhatTheServiceHolds) {
   // Another device saves meanwhile; the load brings its record, not ours.
   const std::string theirs = RecordWith(*data, 2, "999");
   cloud.Put(theirs);
-  data->SaveTimeAfter = 30;
+  data->SecondsAway = 30;
   ads().ShowBanner();
   manager->LoadButton();
   EXPECT_EQ(Logged(), Lines{kLoading});
   EXPECT_EQ(manager->loadedData(), theirs);
   EXPECT_EQ(data->Gold, 999);
-  EXPECT_EQ(data->SaveTimeAfter, 0);
+  EXPECT_EQ(data->SecondsAway, 0);
   EXPECT_EQ(manager->fieldsStored, 505);
   EXPECT_EQ(ads().bannerState(), SimulatedAdService::BannerState::Hidden);
   EXPECT_FALSE(NotYetShown());
@@ -252,7 +252,7 @@ TEST_F(CloudSaveFlowTest, EveryFailureLogsItsWarningAndLoadsNothing) {
     manager->SaveButton();
     const auto kept = cloud.Get();
     data->Gold = 200;
-    data->SaveTimeAfter = 5;
+    data->SecondsAway = 5;
     if (c.fails) {
       ASSERT_TRUE(cloud.FailNext(*c.fails, c.status));
     } else {
@@ -272,7 +272,7 @@ TEST_F(CloudSaveFlowTest, EveryFailureLogsItsWarningAndLoadsNothing) {
     EXPECT_FALSE(manager->isProcessing()) << "the request has ended";
     if (c.load) {
       EXPECT_EQ(data->Gold, 200);
-      EXPECT_EQ(data->SaveTimeAfter, 5);
+      EXPECT_EQ(data->SecondsAway, 5);
       EXPECT_TRUE(NotYetShown());
       EXPECT_EQ(Heard(), std::vector<std::string>{"Interface.nopesd"});
       EXPECT_EQ(manager->runningSequences(), 1u) << "only the saved panel's";

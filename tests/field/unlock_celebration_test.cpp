@@ -24,7 +24,7 @@ class UnlockPanel {
   explicit UnlockPanel(int stage) {
     engine = testing::MakeEngine([=, this](Scene& scene) {
       DataController& data = scene.CreateObject("DataController").Add<DataController>(scene.engine(), testing::Data().tuning.rules);
-      data.Stagemode = stage;
+      data.ShownStage = stage;
       GameObject& panel = scene.CreateObject("panel");
       anim = &panel.Add<UnlockCelebration>(data);
       anim->tints = testing::Data().tuning.caveColours.unlockTint;

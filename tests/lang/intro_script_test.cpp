@@ -47,7 +47,7 @@ class IntroScene {
     engine = testing::MakeEngine([=, this](Scene& scene) {
       data = &scene.CreateObject("DataController").Add<DataController>(scene.engine(), testing::Data().tuning.rules);
       data->LanguageChoice = language;
-      data->FirstlangsChecks = introState;
+      data->FirstStartStep = introState;
       if (withShell) {
         GameObject& shellObject = scene.CreateObject("InterfaceManager");
         manual = &shellObject.AddChild("manual");
@@ -109,7 +109,7 @@ class IntroScene {
 
 TEST(IntroScript, StartShowsTheFirstPageInTheSavedLanguageAndBlocksTaps) {
   IntroScene intro(2, 3);
-  EXPECT_TRUE(intro.data->screencont);
+  EXPECT_TRUE(intro.data->fieldCovered);
   EXPECT_EQ(intro.script->pages, (std::array<std::string, 3>{"p0 ja", "p1 ja", "p2 ja"}));
   EXPECT_EQ(intro.Shown(), "p0 ja");
   EXPECT_EQ(intro.Buttons(), "N--");
@@ -201,17 +201,17 @@ TEST(IntroScript, FinishingFadesInNineStepsThenLetsTapsPayAndRemovesTheIntro) {
     EXPECT_FLOAT_EQ(fade.alpha, 0.1f);
     intro.Frames(2);
     EXPECT_TRUE(intro.IntroExists());
-    EXPECT_TRUE(intro.data->screencont);
-    EXPECT_EQ(intro.data->FirstlangsChecks, c.introState);
+    EXPECT_TRUE(intro.data->fieldCovered);
+    EXPECT_EQ(intro.data->FirstStartStep, c.introState);
 
     intro.Frames(1);
     EXPECT_FALSE(intro.IntroExists());
-    EXPECT_EQ(intro.data->FirstlangsChecks, 2);
-    EXPECT_EQ(intro.data->screencont, c.manualShown);
+    EXPECT_EQ(intro.data->FirstStartStep, 2);
+    EXPECT_EQ(intro.data->fieldCovered, c.manualShown);
     if (c.withShell) {
       EXPECT_EQ(intro.manual->activeSelf(), c.manualShown);
     }
-    EXPECT_EQ(intro.data->TutoArrow, c.arrow);
+    EXPECT_EQ(intro.data->TutorialStep, c.arrow);
   }
 }
 

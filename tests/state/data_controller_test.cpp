@@ -86,20 +86,20 @@ TEST_F(DataControllerTest, ProducerRowsUseTheirPrefixAndOnlyOneMeansBought) {
 
 TEST_F(DataControllerTest, DailyFlagsCarryThePrefixExceptTheTapOne) {
   DailyMissions& field = *game.engine().scene().Find("InstateManager")->Get<DailyMissions>();
-  field.dName = "custom";
-  field.isClick = true;
-  field.isWatchAd = true;
-  data().SaveDailyButton(field);
+  field.keyPrefix = "custom";
+  field.tapsClaimed = true;
+  field.videosClaimed = true;
+  data().SaveDailyClaims(field);
   EXPECT_EQ(Script(game, "key _isClick\nkey custom_iswatchAd\nkey custom_isplaytime\nkey custom_isResetSkill\n"
                       "key custom_isboxOpen\nkey custom_isDailyClear"),
             "int 1\nint 1\nint 0\nint 0\nint 0\nint 0\n");
 
-  field.isWatchAd = false;
-  data().SaveDailyButton(field);
-  field.isWatchAd = true;
-  data().LoadDailyButton(field);
-  EXPECT_FALSE(field.isWatchAd);
-  EXPECT_TRUE(field.isClick);
+  field.videosClaimed = false;
+  data().SaveDailyClaims(field);
+  field.videosClaimed = true;
+  data().LoadDailyClaims(field);
+  EXPECT_FALSE(field.videosClaimed);
+  EXPECT_TRUE(field.tapsClaimed);
 }
 
 TEST_F(DataControllerTest, DeleteKeyWipesEverythingAndStartsAfresh) {
