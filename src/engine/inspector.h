@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -27,6 +28,8 @@ class Label;
 struct Template;
 
 class Inspector {
+  struct Exposure;
+
  public:
   using Plain = std::variant<bool*, std::int32_t*, std::int64_t*, float*, std::string*>;
   // An operation as a control calls it; the argument is empty when none was given.
@@ -75,17 +78,17 @@ class Inspector {
 
    private:
     friend class Inspector;
-    Target(Inspector& inspector, std::string name, const Component* owner)
-        : inspector_(inspector), name_(std::move(name)), owner_(owner) {}
+    Target(Inspector& inspector, Exposure& exposure, bool again)
+        : inspector_(inspector), exposure_(exposure), again_(again) {}
     Target& Put(std::string_view member, Member value, bool wired = true);
 
     Inspector& inspector_;
-    std::string name_;
-    const Component* owner_;
+    Exposure& exposure_;
+    bool again_;  // the owner exposed itself under this name before: a member put again replaces its entry
   };
 
   // Starts the entries of `owner` under the target name.
-  Target Expose(std::string targetName, const Component& owner) { return Target(*this, std::move(targetName), &owner); }
+  Target Expose(std::string targetName, const Component& owner);
 
   // "Target.member", or nothing.
   const Member* Find(std::string_view path) const;
@@ -99,15 +102,26 @@ class Inspector {
 
  private:
   struct Entry {
+    std::string name;  // the member's name, after "Target."
     Member member;
-    const Component* owner;
     bool wired;  // set by the scene, not by the component itself
+    std::uint64_t order;  // when it was put: of two entries under one path, the newer is seen
   };
-  // Per name, the entries of every live owner, the newest last.
-  std::map<std::string, std::vector<Entry>, std::less<>> entries_;
-  // Per owner, the names it made entries under, so that forgetting it does not
-  // walk the whole table (effects come and go many times a second).
-  std::unordered_map<const Component*, std::vector<std::string>> namesByOwner_;
+  // The entries one owner made under one target name. A scene has a few
+  // hundred of these and thousands of entries: an entry costs no lookup and
+  // no allocation of its own beyond its name, so filling the table is cheap.
+  struct Exposure {
+    std::string target;
+    std::vector<Entry> entries;
+  };
+  // The newest entry of `member` among the exposures under one target name, or nothing.
+  static const Entry* Newest(std::span<const Exposure* const> exposures, std::string_view member);
+
+  // Per owner, what it exposed (an owner may expose under several names).
+  std::unordered_map<const Component*, std::vector<std::unique_ptr<Exposure>>> byOwner_;
+  // Per target name, the exposures under it, oldest first.
+  std::map<std::string, std::vector<const Exposure*>, std::less<>> byTarget_;
+  std::uint64_t puts_ = 0;
 };
 
 }  // namespace cavetap
