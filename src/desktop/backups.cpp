@@ -179,7 +179,8 @@ fs::path Backups::Take(sqlite3* source, std::string_view kind, double playSecond
     return {};
   }
   std::error_code failure;
-  fs::create_directories(folder_, failure);
+  // The copies are the player's alone, and so are their names.
+  if (fs::create_directories(folder_, failure)) fs::permissions(folder_, fs::perms::owner_all, failure);
   if (failure) {
     error = "the folder " + folder_.string() + " cannot be made: " + failure.message();
     return {};

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -114,6 +115,27 @@ bool ReadRows(sqlite3* db, const std::function<void(std::string, StoredValue)>& 
   return step == SQLITE_DONE;
 }
 
+// A file or folder of the player's loses what the group and others may do with
+// it; one that is not theirs, or a link, is left alone.
+void MakePrivate(const std::filesystem::path& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0 || info.st_uid != ::geteuid()) return;
+  if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) return;
+  if ((info.st_mode & 077) != 0) ::chmod(path.c_str(), info.st_mode & 07700);
+}
+
+// Saved games made before they were kept private are open to all: the saved
+// game, its journals and its backups become the player's alone to read.
+void KeepPrivate(const std::filesystem::path& path) {
+  for (const char* journal : {"", "-wal", "-shm"}) MakePrivate(path.string() + journal);
+  const std::filesystem::path folder = Backups(path).folder();
+  MakePrivate(folder);
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    MakePrivate(it->path());
+  }
+}
+
 // What the message about a damaged saved game adds: the newest good backup and how to bring it back.
 std::string RestoreHint(const std::filesystem::path& path) {
   const auto copies = Backups(path).List();
@@ -174,6 +196,7 @@ std::unique_ptr<SqliteStore> SqliteStore::OpenLocked(StoreLock& lock, Log& log) 
         if (emptyFile && attempt == 0 && store->size() == 0) {
           log.Warning("The saved game " + path.string() + " is an empty file; a new game begins.");
         }
+        KeepPrivate(path);
         return store;
       }
       problem = *refused;

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "desktop/backups.h"
 #include "desktop/sqlite_store.h"
 #include "running_program.h"
 #include "test_support.h"
@@ -123,6 +124,34 @@ TEST_F(OneGamePerStore, AnImportWaitingAtItsQuestionKeepsEveryGameOutUntilItIsDo
   EXPECT_EQ(import->Wait(), 0) << import->err();
   const auto after = Cavetap("console" + OnStore(), "get Gold\n");
   EXPECT_EQ(after.output, "777\n") << "the imported game, not a mix";
+}
+
+TEST_F(OneGamePerStore, ASavedGameOpenToAllBecomesThePlayersAloneWhenAGameOpensIt) {
+  ASSERT_EQ(Cavetap("console" + OnStore(), "set Gold 100\nwait 61\n").status, 0);
+  const fs::path backups = Backups(store).folder();
+  std::vector<fs::path> saves = {store};
+  for (const auto& entry : fs::directory_iterator(backups)) saves.push_back(entry.path());
+  ASSERT_GE(saves.size(), 2u) << "a backup was taken";
+  using fs::perms;
+  const perms readable = perms::owner_read | perms::owner_write | perms::group_read | perms::others_read;
+  for (const fs::path& save : saves) fs::permissions(save, readable);
+  fs::permissions(backups, perms::owner_all | perms::group_read | perms::group_exec | perms::others_read | perms::others_exec);
+  // A file beside them that is another user's is not the game's to change.
+  const fs::path strangers = backups / "notes.txt";
+  std::ofstream(strangers) << "not a save";
+  fs::permissions(strangers, readable);
+  const bool root = ::geteuid() == 0;
+  if (root) ASSERT_EQ(::chown(strangers.c_str(), 65534, 65534), 0);
+
+  const auto run = Cavetap("console" + OnStore(), "get Gold\n");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output, "100\n");
+  for (const fs::path& save : saves) {
+    SCOPED_TRACE(save.string());
+    EXPECT_EQ(fs::status(save).permissions() & perms::all, perms::owner_read | perms::owner_write);
+  }
+  EXPECT_EQ(fs::status(backups).permissions() & perms::all, perms::owner_all);
+  EXPECT_EQ(fs::status(strangers).permissions() & perms::all, root ? readable : perms::owner_read | perms::owner_write);
 }
 
 // Runs the program as a user who may not read the saved game (root may read
