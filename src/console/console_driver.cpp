@@ -234,8 +234,8 @@ ConsoleDriver::ConsoleDriver(const ConsoleOptions& options, const GameData& data
                         .products = data.services.products,
                         .unseen = options.unseen}) {
   mostFrames_ = options.mostFrames;
-  engine_.AddScene([&data](Scene& scene) {
-    BuildGameScene(scene, data);
+  engine_.AddScene([&data, checkWiring = options.checkWiring](Scene& scene) {
+    BuildGameScene(scene, data, checkWiring);
     AddServiceStandIns(scene);
   });
   engine_.Launch();

@@ -33,6 +33,9 @@ struct ConsoleOptions {
   // The most frames the whole run may play; a command that would play past it
   // is refused. Empty: only each command's own limit (30 days of play).
   std::optional<std::uint64_t> mostFrames;
+  // Whether each build of the scene makes sure it left nothing unset; a
+  // program that makes thousands of games from one data checks the first only.
+  bool checkWiring = true;
   // The lock of `store`, when the caller took it first; else the driver takes it.
   std::shared_ptr<StoreLock> storeLock;
   // Nothing will show the game: no screenshot, button or press (see EngineOptions::unseen).

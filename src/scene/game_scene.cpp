@@ -1119,7 +1119,7 @@ void RequireWired(const Scene& scene) {
 
 }  // namespace
 
-void BuildGameScene(Scene& scene, const GameData& game) {
+void BuildGameScene(Scene& scene, const GameData& game, bool checkWiring) {
   // The saved state wakes first and the texts second, so that every other wake
   // and start finds the away time and the current language ready.
   auto& data = scene.CreateObject("DataController").Add<DataController>(scene.engine(), game.tuning.rules);
@@ -1166,7 +1166,7 @@ void BuildGameScene(Scene& scene, const GameData& game) {
   AddPlayerControls(scene, texts, shell.settings);
   AddPriceTags(scene, data, texts, fieldController.parts.stages, skills, game.services.prices);
   BuildMissionBoard(scene, canvas, data, texts, fieldController.parts.missions);
-  RequireWired(scene);
+  if (checkWiring) RequireWired(scene);
 }
 
 }  // namespace cavetap

@@ -8,6 +8,9 @@ namespace cavetap {
 class Scene;
 struct GameData;
 
-void BuildGameScene(Scene& scene, const GameData& data);
+// `checkWiring`: whether to make sure that every widget, template and link the
+// components name was set (a fault of this code, not of the data: a program
+// that builds the scene many times over may check its first build only).
+void BuildGameScene(Scene& scene, const GameData& data, bool checkWiring = true);
 
 }  // namespace cavetap
