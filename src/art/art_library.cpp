@@ -9,6 +9,51 @@
 
 namespace cavetap {
 
+struct ArtLibrary::Writing {
+  std::mutex guard;
+  std::vector<std::unique_ptr<Ahead>> files;
+};
+
+namespace {
+
+// Writes a picture's file into the cache. A cache that cannot be written costs time, not the picture.
+void WriteCacheFile(const std::filesystem::path& cache, const std::filesystem::path& file, const std::string& name,
+                    const std::vector<std::uint8_t>& png) {
+  std::error_code code;
+  std::filesystem::create_directories(cache, code);
+  std::string ignored;
+  if (code || !art::WritePngBytes(file, png, ignored)) return;
+  // Older versions of this picture (another recipe or generator) are of no more use.
+  const std::string stale = name + "-";
+  for (const auto& item : std::filesystem::directory_iterator(cache, code)) {
+    const std::string other = item.path().filename().string();
+    if (other.rfind(stale, 0) == 0 && other.size() == stale.size() + 20 && item.path() != file) {
+      std::filesystem::remove(item.path(), code);
+    }
+  }
+}
+
+}  // namespace
+
+ArtLibrary::ArtLibrary(ArtLibrary&&) noexcept = default;
+ArtLibrary& ArtLibrary::operator=(ArtLibrary&&) noexcept = default;
+ArtLibrary::~ArtLibrary() { WaitForCacheFiles(); }
+
+void ArtLibrary::WriteCacheFilesBehind() {
+  behind_ = true;
+  if (writing_ == nullptr) writing_ = std::make_unique<Writing>();
+}
+
+void ArtLibrary::WaitForCacheFiles() {
+  if (writing_ == nullptr) return;
+  std::vector<std::unique_ptr<Ahead>> files;
+  {
+    const std::lock_guard<std::mutex> guard(writing_->guard);
+    files.swap(writing_->files);
+  }
+  for (auto& file : files) file->Wait();
+}
+
 std::optional<ArtLibrary> ArtLibrary::Open(const std::filesystem::path& dataDir, const std::filesystem::path& cacheDir,
                                            std::string& error) {
   auto book = art::RecipeBook::Read(dataDir / "art", error);
@@ -33,6 +78,7 @@ const art::Recipe* ArtLibrary::Find(std::string_view sprite) const {
   if (!sprite.ends_with(kBlinkSuffix)) return nullptr;
   const auto open = book_.recipes.find(sprite.substr(0, sprite.size() - kBlinkSuffix.size()));
   if (open == book_.recipes.end() || open->second.kind != "creature") return nullptr;
+  const std::lock_guard<std::mutex> guard(*blinksGuard_);
   auto [made, added] = blinks_.try_emplace(std::string(sprite), open->second);
   if (added) {
     made->second.name = std::string(sprite);
@@ -76,23 +122,18 @@ std::optional<ArtLibrary::Made> ArtLibrary::Make(const art::Recipe& recipe, bool
   }
   Made made{art::Generate(recipe), {}};
   if (file.empty() && !wantFile) return made;
-  made.png = art::EncodePng(made.picture);
-  if (!file.empty()) {
-    // A cache that cannot be written costs time, not the picture.
-    std::error_code code;
-    std::filesystem::create_directories(cache_, code);
-    std::string ignored;
-    if (!code && art::WritePngBytes(file, made.png, ignored)) {
-      // Older versions of this picture (another recipe or generator) are of no more use.
-      const std::string stale = recipe.name + "-";
-      for (const auto& item : std::filesystem::directory_iterator(cache_, code)) {
-        const std::string other = item.path().filename().string();
-        if (other.rfind(stale, 0) == 0 && other.size() == stale.size() + 20 && item.path() != file) {
-          std::filesystem::remove(item.path(), code);
-        }
-      }
-    }
+  if (behind_ && !wantFile) {
+    // Encoding a large picture takes longer than making it: the picture goes back now, its file follows.
+    auto write = [picture = made.picture, cache = cache_, file, name = recipe.name] {
+      WriteCacheFile(cache, file, name, art::EncodePng(picture));
+    };
+    auto ahead = std::make_unique<Ahead>(std::move(write));
+    const std::lock_guard<std::mutex> guard(writing_->guard);
+    writing_->files.push_back(std::move(ahead));
+    return made;
   }
+  made.png = art::EncodePng(made.picture);
+  if (!file.empty()) WriteCacheFile(cache_, file, recipe.name, made.png);
   if (!wantFile) made.png.clear();
   return made;
 }

@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +23,10 @@ class ArtLibrary {
  public:
   // A creature's name with this after it names the creature with its eyes shut (a blink).
   static constexpr std::string_view kBlinkSuffix = "_blink";
+
+  ArtLibrary(ArtLibrary&&) noexcept;
+  ArtLibrary& operator=(ArtLibrary&&) noexcept;
+  ~ArtLibrary();
 
   struct Size {
     int width = 0, height = 0;
@@ -45,6 +51,12 @@ class ArtLibrary {
   // The nine-slice borders of the sprite (all 0 when it is not sliced).
   Picture::Slice Slice(std::string_view sprite) const;
   const art::Recipe* Find(std::string_view sprite) const;
+  // From now on a picture made afresh is handed back at once and its cache
+  // file is written on a thread of its own (the window: a first launch need
+  // not wait for the files). The library waits for them when it goes.
+  void WriteCacheFilesBehind();
+  // Returns once every cache file being written behind is written.
+  void WaitForCacheFiles();
   const std::vector<art::Palette>& Palettes() const { return book_.palettes; }
 
  private:
@@ -53,12 +65,18 @@ class ArtLibrary {
     Picture picture;
     std::vector<std::uint8_t> png;
   };
+  ArtLibrary() = default;
   std::optional<Made> Make(const art::Recipe& recipe, bool wantFile);
 
   art::RecipeBook book_;
   std::filesystem::path cache_;
-  // The blinks asked for so far, each made from its creature's recipe.
+  // The blinks asked for so far, each made from its creature's recipe; pictures
+  // are loaded on several threads at once, so the list is guarded.
   mutable std::map<std::string, art::Recipe, std::less<>> blinks_;
+  mutable std::unique_ptr<std::mutex> blinksGuard_ = std::make_unique<std::mutex>();
+  bool behind_ = false;
+  struct Writing;  // the cache files being written behind
+  std::unique_ptr<Writing> writing_;
 };
 
 }  // namespace cavetap

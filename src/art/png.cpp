@@ -4,6 +4,7 @@
 
 #include <zlib.h>
 
+#include <atomic>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -175,11 +176,14 @@ bool WritePng(const std::filesystem::path& file, const Picture& picture, std::st
 }
 
 bool WritePngBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes, std::string& error) {
+  static std::atomic<std::uint64_t> writes{0};
   // A name of this process's own, so that two games filling one cache never
   // write into the same file; the rename makes the picture appear whole.
   std::filesystem::path temporary = file;
   temporary += ".";
   temporary += std::to_string(::getpid());
+  temporary += ".";
+  temporary += std::to_string(++writes);  // and of this write's own: two threads may write one picture
   temporary += ".part";
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);

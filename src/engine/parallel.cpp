@@ -44,6 +44,23 @@ void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& job,
   Spread(count, job, nullptr, threads - 1);
 }
 
+Ahead::Ahead(std::function<void()> work) {
+  if (Cores(0) <= 1) {
+    work_ = std::move(work);
+  } else {
+    thread_ = std::thread(std::move(work));
+  }
+}
+
+void Ahead::Wait() {
+  if (thread_.joinable()) thread_.join();
+  if (work_) {
+    auto work = std::move(work_);
+    work_ = nullptr;
+    work();
+  }
+}
+
 void ParallelForBeside(std::size_t count, const std::function<void(std::size_t)>& job,
                        const std::function<void()>& beside, unsigned most) {
   // The caller is busy with `beside` at first, so the helpers alone start on the pieces.

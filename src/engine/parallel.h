@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <thread>
 
 namespace cavetap {
 
@@ -16,5 +17,22 @@ void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& job,
 // `beside` runs, then the pieces in turn.
 void ParallelForBeside(std::size_t count, const std::function<void(std::size_t)>& job,
                        const std::function<void()>& beside, unsigned most = 0);
+
+// Work started now on a thread of its own, for what comes next to wait for;
+// where there are no threads (or one core), it runs when it is waited for.
+class Ahead {
+ public:
+  Ahead() = default;
+  explicit Ahead(std::function<void()> work);
+  Ahead(const Ahead&) = delete;
+  Ahead& operator=(const Ahead&) = delete;
+  ~Ahead() { Wait(); }
+  // Returns once the work has run (at once if there was none).
+  void Wait();
+
+ private:
+  std::function<void()> work_;  // still to run, where there are no threads
+  std::thread thread_;
+};
 
 }  // namespace cavetap

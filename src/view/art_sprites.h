@@ -15,7 +15,10 @@ class Log;
 
 class ArtSprites final : public SpriteBank {
  public:
-  ArtSprites(ArtLibrary library, Log* log) : library_(std::move(library)), log_(log) {}
+  // The library writes the cache files of pictures it makes behind, on threads of their own.
+  ArtSprites(ArtLibrary library, Log* log) : library_(std::move(library)), log_(log) {
+    library_.WriteCacheFilesBehind();
+  }
 
   std::optional<SpriteImage> Load(const std::string& name) override;
   std::optional<SpriteShape> Shape(const std::string& name) override;

@@ -298,6 +298,7 @@ SceneRenderer::~SceneRenderer() {
 }
 
 void SceneRenderer::Forget() {
+  TakeReadAhead();
   for (auto& [key, label] : labels_) {
     if (label->texture != nullptr) SDL_DestroyTexture(label->texture);
   }
@@ -806,6 +807,62 @@ void SceneRenderer::KeepSource(SpritePicture& sprite, SDL_Surface* surface) {
   sourceBytes_ += bytes;
 }
 
+void SceneRenderer::ReadAhead(const Scene& scene) {
+  TakeReadAhead();
+  if (sprites_ == nullptr) return;
+  std::vector<SpritePicture*> found;
+  std::function<void(const GameObject&)> collect = [&](const GameObject& node) {
+    if (!node.activeSelf() || node.destroying()) return;
+    if (const auto* image = node.Get<Image>(); image != nullptr && !image->sprite.empty()) {
+      SpritePicture* sprite = &Sprite(image->sprite);
+      const bool kept = std::any_of(sources_.begin(), sources_.end(), [&](const auto& k) { return k.sprite == sprite; });
+      if (sprite->real && !kept && std::find(found.begin(), found.end(), sprite) == found.end()) found.push_back(sprite);
+    }
+    for (const auto& child : node.children()) collect(*child);
+  };
+  for (const auto& root : scene.roots()) {
+    if (!IsInterfaceRoot(root->name())) collect(*root);
+  }
+  // The largest first, within half of what is kept of pictures at their own size.
+  const auto bytes = [](const SpritePicture* s) { return static_cast<std::size_t>(s->width) * static_cast<std::size_t>(s->height) * 4; };
+  std::stable_sort(found.begin(), found.end(), [&](const auto* a, const auto* b) { return bytes(a) > bytes(b); });
+  std::size_t total = 0;
+  for (SpritePicture* sprite : found) {
+    if (total + bytes(sprite) > kSourceBytesKept / 2) continue;
+    total += bytes(sprite);
+    readAhead_.push_back({sprite, nullptr});
+  }
+  if (readAhead_.empty()) return;
+  // The reading touches only the bank and what it reads into; the names and sizes were looked up here.
+  struct Read {
+    std::string name;
+    int width, height;
+  };
+  std::vector<Read> reads;
+  for (const auto& [sprite, surface] : readAhead_) reads.push_back({sprite->name, sprite->width, sprite->height});
+  reading_ = std::make_unique<Ahead>([this, reads = std::move(reads), bank = sprites_] {
+    ParallelFor(reads.size(), [&](std::size_t i) {
+      readAhead_[i].second = ReadPicture(bank, reads[i].name, reads[i].width, reads[i].height);
+    });
+  });
+}
+
+void SceneRenderer::TakeReadAhead() {
+  if (reading_ == nullptr) return;
+  reading_->Wait();
+  reading_.reset();
+  for (const auto& [sprite, surface] : readAhead_) {
+    const bool kept = std::any_of(sources_.begin(), sources_.end(), [&](const auto& k) { return k.sprite == sprite; });
+    if (surface == nullptr) continue;
+    if (kept) {
+      SDL_FreeSurface(surface);
+    } else {
+      KeepSource(*sprite, surface);
+    }
+  }
+  readAhead_.clear();
+}
+
 SceneRenderer::SpritePicture& SceneRenderer::Sprite(const std::string& name) {
   auto& slot = spriteCache_[name];
   if (!slot) slot = std::make_unique<SpritePicture>();
@@ -1038,6 +1095,7 @@ void SceneRenderer::FinishSteps() {
   // texts are not made and its steps go. What lies from that picture on is
   // made first; a first picture (at launch, or after the output was lost)
   // makes its pictures on all cores while this thread makes the texts.
+  TakeReadAhead();
   const std::size_t cover = CoverCandidate();
   const std::size_t from = cover == kNoStep ? 0 : cover;
   const auto make = [&](std::size_t begin, std::size_t end) {

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "engine/color.h"
+#include "engine/parallel.h"
 #include "toolkit/rect_transform.h"
 #include "view/damage.h"
 #include "view/fonts.h"
@@ -65,6 +66,10 @@ class SceneRenderer {
   // the last walk (panel motion and scrolling move by it). True when the
   // picture differs from the one drawn last.
   bool Prepare(Scene& scene, int language, float seconds);
+  // Starts reading the pictures of the scene's world (the cave's backdrop, its
+  // floor, buildings and characters) on another thread, for the next walk to
+  // take: a new scene's first picture need not wait for them.
+  void ReadAhead(const Scene& scene);
   // Draws the prepared list.
   void Draw();
   // Draws the prepared list without its texts, all of it: what lies under
@@ -161,6 +166,8 @@ class SceneRenderer {
   // The picture at its own size, read from the bank unless it was read lately; null if it cannot be.
   SDL_Surface* Source(SpritePicture& sprite);
   void KeepSource(SpritePicture& sprite, SDL_Surface* surface);
+  // Waits for the pictures read ahead and keeps them as sources.
+  void TakeReadAhead();
   // Makes the pictures the steps from `begin` to `end` draw at sizes not made
   // yet, on all cores, for the drawing to take, while this thread runs `beside`.
   void MakeAhead(std::size_t begin, std::size_t end, const std::function<void()>& beside);
@@ -225,6 +232,9 @@ class SceneRenderer {
     SDL_FRect box{};
   };
   std::vector<PendingText> texts_;
+  // Pictures being read ahead, with what the reading gives (null: it could not be read).
+  std::vector<std::pair<SpritePicture*, SDL_Surface*>> readAhead_;
+  std::unique_ptr<Ahead> reading_;
   std::vector<MadeAhead> madeAhead_;
   std::size_t sourceBytes_ = 0;  // of sources_
   std::size_t sizedBytes_ = 0;   // of the sprites' sized pictures

@@ -34,6 +34,8 @@ std::optional<std::string> SceneView::Sync() {
   if (!fresh) return std::nullopt;
   laidOut_ = &scene;
   gesture_ = {};
+  // The cave's pictures are read while the interface is laid out.
+  renderer_.ReadAhead(scene);
   if (canvas != nullptr) canvas->Add<LayoutLook>();
   const LayoutBook& book = layout_;
   if (auto problem = book.Apply(scene)) return problem;

@@ -112,6 +112,47 @@ TEST(ArtLibrary, LoadMakesThePictureOnceThenReadsTheCache) {
   EXPECT_EQ(error, "no picture is called \"character_999\"");
 }
 
+TEST(ArtLibrary, AFileWrittenBehindIsTheOneWrittenAtOnce) {
+  TempFolder at, behind;
+  std::string error;
+  ArtLibrary now = OpenGameArt(at.path());
+  const auto made = now.Load("backdrop_0", error);
+  ASSERT_TRUE(made) << error;
+  std::vector<std::uint8_t> written;
+  {
+    ArtLibrary later = OpenGameArt(behind.path());
+    later.WriteCacheFilesBehind();
+    const auto handed = later.Load("backdrop_0", error);
+    ASSERT_TRUE(handed) << error;
+    EXPECT_EQ(handed->rgba, made->rgba);
+    later.WaitForCacheFiles();
+    std::vector<std::filesystem::path> files;
+    for (const auto& item : std::filesystem::directory_iterator(behind.path())) files.push_back(item.path());
+    ASSERT_EQ(files.size(), 1u) << "no file left half written";
+    const auto bytes = art::ReadFileBytes(files[0], error);
+    ASSERT_TRUE(bytes) << error;
+    written = *bytes;
+    // Loads while files are still being written: each picture comes back whole.
+    for (const char* name : {"floor_0", "character_3", "character_3_blink", "floor_0"}) {
+      const auto picture = later.Load(name, error);
+      ASSERT_TRUE(picture) << name << ": " << error;
+      EXPECT_EQ(picture->rgba, now.Load(name, error)->rgba) << name;
+    }
+  }  // the library waits for its files as it goes
+  std::vector<std::filesystem::path> same;
+  for (const auto& item : std::filesystem::directory_iterator(at.path())) {
+    if (item.path().filename().string().rfind("backdrop_0-", 0) == 0) same.push_back(item.path());
+  }
+  ASSERT_EQ(same.size(), 1u);
+  EXPECT_EQ(art::ReadFileBytes(same[0], error), written);
+  std::size_t files = 0;
+  for (const auto& item : std::filesystem::directory_iterator(behind.path())) {
+    EXPECT_EQ(item.path().extension(), ".png") << item.path();
+    ++files;
+  }
+  EXPECT_EQ(files, 4u) << "the backdrop, the floor, the character and its blink";
+}
+
 TEST(ArtLibrary, AConfirmButtonWithNoCaptionCarriesItsCheckMarkInTheMiddle) {
   TempFolder cache;
   ArtLibrary library = OpenGameArt(cache.path() / "art");

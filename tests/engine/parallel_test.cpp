@@ -35,5 +35,23 @@ TEST(Parallel, EveryPieceRunsOnceAndTheCallersOwnWorkStaysOnItsThread) {
   }
 }
 
+TEST(Parallel, WorkAheadHasRunOnceWhenWaitedFor) {
+  int runs = 0;
+  {
+    Ahead ahead([&] { ++runs; });
+    ahead.Wait();
+    EXPECT_EQ(runs, 1);
+    ahead.Wait();  // a second wait waits for nothing
+    EXPECT_EQ(runs, 1);
+  }
+  EXPECT_EQ(runs, 1);
+  {
+    Ahead left([&] { ++runs; });  // never waited for: going waits
+  }
+  EXPECT_EQ(runs, 2);
+  Ahead none;
+  none.Wait();
+}
+
 }  // namespace
 }  // namespace cavetap
