@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kEchoRounds = 2;
 // Bytes of rendered notes a track keeps for the times they sound again.
-constexpr std::size_t kNoteBytesKept = std::size_t{12} << 20;  // the echo runs round the loop once unheard, so that its tail is there at the start
+constexpr std::size_t kNoteBytesKept = std::size_t{4} << 20;  // the echo runs round the loop once unheard, so that its tail is there at the start
 
 std::size_t StepSamples(const Song& song) {
   return static_cast<std::size_t>(std::lround(kSampleRate * 60.0 / song.tempo / song.stepsPerBeat));

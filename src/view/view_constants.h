@@ -58,7 +58,7 @@ inline constexpr std::size_t kSourceBytesKept = std::size_t{12} << 20;
 inline constexpr int kLargestPicture = 8192;
 // Faces kept open (a face and weight, set to any size) between drawings: a
 // language's regular and bold, and two more.
-inline constexpr std::size_t kFontsKept = 4;
+inline constexpr std::size_t kFontsKept = 2;
 
 // What changed is drawn again in at most this many rectangles (more become their
 // bounding box); rectangles closer than the gap (output pixels) are merged; and
