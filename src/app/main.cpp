@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "art/art_library.h"
 #include "art/art_sheet.h"
 #include "art/png.h"
@@ -20,6 +24,7 @@
 #include "commands/save_commands.h"
 #include "balance/simulate_command.h"
 #include "console/console_driver.h"
+#include "engine/constants.h"
 #include "desktop/folder_cloud_saves.h"
 #include "desktop/game_window.h"
 #include "desktop/sdl_audio.h"
@@ -189,6 +194,16 @@ bool LockStore(cavetap::ConsoleOptions& options) {
   return true;
 }
 
+// The window's pictures, tunes and their makings come and go in blocks of
+// megabytes. By default the C library raises its mapping threshold to the
+// largest block freed and then keeps such blocks inside its heaps, where
+// freed pages stay resident: a fixed threshold gives them back when they go.
+void GiveBackLargeBlocks() {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, static_cast<int>(cavetap::kOwnMappingBytes));
+#endif
+}
+
 // Plays on the saved game in a window, on real time.
 int PlayInWindow(const cavetap::ConsoleOptions& options, cavetap::WindowOptions window, const cavetap::GameData& data) {
   if (auto missing = cavetap::MissingDisplay()) {
@@ -295,6 +310,7 @@ int main(int argc, char** argv) {
       std::cerr << "cavetap: " << *missing << '\n';
       return 1;
     }
+    GiveBackLargeBlocks();
   }
   // The saved game is this run's alone from before anything else starts.
   if (!LockStore(*options)) return 1;

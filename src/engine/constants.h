@@ -1,6 +1,7 @@
 // The engine's constants, in one place: the lengths of a frame and of a fixed
 // step, the slack of time comparisons, how many log lines wait to be read, how
-// much of an input a message quotes, and the picture's portrait aspect.
+// much of an input a message quotes, the picture's portrait aspect and the
+// size from which the window's memory blocks are mapped on their own.
 #pragma once
 
 #include <cstddef>
@@ -20,5 +21,8 @@ inline constexpr std::size_t kKeptLogLines = 10000;
 inline constexpr std::size_t kMostQuotedCharacters = 80;
 // Width over height of the game's picture: 9:16.
 inline constexpr float kPortraitAspect = 0.5625f;
+// In the window, a block of memory at least this large is mapped on its own
+// and given back to the system when it is freed.
+inline constexpr std::size_t kOwnMappingBytes = std::size_t{128} << 10;
 
 }  // namespace cavetap
