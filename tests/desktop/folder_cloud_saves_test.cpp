@@ -374,3 +374,64 @@ TEST_F(FolderCloudSavesTest, AKilledSaveLeavesTheOldRecordOrTheNewNeverATornOne)
 
 }  // namespace
 }  // namespace cavetap
+
+namespace cavetap {
+namespace {
+
+// Through the program: a cloud save far larger than any saved game is refused
+// before it is read whole, the player sees that nothing was loaded, and the
+// game and the cloud file are left as they were.
+TEST(FolderCloudSavesInTheProgram, ACloudSaveLargerThanTheCapIsRefusedAndChangesNothing) {
+  std::string pattern = ::testing::TempDir() + "cavetap-cloud-cap-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path folder = pattern, cloud = folder / "cloud", game = cloud / kGame;
+  const auto play = [&](const std::string& script) {
+    std::ofstream(folder / "input") << script;
+    return testing::RunCommand("'" + std::string(CAVETAP_BINARY) + "' console --cloud '" + cloud.string() +
+                               "' --store '" + (folder / "store.db").string() + "' <'" + (folder / "input").string() + "'");
+  };
+  ASSERT_EQ(play("set FirstlangsChecks 2\nreload\ncall GooglePlayServiceManager.Login\nset Gem 40\n"
+                 "call GooglePlayServiceManager.SaveButton\nframes 1\n")
+                .status,
+            0);
+  const std::string saved = ReadFile(game);
+  ASSERT_TRUE(saved.starts_with("40|")) << saved.substr(0, 40);
+  // The player's gems, the log, the saved state before and after the load, what it shows.
+  const std::string load =
+      "call GooglePlayServiceManager.Login\nset Gem 1\nframes 1\nlog\ndump\ncall GooglePlayServiceManager.LoadButton\n"
+      "frames 2\ndump\nget Gem\nshown GooglePlayServiceManager.notyetPn\nlog\n";
+
+  const struct {
+    std::size_t size;
+    const char* seen;  // get Gem, then whether the "not yet" panel is shown
+    bool refused;
+  } cases[] = {
+      {saved.size(), "40\nfalse\n", false},  // the save itself loads, so a refusal below is the size's
+      {FolderCloudSaves::kMostBytes + 1, "1\ntrue\n", true},
+      {3 * FolderCloudSaves::kMostBytes, "1\ntrue\n", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    std::string bytes = saved;
+    bytes.resize(c.size, '0');
+    { std::ofstream(game, std::ios::binary | std::ios::trunc) << bytes; }
+    const auto run = play(load);
+    EXPECT_EQ(run.status, 0) << run.output.substr(0, 2000);
+    std::vector<std::string> blocks;  // log, dump, dump, then the answers and the last log
+    for (std::size_t at = 0; at < run.output.size();) {
+      const std::size_t end = run.output.find("end\n", at);
+      blocks.push_back(run.output.substr(at, end == std::string::npos ? std::string::npos : end - at));
+      at = end == std::string::npos ? run.output.size() : end + 4;
+    }
+    ASSERT_GE(blocks.size(), 4u) << run.output.substr(0, 2000);
+    EXPECT_TRUE(blocks[3].starts_with(c.seen)) << blocks[3];
+    const bool said = blocks[3].find(game.string() + " is larger than 4 MB, far more than a saved game") != std::string::npos;
+    EXPECT_EQ(said, c.refused) << blocks[3];
+    if (c.refused) EXPECT_EQ(blocks[2], blocks[1]) << "the refused load changed the saved state";
+    EXPECT_EQ(ReadFile(game), bytes) << "the cloud file is left as it was";
+  }
+  fs::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace cavetap
