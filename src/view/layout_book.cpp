@@ -286,7 +286,7 @@ void ApplyEntry(const LayoutEntry& entry, GameObject& object, const std::string&
 }
 
 // Every object under `root` (itself included) that the path's segments after the first match.
-void Match(GameObject& node, const std::vector<std::string_view>& parts, std::size_t depth, std::string number,
+void Match(GameObject& node, const std::vector<std::string>& parts, std::size_t depth, std::string number,
            const std::function<void(GameObject&, const std::string&)>& found) {
   if (depth == parts.size()) {
     found(node, number);
@@ -331,7 +331,10 @@ std::optional<LayoutBook> LayoutBook::Parse(const std::string& text, std::string
       }
     }
     if (!json.contains("objects") || !json["objects"].is_object()) throw Failure{"objects must map paths to settings"};
-    for (const auto& [path, entry] : json["objects"].items()) book.entries_.push_back(ReadEntry(path, entry));
+    for (const auto& [path, entry] : json["objects"].items()) {
+      book.entries_.push_back(ReadEntry(path, entry));
+      for (const std::string_view segment : SplitPath(path)) book.entries_.back().segments.emplace_back(segment);
+    }
     return book;
   });
 }
@@ -376,7 +379,7 @@ Point2 LayoutBook::WorldSize(std::string_view sprite) const {
 std::optional<std::string> LayoutBook::ApplyUnder(GameObject& root, std::string_view first, bool check,
                                                   const Inspector* operations, const Inspector* fallback) const {
   for (const LayoutEntry& entry : entries_) {
-    const auto parts = SplitPath(entry.path);
+    const auto& parts = entry.segments;
     std::string number;
     if (!SegmentMatches(parts.front(), first, number)) continue;
     bool any = false;
@@ -413,7 +416,7 @@ std::optional<std::string> LayoutBook::ApplyUnder(GameObject& root, std::string_
 std::optional<std::string> LayoutBook::Apply(Scene& scene) const {
   // Every entry must name a scene root or a template.
   for (const LayoutEntry& entry : entries_) {
-    const std::string first(SplitPath(entry.path).front());
+    const std::string& first = entry.segments.front();
     bool known = scene.templates().Find(first) != nullptr;
     for (const auto& root : scene.roots()) known = known || root->name() == first;
     if (!known) return fileName_ + ": " + entry.path + " names no object of the scene";

@@ -38,6 +38,7 @@ struct RowList {
 
 struct LayoutEntry {
   std::string path;
+  std::vector<std::string> segments;  // the path cut at its slashes
   std::optional<Placement> rect;
   std::optional<float> fontSize;
   std::optional<HorizontalAlign> horizontal;
