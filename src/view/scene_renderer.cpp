@@ -851,7 +851,9 @@ void SceneRenderer::TakeReadAhead() {
   if (reading_ == nullptr) return;
   reading_->Wait();
   reading_.reset();
-  for (const auto& [sprite, surface] : readAhead_) {
+  for (const auto& read : readAhead_) {
+    SpritePicture* sprite = read.first;
+    SDL_Surface* surface = read.second;
     const bool kept = std::any_of(sources_.begin(), sources_.end(), [&](const auto& k) { return k.sprite == sprite; });
     if (surface == nullptr) continue;
     if (kept) {
