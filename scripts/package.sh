@@ -10,7 +10,7 @@ build="${1:-$root/build-package}"
 shift || true
 
 packages=(build-essential cmake ninja-build pkg-config libsqlite3-dev nlohmann-json3-dev zlib1g-dev
-          libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libunibreak-dev fonts-noto-cjk
+          libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libunibreak-dev libdeflate-dev fonts-noto-cjk
           dpkg-dev file lintian desktop-file-utils appstream)
 missing=()
 for package in "${packages[@]}"; do

@@ -6,7 +6,8 @@ set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config libsqlite3-dev libgtest-dev libgmock-dev
           libbenchmark-dev nlohmann-json3-dev tzdata libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
-          fonts-noto-cjk xvfb libgl1-mesa-dri xdotool x11-utils zlib1g-dev libunibreak-dev)
+          fonts-noto-cjk xvfb libgl1-mesa-dri xdotool x11-utils zlib1g-dev libunibreak-dev
+          libdeflate-dev)
 # A libFuzzer build (-DCAVETAP_FUZZ=ON with clang) needs clang and its fuzzer runtime.
 case " ${*:2} ${CXX:-} " in
   *-DCAVETAP_FUZZ=ON*) case " ${*:2} ${CXX:-} " in *clang*) packages+=(clang libclang-rt-14-dev) ;; esac ;;

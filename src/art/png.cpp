@@ -3,6 +3,9 @@
 #include <unistd.h>
 
 #include <zlib.h>
+#ifdef CAVETAP_LIBDEFLATE
+#include <libdeflate.h>
+#endif
 
 #include <atomic>
 #include <cstring>
@@ -37,6 +40,22 @@ std::uint8_t Paeth(int a, int b, int c) {
   const int pa = p > a ? p - a : a - p, pb = p > b ? p - b : b - p, pc = p > c ? p - c : c - p;
   if (pa <= pb && pa <= pc) return static_cast<std::uint8_t>(a);
   return static_cast<std::uint8_t>(pb <= pc ? b : c);
+}
+
+// The zlib stream unpacked into exactly `raw`'s size; false if it is damaged or of another size.
+bool Unpack(const std::vector<std::uint8_t>& packed, std::vector<std::uint8_t>& raw) {
+#ifdef CAVETAP_LIBDEFLATE
+  libdeflate_decompressor* unpacker = libdeflate_alloc_decompressor();
+  if (unpacker == nullptr) return false;
+  const libdeflate_result result =
+      libdeflate_zlib_decompress(unpacker, packed.data(), packed.size(), raw.data(), raw.size(), nullptr);
+  libdeflate_free_decompressor(unpacker);
+  return result == LIBDEFLATE_SUCCESS;
+#else
+  uLongf rawSize = static_cast<uLongf>(raw.size());
+  return uncompress(raw.data(), &rawSize, packed.data(), static_cast<uLong>(packed.size())) == Z_OK &&
+         rawSize == raw.size();
+#endif
 }
 
 }  // namespace
@@ -124,9 +143,7 @@ std::optional<Picture> DecodePng(const std::vector<std::uint8_t>& bytes, std::st
   }
   const std::size_t stride = static_cast<std::size_t>(picture.width) * 4;
   std::vector<std::uint8_t> raw((stride + 1) * static_cast<std::size_t>(picture.height));
-  uLongf rawSize = static_cast<uLongf>(raw.size());
-  if (uncompress(raw.data(), &rawSize, packed.data(), static_cast<uLong>(packed.size())) != Z_OK ||
-      rawSize != raw.size()) {
+  if (!Unpack(packed, raw)) {
     error = "the PNG's pixels cannot be unpacked";
     return std::nullopt;
   }
