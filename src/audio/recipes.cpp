@@ -256,9 +256,10 @@ std::optional<SoundRecipes> LoadSoundRecipes(const std::string& folder, std::str
   SoundRecipes recipes;
   for (const char* file : {"effects.jsonc", "music.jsonc"}) {
     const std::string path = folder + "/" + file;
-    const auto text = ReadTextFile(path);
+    std::string problem;
+    const auto text = ReadTextFile(path, problem);
     if (!text) {
-      error = path + " cannot be read";
+      error = path + " " + problem;
       return std::nullopt;
     }
     const bool effects = std::string_view(file) == "effects.jsonc";

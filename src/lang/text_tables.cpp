@@ -32,11 +32,8 @@ std::optional<GivenForms> FormsOf(const nlohmann::json& value) {
 // The texts of one language file; `problem` tells what is wrong with it.
 LanguageFile ReadLanguage(const std::filesystem::path& file, std::string& problem) {
   LanguageFile read;
-  const auto content = ReadTextFile(file);
-  if (!content) {
-    problem = "cannot be read";
-    return read;
-  }
+  const auto content = ReadTextFile(file, problem);
+  if (!content) return read;
   const nlohmann::json json = nlohmann::json::parse(*content, nullptr, false);
   if (json.is_discarded() || !json.is_object()) {
     problem = "is not a JSON object of texts";

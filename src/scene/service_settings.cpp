@@ -16,9 +16,10 @@ void Override(std::string& setting, const std::string& variable) {
 }  // namespace
 
 std::optional<ServiceSettings> ServiceSettings::Load(const std::filesystem::path& file, std::string& error) {
-  const auto content = ReadTextFile(file);
+  std::string problem;
+  const auto content = ReadTextFile(file, problem);
   if (!content) {
-    error = file.string() + " cannot be read";
+    error = file.string() + " " + problem;
     return std::nullopt;
   }
   const auto json = nlohmann::json::parse(*content, nullptr, false);

@@ -237,9 +237,10 @@ std::optional<Tuning> Tuning::Parse(const std::string& text, std::string& error)
 }
 
 std::optional<Tuning> Tuning::Load(const std::filesystem::path& file, std::string& error) {
-  const auto content = ReadTextFile(file);
+  std::string problem;
+  const auto content = ReadTextFile(file, problem);
   if (!content) {
-    error = file.string() + " cannot be read";
+    error = file.string() + " " + problem;
     return std::nullopt;
   }
   auto tuning = Parse(*content, error);

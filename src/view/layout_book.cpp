@@ -340,9 +340,10 @@ std::optional<LayoutBook> LayoutBook::Parse(const std::string& text, std::string
 }
 
 std::optional<LayoutBook> LayoutBook::Load(const std::filesystem::path& file, std::string& error) {
-  const auto content = ReadTextFile(file);
+  std::string problem;
+  const auto content = ReadTextFile(file, problem);
   if (!content) {
-    error = file.string() + " cannot be read";
+    error = file.string() + " " + problem;
     return std::nullopt;
   }
   auto book = Parse(*content, error);
