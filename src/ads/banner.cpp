@@ -42,9 +42,9 @@ void Banner::OnDestroy() {
 void Banner::Expose(Inspector& inspector) {
   inspector.Expose("AdmobBanner", *this)
       .Field("unit_banner_ID", adUnitId)
-      .Call("InitAd", [this] { Load(); })
-      .Call("AdmobShow", [this] { Show(); })
-      .Call("AdmobHide", [this] { Hide(); });
+      .Calls(*this, {{"InitAd", &Banner::Load},
+                     {"AdmobShow", &Banner::Show},
+                     {"AdmobHide", &Banner::Hide}});
 }
 
 }  // namespace cavetap

@@ -38,11 +38,11 @@ Task GemPacks::HideFailureLater() {
 void GemPacks::Expose(Inspector& inspector) {
   inspector.Expose("IAPvalueManager", *this)
       .Widget("textss", failureMessage)
-      .Call("Red03Complete", [this] { Red03Complete(); })
-      .Call("Red8Complete", [this] { Red8Complete(); })
-      .Call("Red38Complete", [this] { Red38Complete(); })
-      .Call("Red71Complete", [this] { Red71Complete(); })
-      .Call("PurchaseFail", [this] { PurchaseFail(); });
+      .Calls(*this, {{"Red03Complete", &GemPacks::Red03Complete},
+                     {"Red8Complete", &GemPacks::Red8Complete},
+                     {"Red38Complete", &GemPacks::Red38Complete},
+                     {"Red71Complete", &GemPacks::Red71Complete},
+                     {"PurchaseFail", &GemPacks::PurchaseFail}});
 }
 
 }  // namespace cavetap

@@ -230,21 +230,21 @@ void CloudSaveFlow::LoadRecord(const std::string& dataToLoad) {
 
 void CloudSaveFlow::Expose(Inspector& inspector) {
   inspector.Expose("GooglePlayServiceManager", *this)
-      .Link("interfacess", saveConfirmation)
-      .Link("admobbn", banner)
-      .Widget("nopesd", refusalSound)
-      .Widget("notyetPn", notYetPanel)
-      .Widget("savedPn", savedPanel)
-      .Field("buildcount", buildingRowsDone)
-      .Field("chacount", characterRowsDone)
-      .Field("dataNumb", fieldsStored)
+      .Links({{"interfacess", saveConfirmation},
+              {"admobbn", banner}})
+      .Fields({{"buildcount", &buildingRowsDone},
+               {"chacount", &characterRowsDone},
+               {"dataNumb", &fieldsStored}})
+      .Widgets({{"nopesd", refusalSound},
+                {"notyetPn", notYetPanel},
+                {"savedPn", savedPanel}})
       .Value("isProcessing", ReadOnly("isProcessing", [this] { return YesNo(isProcessing()); }))
       .Value("isAuthenticated", ReadOnly("isAuthenticated", [this] { return YesNo(isAuthenticated()); }))
       .Value("loadedData", ReadOnly("loadedData", [this] { return loadedData_; }))
-      .Call("SaveButton", [this] { SaveButton(); })
-      .Call("LoadButton", [this] { LoadButton(); })
-      .Call("Login", [this] { Login(); })
-      .Call("CloseNotYet", [this] { CloseNotYet(); });
+      .Calls(*this, {{"SaveButton", &CloudSaveFlow::SaveButton},
+                     {"LoadButton", &CloudSaveFlow::LoadButton},
+                     {"Login", &CloudSaveFlow::Login},
+                     {"CloseNotYet", &CloudSaveFlow::CloseNotYet}});
 }
 
 }  // namespace cavetap

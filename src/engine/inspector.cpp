@@ -45,6 +45,21 @@ Inspector::Target& Inspector::Target::Call(std::string_view name, std::function<
   }));
 }
 
+Inspector::Target& Inspector::Target::Fields(std::initializer_list<std::pair<std::string_view, Plain>> fields) {
+  for (const auto& [name, field] : fields) Put(name, field);
+  return *this;
+}
+
+Inspector::Target& Inspector::Target::Widgets(std::initializer_list<std::pair<std::string_view, WidgetRef>> widgets) {
+  for (const auto& entry : widgets) std::visit([&](auto* each) { Widget(entry.first, each); }, entry.second);
+  return *this;
+}
+
+Inspector::Target& Inspector::Target::Links(std::initializer_list<std::pair<std::string_view, const void*>> links) {
+  for (const auto& [name, other] : links) Link(name, other);
+  return *this;
+}
+
 const Inspector::Entry* Inspector::Newest(std::span<const Exposure* const> exposures, std::string_view member) {
   const Entry* newest = nullptr;
   for (const Exposure* exposure : exposures) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -15,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -75,6 +77,19 @@ class Inspector {
     Target& Call(std::string_view name, std::function<void()> operation);
     Target& Call(std::string_view name, Operation operation) { return Put(name, std::move(operation)); }
     Target& Value(std::string_view name, Property property) { return Put(name, std::move(property)); }
+
+    // Tables, one entry a name: Fields({{"level", &level}, {"hidden", &hidden}}),
+    // Widgets({{"buttontx", caption}, {"button", buyButton}}), Links({{"localManage", texts}})
+    // and Calls(*this, {{"PurchaseBuild", &BuildingRow::Purchase}}).
+    using WidgetRef = std::variant<Label*, Image*, GameObject*, AudioSource*, const Template*>;
+    Target& Fields(std::initializer_list<std::pair<std::string_view, Plain>> fields);
+    Target& Widgets(std::initializer_list<std::pair<std::string_view, WidgetRef>> widgets);
+    Target& Links(std::initializer_list<std::pair<std::string_view, const void*>> links);
+    template <typename C>
+    Target& Calls(C& self, std::initializer_list<std::pair<std::string_view, void (C::*)()>> calls) {
+      for (const auto& entry : calls) Call(entry.first, [&self, call = entry.second] { (self.*call)(); });
+      return *this;
+    }
 
    private:
     friend class Inspector;

@@ -100,10 +100,7 @@ void MissionBoard::Expose(Inspector& inspector) {
   auto target = inspector.Expose("MissionBoard", *this);
   target.Link("missions", missions).Link("texts", texts);
   target.Widgets("claimed", std::span<Label* const>(claimed))
-      .Widget("badge", badge)
-      .Widget("clearCaption", clearCaption)
-      .Widget("clockCaption", clockCaption)
-      .Widget("nextDay", nextDay)
+      .Widgets({{"badge", badge}, {"clearCaption", clearCaption}, {"clockCaption", clockCaption}, {"nextDay", nextDay}})
       .Call("Refresh", [this] { Refresh(); });
   for (std::size_t i = 0; i < 6; ++i) {
     target.Value("state" + std::to_string(i + 1),

@@ -49,10 +49,10 @@ Task UnlockCelebration::ShrinkAway() {
 void UnlockCelebration::Expose(Inspector& inspector) {
   // The panel animates its own object; `panel` only takes it at start.
   inspector.Expose("UnlockAnim", *this)
-      .Widget("mains", picture)
-      .Widget("shines", glow)
-      .Widget("lines", rays)
-      .Widget("selfpos", &object())
+      .Widgets({{"mains", picture},
+                {"shines", glow},
+                {"lines", rays},
+                {"selfpos", &object()}})
       .Call("BottonFc", [this] { Close(); });
 }
 

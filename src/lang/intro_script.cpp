@@ -90,20 +90,20 @@ Task IntroScript::FadeOut() {
 
 void IntroScript::Expose(Inspector& inspector) {
   inspector.Expose("IntroScript", *this)
+      .Fields({{"btNumb", &currentPage},
+               {"i", &fadeStepSeconds}})
+      .Widgets({{"exportTx", pageText},
+                {"btNext", nextButton},
+                {"btBack", backButton},
+                {"startbt", finishButton},
+                {"thisCan", fade != nullptr ? &fade->object() : nullptr},
+                {"bong", clickSound},
+                {"picture1", pictures[0]},
+                {"picture2", pictures[1]},
+                {"picture3", pictures[2]}})
       .Made("interfa", shellObject)
-      .Field("btNumb", currentPage)
-      .Field("i", fadeStepSeconds)
-      .Widget("exportTx", pageText)
-      .Widget("btNext", nextButton)
-      .Widget("btBack", backButton)
-      .Widget("startbt", finishButton)
-      .Widget("thisCan", fade != nullptr ? &fade->object() : nullptr)
-      .Widget("bong", clickSound)
-      .Widget("picture1", pictures[0])
-      .Widget("picture2", pictures[1])
-      .Widget("picture3", pictures[2])
-      .Call("Nexts", [this] { Next(); })
-      .Call("Backs", [this] { Back(); });
+      .Calls(*this, {{"Nexts", &IntroScript::Next},
+                     {"Backs", &IntroScript::Back}});
 }
 
 }  // namespace cavetap

@@ -88,33 +88,32 @@ void BuildingRow::Refresh() {
 
 void BuildingRow::Expose(Inspector& inspector) {
   inspector.Expose("Buildbutton[" + std::to_string(number) + "]", *this)
-      .Widget("instateParent", figureParent)
-      .Link("instateManager", field)
-      .Link("localManage", texts)
-      .Field("buildName", keyPrefix)
-      .Field("countMap", cave)
-      .Field("buildNumb", number)
-      .Field("isPurchased", bought)
-      .Field("level", level)
-      .Field("startPerclick", baseYield)
-      .Field("startCost", baseCost)
-      .Field("buildCost", cost)
-      .Field("buildPerClick", goldPerTap)
-      .Field("levelLimit", levelLimit)
-      .Field("needCave", caveName)
-      .Widget("buttontx", buttonCaption)
-      .Widget("infotx", description)
-      .Widget("thumnail", picture)
-      .Widget("button", buyButton)
-      .Widget("instBuild", figureTemplate)
-      .Widget("startbutton", tutorialArrow)
-      .Widget("startbutton1", nextTutorialArrow)
-      .Widget("buySd", buySound)
-      .Widget("nopeSd", refusalSound)
-      .Widget("firstbuySd", firstBuySound)
-      .Call("PurchaseBuild", [this] { Purchase(); })
-      .Call("UpdateCost", [this] { UpdateCost(); })
-      .Call("Uiupdate", [this] { Refresh(); });
+      .Links({{"instateManager", field}, {"localManage", texts}})
+      .Fields({{"buildName", &keyPrefix},
+               {"countMap", &cave},
+               {"buildNumb", &number},
+               {"isPurchased", &bought},
+               {"level", &level},
+               {"startPerclick", &baseYield},
+               {"startCost", &baseCost},
+               {"buildCost", &cost},
+               {"buildPerClick", &goldPerTap},
+               {"levelLimit", &levelLimit},
+               {"needCave", &caveName}})
+      .Widgets({{"instateParent", figureParent},
+                {"buttontx", buttonCaption},
+                {"infotx", description},
+                {"thumnail", picture},
+                {"button", buyButton},
+                {"instBuild", figureTemplate},
+                {"startbutton", tutorialArrow},
+                {"startbutton1", nextTutorialArrow},
+                {"buySd", buySound},
+                {"nopeSd", refusalSound},
+                {"firstbuySd", firstBuySound}})
+      .Calls(*this, {{"PurchaseBuild", &BuildingRow::Purchase},
+                     {"UpdateCost", &BuildingRow::UpdateCost},
+                     {"Uiupdate", &BuildingRow::Refresh}});
 }
 
 }  // namespace cavetap

@@ -154,49 +154,49 @@ void CharacterRow::Refresh() {
 
 void CharacterRow::Expose(Inspector& inspector) {
   inspector.Expose("Unitbutton[" + std::to_string(number) + "]", *this)
-      .Field("mostername", keyPrefix)
-      .Field("characternumb", number)
-      .Field("countMap", cave)
-      .Field("buildLimitNumb", buildingsNeeded)
-      .Field("levelLimit", levelLimit)
-      .Field("needlevel", previousLevelNeeded)
-      .Field("isPurchased", bought)
-      .Field("level", level)
-      .Field("startPerclick", baseYield)
-      .Field("startCost", baseCost)
-      .Field("unitCost", cost)
-      .Field("unitPersec", goldPerSecond)
-      .Field("hidden", hidden)
-      .Field("needCave", caveName)
-      .Field("backCha", previousKeyPrefix)
-      .Field("backChalv", previousLevel)
-      .Field("sizexy", detailScale)
-      .Widget("thumnails", picture)
-      .Widget("chaname", detailName)
-      .Widget("chainfo", detailInfo)
-      .Widget("detail", detailCaption)
-      .Widget("buttontx", buttonCaption)
-      .Widget("infotx", description)
-      .Widget("button", buyButton)
-      .Widget("shineR", detailShine)
-      .Widget("expanel", detailPanel)
-      .Widget("expanelParent", detailFigureParent)
+      .Links({{"precharacter", previousRow},
+              {"instateManager", field},
+              {"localManage", texts}})
+      .Fields({{"mostername", &keyPrefix},
+               {"characternumb", &number},
+               {"countMap", &cave},
+               {"buildLimitNumb", &buildingsNeeded},
+               {"levelLimit", &levelLimit},
+               {"needlevel", &previousLevelNeeded},
+               {"isPurchased", &bought},
+               {"level", &level},
+               {"startPerclick", &baseYield},
+               {"startCost", &baseCost},
+               {"unitCost", &cost},
+               {"unitPersec", &goldPerSecond},
+               {"hidden", &hidden},
+               {"needCave", &caveName},
+               {"backCha", &previousKeyPrefix},
+               {"backChalv", &previousLevel},
+               {"sizexy", &detailScale}})
+      .Widgets({{"thumnails", picture},
+                {"chaname", detailName},
+                {"chainfo", detailInfo},
+                {"detail", detailCaption},
+                {"buttontx", buttonCaption},
+                {"infotx", description},
+                {"button", buyButton},
+                {"shineR", detailShine},
+                {"expanel", detailPanel},
+                {"expanelParent", detailFigureParent},
+                {"instateParent", figureParent},
+                {"instCharacter", figureTemplate},
+                {"secPrefab", incomeMarker},
+                {"startbutton", tutorialArrow},
+                {"buySd", buySound},
+                {"nopeSd", refusalSound},
+                {"firstbuySd", firstBuySound},
+                {"pagesd", pageSound}})
       .Made("instantClone", detailFigure)
-      .Widget("instateParent", figureParent)
-      .Link("precharacter", previousRow)
-      .Link("instateManager", field)
-      .Link("localManage", texts)
-      .Widget("instCharacter", figureTemplate)
-      .Widget("secPrefab", incomeMarker)
-      .Widget("startbutton", tutorialArrow)
-      .Widget("buySd", buySound)
-      .Widget("nopeSd", refusalSound)
-      .Widget("firstbuySd", firstBuySound)
-      .Widget("pagesd", pageSound)
-      .Call("PurchaseCha", [this] { Purchase(); })
-      .Call("Expanel", [this] { ToggleDetail(); })
-      .Call("UpdateCost", [this] { UpdateCost(); })
-      .Call("Uiupdate", [this] { Refresh(); });
+      .Calls(*this, {{"PurchaseCha", &CharacterRow::Purchase},
+                     {"Expanel", &CharacterRow::ToggleDetail},
+                     {"UpdateCost", &CharacterRow::UpdateCost},
+                     {"Uiupdate", &CharacterRow::Refresh}});
 }
 
 }  // namespace cavetap

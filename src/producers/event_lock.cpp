@@ -63,23 +63,23 @@ void EventLock::WriteTexts() {
 void EventLock::Expose(Inspector& inspector) {
   inspector.Expose("Lockunit[" + characterName + "]", *this)
       .Link("localmanager", texts)
-      .Field("monsName", characterName)
-      .Field("uiselect", milestoneKind)
-      .Field("clicklimit", tapsNeeded)
-      .Field("adslimit", videosNeeded)
-      .Field("resetlimit", rechargesNeeded)
-      .Field("boxlimit", boxesNeeded)
-      .Field("redGemLimit", gemPrice)
-      .Field("isPurchased", unlocked)
-      .Widget("redlockText", gemPriceCaption)
-      .Widget("infotx", milestoneCaption)
-      .Widget("warinningTx", warningCaption)
-      .Widget("selfs", cover)
-      .Widget("bongsd", unlockSound)
-      .Widget("nopesd", refusalSound)
-      .Call("Unlock", [this] { Unlock(); })
-      .Call("UnlockRed", [this] { UnlockForGems(); })
-      .Call("Languagecontrol", [this] { WriteTexts(); });
+      .Fields({{"monsName", &characterName},
+               {"uiselect", &milestoneKind},
+               {"clicklimit", &tapsNeeded},
+               {"adslimit", &videosNeeded},
+               {"resetlimit", &rechargesNeeded},
+               {"boxlimit", &boxesNeeded},
+               {"redGemLimit", &gemPrice},
+               {"isPurchased", &unlocked}})
+      .Widgets({{"redlockText", gemPriceCaption},
+                {"infotx", milestoneCaption},
+                {"warinningTx", warningCaption},
+                {"selfs", cover},
+                {"bongsd", unlockSound},
+                {"nopesd", refusalSound}})
+      .Calls(*this, {{"Unlock", &EventLock::Unlock},
+                     {"UnlockRed", &EventLock::UnlockForGems},
+                     {"Languagecontrol", &EventLock::WriteTexts}});
 }
 
 }  // namespace cavetap

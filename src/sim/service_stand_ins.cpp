@@ -120,18 +120,19 @@ void ServiceStandIns::Cancel() {
 
 void ServiceStandIns::Expose(Inspector& inspector) {
   auto target = inspector.Expose("ServiceStandIns", *this);
-  target.Widget("video", video)
-      .Widget("countdown", countdown)
-      .Widget("banner", banner)
-      .Widget("purchase", purchase)
-      .Widget("purchaseText", purchaseText)
-      .Widget("videoTitle", videoTitle)
-      .Widget("cancelCaption", cancelCaption)
-      .Widget("buyCaption", buyCaption)
-      .Call("CloseVideo", [this] { CloseVideo(); })
-      .Call("Buy", [this] { Buy(); })
-      .Call("Cancel", [this] { Cancel(); })
-      .Widget("signIn", signIn)
+  target
+      .Widgets({{"video", video},
+                {"countdown", countdown},
+                {"banner", banner},
+                {"purchase", purchase},
+                {"purchaseText", purchaseText},
+                {"videoTitle", videoTitle},
+                {"cancelCaption", cancelCaption},
+                {"buyCaption", buyCaption},
+                {"signIn", signIn}})
+      .Calls(*this, {{"CloseVideo", &ServiceStandIns::CloseVideo},
+                     {"Buy", &ServiceStandIns::Buy},
+                     {"Cancel", &ServiceStandIns::Cancel}})
       .Call("SignInYes", [this] { AnswerSignIn(true); })
       .Call("SignInNo", [this] { AnswerSignIn(false); });
   for (const auto& [pack, product] : purchases_.catalog()) {

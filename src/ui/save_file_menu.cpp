@@ -89,15 +89,15 @@ void SaveFileMenu::RealLoadFromFile() {
 
 void SaveFileMenu::Expose(Inspector& inspector) {
   inspector.Expose("SaveFileMenu", *this)
-      .Widget("saveTx", saveTx)
-      .Widget("loadTx", loadTx)
-      .Widget("loadBT", loadBT)
-      .Widget("loadtx", loadtx)
-      .Widget("notice", notice)
       .Field("file", file)
-      .Call("SaveToFile", [this] { SaveToFile(); })
-      .Call("LoadFromFile", [this] { LoadFromFile(); })
-      .Call("RealLoadFromFile", [this] { RealLoadFromFile(); });
+      .Widgets({{"saveTx", saveTx},
+                {"loadTx", loadTx},
+                {"loadBT", loadBT},
+                {"loadtx", loadtx},
+                {"notice", notice}})
+      .Calls(*this, {{"SaveToFile", &SaveFileMenu::SaveToFile},
+                     {"LoadFromFile", &SaveFileMenu::LoadFromFile},
+                     {"RealLoadFromFile", &SaveFileMenu::RealLoadFromFile}});
 }
 
 }  // namespace cavetap

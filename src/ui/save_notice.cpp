@@ -22,8 +22,8 @@ void SaveNotice::Show() {
 void SaveNotice::Expose(Inspector& inspector) {
   inspector.Expose("SaveNotice", *this)
       .Link("localManage", texts)
-      .Widget("notice", notice)
-      .Widget("noticeTx", noticeTx);
+      .Widgets({{"notice", notice},
+                {"noticeTx", noticeTx}});
 }
 
 }  // namespace cavetap

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "engine/audio_source.h"
 #include "engine/component.h"
+#include "test_support.h"
 
 namespace cavetap {
 namespace {
@@ -72,6 +75,57 @@ TEST(Inspector, UnwiredNamesTheUnsetThatEachPathMeans) {
       << "sorted; the newer row's panel is set; what a component makes itself is not the scene's to set";
   inspector.Forget(newer);
   EXPECT_EQ(inspector.Unwired(), (std::vector<std::string>{"Maker.a", "Maker.b", "Row.icon", "Row.next", "Row.panel"}));
+}
+
+// Names its members through the tables, as the game's components do.
+class Tabled : public Component {
+ public:
+  std::int32_t level = 3;
+  std::string name = "row";
+  bool bought = false;
+  GameObject* panel = nullptr;
+  AudioSource* sound = nullptr;
+  const Component* partner = nullptr;
+  std::vector<std::string> calls;
+
+  void Buy() { calls.push_back("buy"); }
+  void Sell() { calls.push_back("sell"); }
+
+  void Expose(Inspector& inspector) override {
+    inspector.Expose("Tabled", *this)
+        .Fields({{"lv", &level}, {"name", &name}, {"isPurchased", &bought}})
+        .Widgets({{"pn", panel}, {"sd", sound}})
+        .Links({{"other", partner}})
+        .Calls(*this, {{"PurchaseIt", &Tabled::Buy}, {"SellIt", &Tabled::Sell}});
+  }
+};
+
+TEST(Inspector, TablesNameEachMemberAsTheChainedCallsDo) {
+  Tabled* tabled = nullptr;
+  auto engine = testing::MakeEngine([&](Scene& scene) {
+    GameObject& object = scene.CreateObject("t");
+    tabled = &object.Add<Tabled>();
+    tabled->panel = &object;
+    tabled->sound = &object.Add<AudioSource>();
+  });
+  engine->Launch();
+  const Inspector& inspector = engine->scene().inspector();
+
+  const auto plain = [&](const char* path) { return std::get<Inspector::Plain>(*inspector.Find(path)); };
+  EXPECT_EQ(std::get<std::int32_t*>(plain("Tabled.lv")), &tabled->level);
+  EXPECT_EQ(std::get<std::string*>(plain("Tabled.name")), &tabled->name);
+  EXPECT_EQ(std::get<bool*>(plain("Tabled.isPurchased")), &tabled->bought);
+  EXPECT_EQ(std::get<GameObject*>(*inspector.Find("Tabled.pn")), tabled->panel);
+  EXPECT_EQ(std::get<AudioSource*>(*inspector.Find("Tabled.sd")), tabled->sound);
+  EXPECT_EQ(tabled->sound->soundName(), "Tabled.sd") << "a sound in a table is named as a chained one";
+  EXPECT_EQ(engine->scene().Unwired(), (std::vector<std::string>{"Tabled.other"}));
+
+  for (const char* path : {"Tabled.SellIt", "Tabled.PurchaseIt"}) {
+    EXPECT_EQ(std::get<Inspector::Operation>(*inspector.Find(path))(std::nullopt), std::nullopt) << path;
+  }
+  EXPECT_EQ(tabled->calls, (std::vector<std::string>{"sell", "buy"})) << "each name calls its own member";
+  EXPECT_EQ(std::get<Inspector::Operation>(*inspector.Find("Tabled.SellIt"))("1"), "this operation takes no argument");
+  EXPECT_EQ(tabled->calls.size(), 2u) << "a refused call does nothing";
 }
 
 }  // namespace
