@@ -16,7 +16,7 @@ namespace {
 using T = Knob::Type;
 
 // A picture of more pixels than this is drawn in bands of about this many, at most kMostBands of them.
-constexpr std::size_t kPixelsPerBand = 1 << 17;
+constexpr std::size_t kPixelsPerBand = 1 << 16;
 constexpr std::size_t kMostBands = 16;
 
 std::vector<std::string> With(std::vector<std::string> list, std::vector<std::string> more) {
