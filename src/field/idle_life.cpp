@@ -62,6 +62,10 @@ IdleLife::Pose IdleLife::PoseAt(double seconds) const {
 
 void IdleLife::Update() {
   if (engine().options().unseen) return;  // a pose only shows
+  // Under a panel nothing of it shows: it holds its pose, and the view need not draw it.
+  const bool resting = covered_ != nullptr && *covered_;
+  if (image_ != nullptr) image_->breathing = !resting;
+  if (resting) return;
   const Pose pose = PoseAt(engine().time().Now());
   // Scaled from its feet, so that a breath never lifts it off the ground.
   const float grown = feet_ * restScale_.y * (pose.scaleY - 1);

@@ -4,7 +4,8 @@
 // so that no two move together, and everything follows the play clock, so the
 // same moment of play looks the same every time. It marks its picture as
 // breathing: the view draws it a few times a second rather than every frame,
-// and only where it moved.
+// and only where it moved. While a panel covers the field it holds still and
+// its picture stops breathing, so that nothing is drawn for it unseen.
 #pragma once
 
 #include <cstdint>
@@ -31,9 +32,10 @@ struct IdleMotion {
 class IdleLife : public Component {
  public:
   // `number` picks the phases; `feet` is how far below its centre it stands
-  // (world units); `blink` is its picture with the eyes shut (none: it does not blink).
-  IdleLife(std::int32_t number, float feet, std::string blink = {})
-      : number_(number), feet_(feet), blink_(std::move(blink)) {}
+  // (world units); `blink` is its picture with the eyes shut (none: it does
+  // not blink); while `*covered` is true (a panel covers the field) it rests.
+  IdleLife(std::int32_t number, float feet, std::string blink = {}, const bool* covered = nullptr)
+      : number_(number), feet_(feet), blink_(std::move(blink)), covered_(covered) {}
 
   IdleMotion motion;
 
@@ -54,6 +56,7 @@ class IdleLife : public Component {
   std::int32_t number_;
   float feet_;
   std::string blink_;
+  const bool* covered_;
   std::string open_;  // its picture with the eyes open
   Image* image_ = nullptr;
   Vec3 rest_{};

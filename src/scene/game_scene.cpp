@@ -156,17 +156,19 @@ struct FieldTemplates {
   std::array<std::array<const Template*, 2>, kStageCount> scenery{};
 };
 
-FieldTemplates DefineFieldTemplates(TemplateLibrary& templates) {
+FieldTemplates DefineFieldTemplates(TemplateLibrary& templates, const DataController& data) {
   FieldTemplates field;
   for (int stage = 0; stage < kStageCount; ++stage) {
     for (int k = kFirstCharacter[stage]; k < kFirstCharacter[stage + 1]; ++k) {
       const Vec3 place = CharacterPlace(k - kFirstCharacter[stage]);
       const int row = FloorRowOf(k - kFirstCharacter[stage]);
-      field.characters[k] = &templates.Define("Character[" + std::to_string(k) + "]", [k, place, row](GameObject& root) {
+      const bool* covered = &data.fieldCovered;
+      const std::string name = "Character[" + std::to_string(k) + "]";
+      field.characters[k] = &templates.Define(name, [k, place, row, covered](GameObject& root) {
         root.localPosition = place;
         // The rows in front are drawn over those behind them, every character over the buildings.
         root.Add<Image>("character_" + std::to_string(k)).sortingOrder = 1 + row;
-        root.Add<IdleLife>(k, kCharacterFeet, "character_" + std::to_string(k) + "_blink");
+        root.Add<IdleLife>(k, kCharacterFeet, "character_" + std::to_string(k) + "_blink", covered);
       });
     }
     for (int j = 0; j < kBuildingsPerStage; ++j) {
@@ -1132,7 +1134,7 @@ void BuildGameScene(Scene& scene, const GameData& game, bool checkWiring) {
   cameraObject.Add<CameraResolution>();
   const Sounds sounds = AddSounds(scene);
   const EffectTemplates effects = DefineEffectTemplates(scene.templates(), data, game);
-  const FieldTemplates field = DefineFieldTemplates(scene.templates());
+  const FieldTemplates field = DefineFieldTemplates(scene.templates(), data);
   const Canvas canvas = BuildCanvas(scene);
 
   ShellWidgets widgets;

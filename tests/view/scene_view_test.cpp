@@ -6,10 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "console/console_view.h"
 #include "engine/game_object.h"
 #include "engine/scene.h"
+#include "state/data_controller.h"
+#include "toolkit/image.h"
 #include "test_support.h"
 #include "view/art_sprites.h"
 #include "view/layout_book.h"
@@ -293,6 +298,57 @@ TEST(SceneViewBreath, LivingCharactersOnlyBreatheAndAreDrawnWhereTheyMoved) {
   for (const SDL_Rect& rect : view.renderer().drawnRects()) drawn += static_cast<long>(rect.w) * rect.h;
   EXPECT_GT(drawn, 0);
   EXPECT_LT(drawn, 540L * 960 / 10);
+}
+
+// Under a panel that covers the field the characters rest: they hold still and
+// nothing breathes, so the window is not woken for them; closed, they live again.
+TEST(SceneViewBreath, LivingCharactersRestUnderAPanelThatCoversTheField) {
+  ConsoleOptions options = testing::GameAt("2026-03-01T12:00:00");
+  options.screen = {540, 960};
+  ConsoleDriver game{options, testing::Data()};
+  std::string script = "set FirstlangsChecks 2\nset GroundLevel 1\n";
+  for (int k = 0; k < 26; ++k) script += "putkey " + std::to_string(k) + "_isPurchased int 1\n";
+  Script(game, script + "reload\nwait 2");
+  std::string error;
+  auto console = ConsoleView::Open(game.engine(), LayoutBook::DefaultFile(GameData::DefaultFolder()), error);
+  ASSERT_TRUE(console) << error;
+  SceneView& view = console->view();
+  // Every character's place, size and picture.
+  const auto poses = [&] {
+    std::vector<std::tuple<float, float, std::string>> all;
+    for (const auto& child : game.engine().scene().Find("Figures")->children()) {
+      if (child->destroying() || !child->templateName().starts_with("Character[")) continue;
+      all.emplace_back(child->localPosition.y, child->localScale.y, child->Get<Image>()->sprite);
+    }
+    return all;
+  };
+  for (const char* panel : {"Interface.Createpn", "Interface.Shoppn", "Interface.Dailypn"}) {
+    Script(game, std::string("call ") + panel + "\nwait 1");
+    ASSERT_EQ(game.engine().scene().Find("DataController")->Get<DataController>()->fieldCovered, true) << panel;
+    ASSERT_EQ(view.Sync(), std::nullopt);
+    view.Prepare(1);
+    view.Draw();
+    const auto held = poses();
+    ASSERT_GE(held.size(), 17u);
+    // Seven seconds and more: every breath, blink and hop would have come by.
+    for (int step = 0; step < 40; ++step) {
+      Script(game, "wait 0.2");
+      view.Prepare(0.2f);
+      view.Draw();
+      EXPECT_EQ(poses(), held) << panel << " covers them, yet they moved";
+      EXPECT_FALSE(view.renderer().pulsing()) << panel << " covers them, yet the window breathes";
+    }
+    Script(game, std::string("call ") + panel + "\nwait 1");
+    bool moved = false, breathed = false;
+    for (int step = 0; step < 10; ++step) {
+      Script(game, "wait 0.2");
+      view.Prepare(0.2f);
+      view.Draw();
+      moved = moved || poses() != held;
+      breathed = breathed || view.renderer().pulsing();
+    }
+    EXPECT_TRUE(moved && breathed) << "closing " << panel << " brings them back to life";
+  }
 }
 
 // The pictures of living characters are made at the few sizes they breathe
