@@ -80,6 +80,18 @@ const Inspector::Member* Inspector::Find(std::string_view path) const {
   return nullptr;
 }
 
+std::vector<std::string> Inspector::Names() const {
+  std::vector<std::string> names;
+  for (const auto& [target, exposures] : byTarget_) {
+    for (const Exposure* exposure : exposures) {
+      for (const Entry& entry : exposure->entries) names.push_back(target + "." + entry.name);
+    }
+  }
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return names;
+}
+
 std::vector<std::string> Inspector::Unwired() const {
   std::vector<std::string> unwired;
   for (const auto& [target, exposures] : byTarget_) {

@@ -108,6 +108,9 @@ class Inspector {
   // "Target.member", or nothing.
   const Member* Find(std::string_view path) const;
 
+  // Every "Target.member" of the live scene, sorted.
+  std::vector<std::string> Names() const;
+
   // The widgets, templates and links the scene was to set and left pointing at
   // nothing, as "Target.member", sorted.
   std::vector<std::string> Unwired() const;
