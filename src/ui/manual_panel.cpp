@@ -61,7 +61,11 @@ void ManualPanel::Expose(Inspector& inspector) {
       .Widget("InstatIntro", &parts_.intro)
       .Widget("InstatParent", &parts_.introParent);
   for (std::size_t i = 0; i < kLines.size(); ++i) target.Widget(kLines[i].first, parts_.lines[i]);
-  target.Call("MenualButton", [this] { ToggleManual(); }).Call("IntroButton", [this] { PlayIntro(); });
+  const std::pair<const char*, void (ManualPanel::*)()> operations[] = {
+      {"MenualButton", &ManualPanel::ToggleManual}, {"IntroButton", &ManualPanel::PlayIntro}};
+  for (const auto& [name, operation] : operations) {
+    target.Call(name, [this, call = operation] { (this->*call)(); });
+  }
 }
 
 }  // namespace cavetap
