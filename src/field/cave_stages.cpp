@@ -140,27 +140,25 @@ void CaveStages::Celebrate() { scene().Instantiate(parts.celebration, parts.cele
 
 void CaveStages::Expose(Inspector& inspector) {
   auto target = inspector.Expose("InstateManager", *this);
-  const std::pair<const char*, AudioSource*> sounds[] = {{"stagesd", &parts.stageSound},
-                                                         {"newcoinsd", &parts.coinSound},
-                                                         {"popsd", &parts.popSound},
-                                                         {"nopesd", &parts.refusalSound}};
-  for (const auto& [name, sound] : sounds) target.Widget(name, sound);
-  const std::pair<const char*, const Template*> templates[] = {{"particleInst", &parts.celebration},
-                                                               {"secPrefab", &parts.marker},
-                                                               {"instateUnlockPn", &parts.unlockCelebration}};
-  for (const auto& [name, made] : templates) target.Widget(name, made);
-  const std::pair<const char*, GameObject*> objects[] = {{"particleParent", &parts.celebrationParent},
-                                                         {"instateParent", &parts.figureParent},
-                                                         {"stagepanel", &parts.lockPanel},
-                                                         {"instateUnlockParent", &parts.unlockCelebrationParent},
-                                                         {"startbutton0", &parts.nextTutorialArrow},
-                                                         {"startbutton1", &parts.caveTutorialArrow}};
-  for (const auto& [name, object] : objects) target.Widget(name, object);
-  const std::pair<const char*, Label*> labels[] = {{"stageInfo", &parts.stageLabel},
-                                                   {"caveTitle", &parts.caveTitle},
-                                                   {"caveReq", &parts.caveRequirement},
-                                                   {"stageCostTx", &parts.cavePriceText}};
-  for (const auto& [name, label] : labels) target.Widget(name, label);
+  target.Widgets({
+      {"stagesd", &parts.stageSound},
+      {"newcoinsd", &parts.coinSound},
+      {"popsd", &parts.popSound},
+      {"nopesd", &parts.refusalSound},
+      {"particleInst", &parts.celebration},
+      {"secPrefab", &parts.marker},
+      {"instateUnlockPn", &parts.unlockCelebration},
+      {"particleParent", &parts.celebrationParent},
+      {"instateParent", &parts.figureParent},
+      {"stagepanel", &parts.lockPanel},
+      {"instateUnlockParent", &parts.unlockCelebrationParent},
+      {"startbutton0", &parts.nextTutorialArrow},
+      {"startbutton1", &parts.caveTutorialArrow},
+      {"stageInfo", &parts.stageLabel},
+      {"caveTitle", &parts.caveTitle},
+      {"caveReq", &parts.caveRequirement},
+      {"stageCostTx", &parts.cavePriceText},
+  });
   for (int s = 0; s < kStageCount; ++s) {
     const std::string n = std::to_string(s + 1);
     target.Widgets("characters" + n, std::span<const Template* const>(parts.characters[s]))
@@ -170,15 +168,14 @@ void CaveStages::Expose(Inspector& inspector) {
         .Call("Stageinstate" + n, [this, s] { ShowStage(s + 1); })
         .Call("GroundUnlock" + n, [this, s] { UnlockCave(s + 1); });
   }
-  const std::pair<const char*, void (CaveStages::*)()> operations[] = {
-      {"ParticleManager", &CaveStages::Celebrate},
-      {"StageinstateSwitch", &CaveStages::ShowCurrentStage},
-      {"LeftButton", &CaveStages::PreviousStage},
-      {"RightButton", &CaveStages::NextStage},
-      {"StageSimpleData", &CaveStages::ShowLockPanel},
-      {"GroundSimpleData", &CaveStages::CelebrateUnlock},
-  };
-  for (const auto& [name, operation] : operations) target.Call(name, [this, call = operation] { (this->*call)(); });
+  target.Calls(*this, {
+                          {"ParticleManager", &CaveStages::Celebrate},
+                          {"StageinstateSwitch", &CaveStages::ShowCurrentStage},
+                          {"LeftButton", &CaveStages::PreviousStage},
+                          {"RightButton", &CaveStages::NextStage},
+                          {"StageSimpleData", &CaveStages::ShowLockPanel},
+                          {"GroundSimpleData", &CaveStages::CelebrateUnlock},
+                      });
 }
 
 }  // namespace cavetap

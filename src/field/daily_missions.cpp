@@ -128,11 +128,15 @@ void DailyMissions::WriteMissionRows() {
 
 void DailyMissions::Expose(Inspector& inspector) {
   auto target = inspector.Expose("InstateManager", *this);
-  target.Field("dName", keyPrefix);
-  const std::pair<const char*, bool*> claims[] = {{"isClick", &tapsClaimed},         {"isPlaytime", &playTimeClaimed},
-                                                  {"isResetSkill", &rechargesClaimed}, {"isBoxOpen", &boxesClaimed},
-                                                  {"isDailyClear", &dailyClearClaimed}, {"isWatchAd", &videosClaimed}};
-  for (const auto& [name, claimed] : claims) target.Field(name, *claimed);
+  target.Fields({
+      {"dName", &keyPrefix},
+      {"isClick", &tapsClaimed},
+      {"isPlaytime", &playTimeClaimed},
+      {"isResetSkill", &rechargesClaimed},
+      {"isBoxOpen", &boxesClaimed},
+      {"isDailyClear", &dailyClearClaimed},
+      {"isWatchAd", &videosClaimed},
+  });
   target.Widgets("rewtx", std::span<Label* const>(parts.rows));
   for (std::size_t i = 0; i < parts.claimButtons.size(); ++i) {
     target.Widget("bt" + std::to_string(i + 1), parts.claimButtons[i]);
@@ -140,12 +144,11 @@ void DailyMissions::Expose(Inspector& inspector) {
   for (std::size_t i = 0; i < kDailyMissionCount; ++i) {
     target.Call(kMissionTable[i].claim, [this, mission = static_cast<DailyMission>(i)] { Claim(mission); });
   }
-  const std::pair<const char*, void (DailyMissions::*)()> operations[] = {
-      {"DailyClear", &DailyMissions::ClaimDailyClear},
-      {"ResetDailly", &DailyMissions::StartNewDayIfDue},
-      {"BTCheck", &DailyMissions::ShowClaimButtons},
-  };
-  for (const auto& [name, operation] : operations) target.Call(name, [this, call = operation] { (this->*call)(); });
+  target.Calls(*this, {
+                          {"DailyClear", &DailyMissions::ClaimDailyClear},
+                          {"ResetDailly", &DailyMissions::StartNewDayIfDue},
+                          {"BTCheck", &DailyMissions::ShowClaimButtons},
+                      });
 }
 
 }  // namespace cavetap

@@ -129,15 +129,20 @@ Task FieldController::FoundGemCycle() {
 
 void FieldController::Expose(Inspector& inspector) {
   auto target = inspector.Expose("InstateManager", *this);
-  const std::pair<const char*, const void*> links[] = {
-      {"interfaces", &parts.shell}, {"loacalmanage", &parts.texts}, {"camerapos", &parts.camera},
-      {"feedback", &parts.feedback}};
-  for (const auto& [name, link] : links) target.Link(name, link);
-  target.Field("x1", pressX).Field("x2", releaseX);
-  const std::pair<const char*, AudioSource*> sounds[] = {{"chainsd", &parts.tapSound},
-                                                         {"criticalsd", &parts.criticalSound}};
-  for (const auto& [name, sound] : sounds) target.Widget(name, sound);
-  target.Widget("gemprefab", &parts.tapEffect).Widget("totalTx", &parts.statusText).Widget("startgem", &parts.foundGem);
+  target.Links({
+      {"interfaces", &parts.shell},
+      {"loacalmanage", &parts.texts},
+      {"camerapos", &parts.camera},
+      {"feedback", &parts.feedback},
+  });
+  target.Fields({{"x1", &pressX}, {"x2", &releaseX}});
+  target.Widgets({
+      {"chainsd", &parts.tapSound},
+      {"criticalsd", &parts.criticalSound},
+      {"gemprefab", &parts.tapEffect},
+      {"totalTx", &parts.statusText},
+      {"startgem", &parts.foundGem},
+  });
   target.Value("goldLimit", {[this] { return std::to_string(goldLimit); },
                              [](std::string_view) -> std::optional<std::string> { return "goldLimit is fixed"; }});
   target.Call("ClickDate", [this] { PayTap(); });

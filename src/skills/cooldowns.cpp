@@ -107,7 +107,7 @@ void Cooldowns::ShowCountdown(const std::vector<Label*>& labels, float length, f
 
 void Cooldowns::Expose(Inspector& inspector) {
   auto target = inspector.Expose("SkillManager", *this);
-  for (std::size_t i = 0; i < kCooldownCount; ++i) target.Field(kCooldownTable[i].lengthName, seconds[i]);
+  for (std::size_t i = 0; i < kCooldownCount; ++i) target.Fields({{kCooldownTable[i].lengthName, &seconds[i]}});
 }
 
 }  // namespace cavetap

@@ -182,41 +182,36 @@ void SkillPanel::DescribeCooldown(Skill skill) {
 
 void SkillPanel::Expose(Inspector& inspector) {
   auto target = inspector.Expose("SkillManager", *this);
-  target.Link("loacalmanage", &parts.texts).Field("goldLimit", goldLimit);
+  target.Links({{"loacalmanage", &parts.texts}}).Fields({{"goldLimit", &goldLimit}});
   for (std::size_t i = 0; i < kSkillCount; ++i) {
     const SkillEntry& entry = kSkillTable[i];
     const Skill skill = static_cast<Skill>(i);
     const SkillRow& row = RowOf(skill);
-    target.Field(entry.price, price[i])
-        .Field(entry.upgradePrice, upgradePrice[i])
-        .Widget(entry.cover, &row.cover)
-        .Widget(entry.coverText, &row.coverText)
-        .Widget(entry.info, &row.info)
+    target.Fields({{entry.price, &price[i]}, {entry.upgradePrice, &upgradePrice[i]}})
+        .Widgets({{entry.cover, &row.cover}, {entry.coverText, &row.coverText}, {entry.info, &row.info}})
         .Call(entry.buy, [this, skill] { Buy(skill); })
         .Call(entry.upgrade, [this, skill] { Upgrade(skill); });
   }
   // The two skill buttons take no press while their skill cools down.
   target.Call("SkillTimeBt", PressOf(&parts.time.button, [this] { Use(Skill::Time); }))
       .Call("SkillClickBt", PressOf(&parts.tap.button, [this] { Use(Skill::Tap); }));
-  const std::pair<const char*, GameObject*> objects[] = {
-      {"skillTime", &parts.time.button}, {"skillClick", &parts.tap.button}, {"instParent", &parts.effectParent}};
-  for (const auto& [name, object] : objects) target.Widget(name, object);
-  const std::pair<const char*, Label*> labels[] = {{"upTime", &parts.time.upgradeText},
-                                                   {"upClick", &parts.tap.upgradeText},
-                                                   {"timeTimeTx", &parts.time.countdown},
-                                                   {"timeClickTx", &parts.tap.countdown}};
-  for (const auto& [name, label] : labels) target.Widget(name, label);
-  const std::pair<const char*, AudioSource*> sounds[] = {
-      {"skillClicksd", &parts.tap.sound}, {"skillTimesd", &parts.time.sound}, {"bongsd", &parts.bongSound},
-      {"nopesd", &parts.refusalSound},    {"newcoinsd", &parts.coinSound},
-  };
-  for (const auto& [name, sound] : sounds) target.Widget(name, sound);
-  target.Widget("instSecFx", &parts.time.effect).Widget("instClickFx", &parts.tap.effect);
-  const std::pair<const char*, void (SkillPanel::*)()> operations[] = {
-      {"SikillUi", &SkillPanel::ShowPurchaseCovers},
-      {"SkillLocal", &SkillPanel::WriteTexts},
-  };
-  for (const auto& [name, operation] : operations) target.Call(name, [this, call = operation] { (this->*call)(); });
+  target.Widgets({
+      {"skillTime", &parts.time.button},
+      {"skillClick", &parts.tap.button},
+      {"instParent", &parts.effectParent},
+      {"upTime", &parts.time.upgradeText},
+      {"upClick", &parts.tap.upgradeText},
+      {"timeTimeTx", &parts.time.countdown},
+      {"timeClickTx", &parts.tap.countdown},
+      {"skillClicksd", &parts.tap.sound},
+      {"skillTimesd", &parts.time.sound},
+      {"bongsd", &parts.bongSound},
+      {"nopesd", &parts.refusalSound},
+      {"newcoinsd", &parts.coinSound},
+      {"instSecFx", &parts.time.effect},
+      {"instClickFx", &parts.tap.effect},
+  });
+  target.Calls(*this, {{"SikillUi", &SkillPanel::ShowPurchaseCovers}, {"SkillLocal", &SkillPanel::WriteTexts}});
 }
 
 }  // namespace cavetap

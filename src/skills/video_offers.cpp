@@ -184,37 +184,37 @@ void VideoOffers::SetAdOffers(bool shown) {
 
 void VideoOffers::Expose(Inspector& inspector) {
   auto target = inspector.Expose("SkillManager", *this);
-  target.Link("interfases", &parts.boxReward);
-  const std::pair<const char*, GameObject*> objects[] = {
-      {"skillFree", &parts.randomBox.button},   {"skillRecharge", &parts.recharge.button},
-      {"shopGet", &parts.shopBonus.button},     {"getx2dark", &parts.welcomeBackShade},
+  target.Links({{"interfases", &parts.boxReward}});
+  target.Widgets({
+      {"skillFree", &parts.randomBox.button},
+      {"skillRecharge", &parts.recharge.button},
+      {"shopGet", &parts.shopBonus.button},
+      {"getx2dark", &parts.welcomeBackShade},
       {"getFinddark", &parts.foundGemShade},
-  };
-  for (const auto& [name, object] : objects) target.Widget(name, object);
+      {"skillFreeInfo", &parts.randomBoxInfo},
+      {"rateClickTx", &parts.randomBoxOdds},
+      {"watchAdTx", &parts.shopBonusWatch},
+      {"freeWatchAd", &parts.randomBoxWatch},
+      {"timeFreeTx", &parts.randomBoxCountdown},
+      {"timeRechargeTx", &parts.rechargeCountdown},
+      {"shopGetTx", &parts.shopBonusText},
+      {"shopCan", &parts.shopBonus.card.object()},
+      {"skillCan", &parts.randomBox.card.object()},
+      {"rechaCan", &parts.recharge.card.object()},
+      {"startCan", &parts.welcomeBackCard.object()},
+      {"findCan", &parts.foundGemCard.object()},
+  });
   for (std::size_t i = 0; i < countdowns_.size(); ++i) {
     target.Widget("timeTx" + std::to_string(i + 1), &parts.countdownHolders[i].get())
         .Made("tx" + std::to_string(i + 1) + "s", countdowns_[i]);
   }
-  const std::pair<const char*, Label*> labels[] = {
-      {"skillFreeInfo", &parts.randomBoxInfo},       {"rateClickTx", &parts.randomBoxOdds},
-      {"watchAdTx", &parts.shopBonusWatch},          {"freeWatchAd", &parts.randomBoxWatch},
-      {"timeFreeTx", &parts.randomBoxCountdown},     {"timeRechargeTx", &parts.rechargeCountdown},
-      {"shopGetTx", &parts.shopBonusText},
-  };
-  for (const auto& [name, label] : labels) target.Widget(name, label);
-  const std::pair<const char*, CanvasGroup*> groups[] = {
-      {"shopCan", &parts.shopBonus.card},       {"skillCan", &parts.randomBox.card},
-      {"rechaCan", &parts.recharge.card},       {"startCan", &parts.welcomeBackCard},
-      {"findCan", &parts.foundGemCard}};
-  for (const auto& [name, group] : groups) target.Widget(name, &group->object());
-  const std::pair<const char*, void (VideoOffers::*)()> operations[] = {
-      {"RechargeSkill", &VideoOffers::PayRechargeVideo},
-      {"SkillAd", &VideoOffers::PayRandomBoxVideo},
-      {"GetAd", &VideoOffers::PayShopBonusVideo},
-      {"cennectCoolAll", &VideoOffers::StartVideoOffersCooldown},
-      {"AdblockTx", &VideoOffers::ShowOfferCooldowns},
-  };
-  for (const auto& [name, operation] : operations) target.Call(name, [this, call = operation] { (this->*call)(); });
+  target.Calls(*this, {
+                          {"RechargeSkill", &VideoOffers::PayRechargeVideo},
+                          {"SkillAd", &VideoOffers::PayRandomBoxVideo},
+                          {"GetAd", &VideoOffers::PayShopBonusVideo},
+                          {"cennectCoolAll", &VideoOffers::StartVideoOffersCooldown},
+                          {"AdblockTx", &VideoOffers::ShowOfferCooldowns},
+                      });
 }
 
 }  // namespace cavetap
