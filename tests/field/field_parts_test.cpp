@@ -1,0 +1,57 @@
+// The daily missions are made only with every row and claim button; a list
+// with a hole refuses to build, and nothing half made is left.
+#include "field/daily_missions.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "engine/audio_source.h"
+#include "engine/game_object.h"
+#include "engine/scene.h"
+#include "field/feedback.h"
+#include "lang/game_texts.h"
+#include "test_support.h"
+#include "toolkit/label.h"
+
+namespace cavetap {
+namespace {
+
+TEST(FieldParts, TheDailyMissionsRefuseAMissingRowOrClaimButton) {
+  constexpr std::size_t kRows = kDailyMissionCount + 2, kButtons = kDailyMissionCount + 1;
+  // Which part is left out: a row, or a claim button after the rows.
+  for (std::size_t missing = 0; missing <= kRows + kButtons; ++missing) {
+    SCOPED_TRACE(missing);
+    auto engine = testing::MakeEngine([missing](Scene& scene) {
+      auto& data = scene.CreateObject("DataController").Add<DataController>(scene.engine(), testing::Data().tuning.rules);
+      auto& texts = scene.CreateObject("LocalManage").Add<GameTexts>(data, testing::Data().texts);
+      GameObject& field = scene.CreateObject("InstateManager");
+      DailyMissionsDef def{
+          .data = data,
+          .texts = texts,
+          .feedback = field.AddChild("Feedback").Add<Feedback>(),
+          .coinSound = field.AddChild("Coin").Add<AudioSource>(),
+          .refusalSound = field.AddChild("Nope").Add<AudioSource>(),
+          .rows = {},
+          .claimButtons = {},
+      };
+      for (std::size_t i = 0; i < kRows; ++i) {
+        if (i != missing) def.rows[i] = &field.AddChild("Row" + std::to_string(i)).Add<Label>();
+      }
+      for (std::size_t i = 0; i < kButtons; ++i) {
+        if (kRows + i != missing) def.claimButtons[i] = &field.AddChild("Claim" + std::to_string(i));
+      }
+      if (missing == kRows + kButtons) {
+        EXPECT_NO_THROW(field.Add<DailyMissions>(def)) << "with every part it builds";
+      } else {
+        EXPECT_THROW(field.Add<DailyMissions>(def), std::logic_error);
+        EXPECT_EQ(field.Get<DailyMissions>(), nullptr) << "nothing half made is left";
+      }
+    });
+    engine->Launch();
+  }
+}
+
+}  // namespace
+}  // namespace cavetap
