@@ -156,29 +156,28 @@ void BM_UnchangedFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_UnchangedFrame)->Unit(benchmark::kMicrosecond);
 
-// From nothing to the first drawn frame, against the console's launch alone.
+// From nothing to the first drawn frame, against the console's launch alone,
+// side by side: each iteration is one launch of each.
 void BM_LaunchToFirstFrame(benchmark::State& state) {
-  double console = 0;
-  constexpr int kConsoleLaunches = 5;
-  for (int i = 0; i < kConsoleLaunches; ++i) {
-    const auto start = Clock::now();
-    ConsoleDriver game(Options(), bench::Data());
-    console += std::chrono::duration<double>(Clock::now() - start).count();
-  }
-  console /= kConsoleLaunches;
-  double spent = 0;
-  std::int64_t launches = 0;
+  double console = 0, spent = 0;
   for (auto _ : state) {
+    {
+      const auto start = Clock::now();
+      ConsoleDriver game(Options(), bench::Data());
+      console += std::chrono::duration<double>(Clock::now() - start).count();
+    }
     const auto start = Clock::now();
     ConsoleDriver game(Options(), bench::Data());
     auto view = ViewOf(game);
     view->view().Draw();
-    spent += std::chrono::duration<double>(Clock::now() - start).count();
-    ++launches;
+    const double launch = std::chrono::duration<double>(Clock::now() - start).count();
+    spent += launch;
+    state.SetIterationTime(launch);
   }
-  state.counters["ratio"] = spent / static_cast<double>(launches) / console;  // target: at most 3
+  state.counters["console_ms"] = benchmark::Counter(console / static_cast<double>(state.iterations()) * 1e3);
+  state.counters["ratio"] = spent / console;  // target: at most 3
 }
-BENCHMARK(BM_LaunchToFirstFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LaunchToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The same launch with nothing in the art cache (the first launch on a
 // machine: every picture of the first screen made), against a warm one, side
