@@ -44,7 +44,7 @@ namespace {
 
 void PrintUsage(std::ostream& out) {
   out << "usage: cavetap [--store PATH] [--cloud FOLDER] [--window WxH] [--fullscreen]\n"
-         "               [--renderer software|accelerated]\n"
+         "               [--renderer software|accelerated] [--frame-times FILE]\n"
          "       cavetap console [--store PATH] [--seed N] [--clock YYYY-MM-DDTHH:MM:SS] "
          "[--screen WxH] [--cloud FOLDER] [--audio]\n"
          "       cavetap check-texts\n"
@@ -142,6 +142,10 @@ bool TakeWindowOptions(std::vector<std::string>& arguments, cavetap::WindowOptio
         return false;
       }
       window.renderer = *choice;
+      arguments.erase(arguments.begin() + static_cast<std::ptrdiff_t>(i),
+                      arguments.begin() + static_cast<std::ptrdiff_t>(i + 2));
+    } else if (arguments[i] == "--frame-times" && i + 1 < arguments.size()) {
+      window.frameTimes = arguments[i + 1];
       arguments.erase(arguments.begin() + static_cast<std::ptrdiff_t>(i),
                       arguments.begin() + static_cast<std::ptrdiff_t>(i + 2));
     } else if (arguments[i] == "--window") {

@@ -2,7 +2,8 @@
 // kept in the browser's storage. The page (web/pre.js) mounts that storage at
 // $XDG_DATA_HOME before this runs and copies the files back to it as they
 // change; the pictures are drawn once and kept there too ($XDG_CACHE_HOME).
-// The command line is the window's: --window WxH, the page's size.
+// The command line is the window's: --window WxH, the page's size, and
+// --frame-times FILE when the page's address asks for it (?frame-times).
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -46,11 +47,14 @@ int Fail(const std::string& why) {
 
 int main(int argc, char** argv) {
   cavetap::WindowOptions window;
-  if (argc == 3 && std::string(argv[1]) == "--window") {
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string option = argv[i];
     int width = 0, height = 0;
-    if (std::sscanf(argv[2], "%dx%d", &width, &height) == 2 && width >= 90 && height >= 160 && width <= 20000 &&
-        height <= 20000) {
+    if (option == "--window" && std::sscanf(argv[i + 1], "%dx%d", &width, &height) == 2 && width >= 90 &&
+        height >= 160 && width <= 20000 && height <= 20000) {
       window.size = cavetap::ScreenSize{width, height};
+    } else if (option == "--frame-times") {
+      window.frameTimes = argv[i + 1];
     }
   }
   const auto folder = cavetap::GameData::DefaultFolder();

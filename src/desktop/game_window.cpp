@@ -75,6 +75,9 @@ class Loop {
   Loop(Engine& engine, SDL_Window* window, SDL_Renderer* renderer, SceneView& view)
       : engine_(engine), window_(window), renderer_(renderer), view_(view) {}
 
+  // Writes each drawn frame's time to `file` (see WindowOptions::frameTimes).
+  void TimeFrames(const std::filesystem::path& file) { frameTimes_.open(file, std::ios::trunc); }
+
   // Fits the picture to the window, before the first frame.
   void Start();
   // One turn of the loop: events, a frame, the picture; false once the game is over.
@@ -107,6 +110,7 @@ class Loop {
   bool breathing_ = false;
   std::optional<SDL_FingerID> finger_;  // the finger that is the pointer, while it is down
   double last_ = 0;    // when the last frame ran
+  std::ofstream frameTimes_;
 };
 
 void Loop::FitScreen() {
@@ -291,6 +295,7 @@ bool Loop::Turn(FrameTurn turn) {
   if (changed) {
     view_.Draw();
     Present();
+    if (frameTimes_.is_open()) frameTimes_ << (Seconds() - now) * 1000 << std::endl;
     // The first picture is up: the tunes are made now, not before it.
     if (auto* sound = dynamic_cast<SdlAudio*>(engine_.audio().playback())) sound->MakeTunes();
   }
@@ -389,6 +394,7 @@ int RunGameWindow(Engine& engine, const LayoutBook& layout, const WindowOptions&
     session->error = *problem;
   } else {
     session->loop = std::make_unique<Loop>(engine, window, renderer, *session->view);
+    if (!options.frameTimes.empty()) session->loop->TimeFrames(options.frameTimes);
     session->loop->Start();
     OfferToPage(&engine, session->view.get());
   }

@@ -30,6 +30,9 @@ struct WindowOptions {
   RendererChoice renderer = RendererChoice::Automatic;  // --renderer software|accelerated
   RendererProbe* probe = nullptr;         // what the automatic choice goes by, started early
   std::filesystem::path geometryFile;     // where the window's size and place are kept
+  // --frame-times FILE: a line for each drawn frame, the milliseconds it took
+  // from its events to its picture sent to the screen (for the figures).
+  std::filesystem::path frameTimes;
 };
 
 // Why no window can open: no display to open it on. Nothing when one can.

@@ -170,6 +170,49 @@ TEST_F(GameWindow, ChoosesTheSoftwareRendererWhereOpenGlRasterisesOnTheProcessor
   EXPECT_NE(software.find("software renderer, as --renderer asks"), std::string::npos) << software;
 }
 
+// --frame-times writes a line for each frame drawn, the milliseconds it took,
+// from the first picture on (the figures' launch and frame times read it).
+TEST_F(GameWindow, WritesTheTimeOfEachDrawnFrameWhenAsked) {
+  const fs::path times = folder_ / "frame-times.txt";
+  game_ = Spawn({CAVETAP_BINARY, "--store", (folder_ / "store.db").string(), "--cloud", (folder_ / "cloud").string(),
+                 "--window", "540x960", "--renderer", "software", "--frame-times", times.string()},
+                {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy", WithoutLeakCheck()}, folder_ / "game.log");
+  const auto lines = [&] {
+    std::ifstream in(times);
+    std::vector<std::string> found;
+    for (std::string line; std::getline(in, line);) found.push_back(line);
+    return found;
+  };
+  EXPECT_TRUE(WaitFor([&] { return lines().size() >= 1; })) << "the first picture is not written";
+  // A click on English draws the intro: more frames.
+  const auto english = ButtonAt("frames 2\\n", "LocalManage.LanguageEn");
+  ASSERT_TRUE(english);
+  std::string window;
+  ASSERT_TRUE(WaitFor([&] {
+    const auto found = Xdotool("search --name '^cavetap$'");
+    window = found.output.substr(0, found.output.find('\n'));
+    return found.status == 0 && !window.empty();
+  }));
+  EXPECT_TRUE(WaitFor([&] {
+    Click(window, *english);
+    return lines().size() >= 3;
+  })) << lines().size() << " frames written";
+  ::kill(game_, SIGTERM);
+  EXPECT_EQ(Finish(game_), 0);
+  game_ = -1;
+  for (const auto& line : lines()) {
+    std::size_t used = 0;
+    double milliseconds = -1;
+    try {
+      milliseconds = std::stod(line, &used);
+    } catch (const std::exception&) {
+    }
+    EXPECT_EQ(used, line.size()) << "not a number: " << line;
+    EXPECT_GT(milliseconds, 0) << line;
+    EXPECT_LT(milliseconds, 60000) << line;
+  }
+}
+
 // The display goes away under a running game (with a SIGTERM on its heels,
 // as when a session ends): the game ends by itself, its progress in the store,
 // and lets the next game have the store.
