@@ -174,9 +174,7 @@ TEST_F(GameWindow, ChoosesTheSoftwareRendererWhereOpenGlRasterisesOnTheProcessor
 // from the first picture on (the figures' launch and frame times read it).
 TEST_F(GameWindow, WritesTheTimeOfEachDrawnFrameWhenAsked) {
   const fs::path times = folder_ / "frame-times.txt";
-  game_ = Spawn({CAVETAP_BINARY, "--store", (folder_ / "store.db").string(), "--cloud", (folder_ / "cloud").string(),
-                 "--window", "540x960", "--renderer", "software", "--frame-times", times.string()},
-                {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy", WithoutLeakCheck()}, folder_ / "game.log");
+  StartGame(folder_ / "store.db", folder_ / "game.log", {"--renderer", "software", "--frame-times", times.string()});
   const auto lines = [&] {
     std::ifstream in(times);
     std::vector<std::string> found;
@@ -187,19 +185,13 @@ TEST_F(GameWindow, WritesTheTimeOfEachDrawnFrameWhenAsked) {
   // A click on English draws the intro: more frames.
   const auto english = ButtonAt("frames 2\\n", "LocalManage.LanguageEn");
   ASSERT_TRUE(english);
-  std::string window;
-  ASSERT_TRUE(WaitFor([&] {
-    const auto found = Xdotool("search --name '^cavetap$'");
-    window = found.output.substr(0, found.output.find('\n'));
-    return found.status == 0 && !window.empty();
-  }));
+  const std::string window = server_->WaitForWindow("cavetap");
+  ASSERT_FALSE(window.empty()) << "no window called cavetap";
   EXPECT_TRUE(WaitFor([&] {
-    Click(window, *english);
+    server_->Click(window, *english);
     return lines().size() >= 3;
   })) << lines().size() << " frames written";
-  ::kill(game_, SIGTERM);
-  EXPECT_EQ(Finish(game_), 0);
-  game_ = -1;
+  EXPECT_EQ(game_->Stop(SIGTERM), 0) << game_->Log();
   for (const auto& line : lines()) {
     std::size_t used = 0;
     double milliseconds = -1;
