@@ -84,6 +84,26 @@ inline std::string Ask(ConsoleDriver& game, std::string_view query) {
 // A query's answer as a number.
 inline std::int64_t Number(ConsoleDriver& game, std::string_view query) { return std::stoll(Ask(game, query)); }
 
+// What most console fixtures start from: a game past its first start (the
+// language chosen, the intro seen) with its first cave open.
+inline constexpr std::string_view kFirstCaveOpen = "set FirstlangsChecks 2\nset GroundLevel 1\nreload\n";
+
+// A fixture with one console game at a local time (noon on 2026-03-01 unless
+// the fixture names another), which runs `setup`, a console script, before
+// each test: typically kFirstCaveOpen and "sounds" and "log", so that a test
+// hears and reads only what it does itself.
+class ConsoleGameTest : public ::testing::Test {
+ protected:
+  explicit ConsoleGameTest(std::string setup, std::string_view localTime = "2026-03-01T12:00:00")
+      : game{GameAt(localTime), Data()}, setup_(std::move(setup)) {}
+  void SetUp() override { Script(game, setup_); }
+
+  ConsoleDriver game;
+
+ private:
+  std::string setup_;
+};
+
 // A shell command's exit status and everything it printed.
 struct ProgramRun {
   int status;

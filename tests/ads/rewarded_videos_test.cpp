@@ -13,10 +13,9 @@ namespace {
 using testing::Ask;
 using testing::Script;
 
-class RewardedVideosTest : public ::testing::Test {
+class RewardedVideosTest : public testing::ConsoleGameTest {
  protected:
-  ConsoleDriver game{testing::GameAt("2026-03-01T12:00:00"), testing::Data()};
-  void SetUp() override { Script(game, "ad load ok\nlog\nsounds"); }
+  RewardedVideosTest() : ConsoleGameTest("ad load ok\nlog\nsounds") {}
 
   // How many copies of the Loaded, Rewarded and Closed handlers the game has attached.
   std::string Attached() {

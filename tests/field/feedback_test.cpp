@@ -20,11 +20,10 @@ using testing::Ask;
 using testing::Number;
 using testing::Script;
 
-class FeedbackTest : public ::testing::Test {
+class FeedbackTest : public testing::ConsoleGameTest {
  protected:
-  ConsoleDriver game{testing::GameAt("2026-03-01T12:00:00"), testing::Data()};
   // The first cave is open, so that nothing covers the field.
-  void SetUp() override { Script(game, "set FirstlangsChecks 2\nset GroundLevel 1\nreload\nwait 1\nsounds\nlog"); }
+  FeedbackTest() : ConsoleGameTest(std::string(testing::kFirstCaveOpen) + "wait 1\nsounds\nlog") {}
 };
 
 TEST_F(FeedbackTest, ATapShowsWhatItPaidInThePlayersNumbersAndACriticalOneIsWarmerWithItsOwnSound) {

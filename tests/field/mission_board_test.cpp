@@ -14,10 +14,9 @@ namespace {
 using testing::Ask;
 using testing::Script;
 
-class MissionBoardTest : public ::testing::Test {
+class MissionBoardTest : public testing::ConsoleGameTest {
  protected:
-  ConsoleDriver game{testing::GameAt("2026-03-01T18:00:00"), testing::Data()};
-  void SetUp() override { Script(game, "set FirstlangsChecks 2\nset GroundLevel 1\nreload\nwait 1\nsounds"); }
+  MissionBoardTest() : ConsoleGameTest(std::string(testing::kFirstCaveOpen) + "wait 1\nsounds", "2026-03-01T18:00:00") {}
   std::string Looks(int mission) {
     const std::string n = std::to_string(mission);
     return Ask(game, "field MissionBoard.state" + n) + " " + Ask(game, "color InstateManager.bt" + n) + " " +

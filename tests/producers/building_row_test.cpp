@@ -17,11 +17,10 @@ using ::testing::HasSubstr;
 using testing::Ask;
 using testing::Script;
 
-class BuildingRowTest : public ::testing::Test {
+class BuildingRowTest : public testing::ConsoleGameTest {
  protected:
-  ConsoleDriver game{testing::GameAt("2026-03-01T12:00:00"), testing::Data()};
   // The first cave is open; the player holds the 15,000 gold of a new game.
-  void SetUp() override { Script(game, "set GroundLevel 1\nreload\nsounds\nlog"); }
+  BuildingRowTest() : ConsoleGameTest("set GroundLevel 1\nreload\nsounds\nlog") {}
 
   BuildingRow& Row(int number) {
     return *game.engine().scene().Find("Building" + std::to_string(number))->Get<BuildingRow>();

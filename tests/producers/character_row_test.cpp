@@ -21,11 +21,10 @@ using testing::Script;
 
 std::string RowName(int character) { return "Unitbutton[" + std::to_string(character) + "]"; }
 
-class CharacterRowTest : public ::testing::Test {
+class CharacterRowTest : public testing::ConsoleGameTest {
  protected:
-  ConsoleDriver game{testing::GameAt("2026-03-01T12:00:00"), testing::Data()};
   // The first cave is open and its first building bought, which the first characters ask for.
-  void SetUp() override { Script(game, "set GroundLevel 1\nset BuildLevelData 1\nreload\nsounds\nlog"); }
+  CharacterRowTest() : ConsoleGameTest("set GroundLevel 1\nset BuildLevelData 1\nreload\nsounds\nlog") {}
 
   CharacterRow& Row(int character) {
     return *game.engine().scene().Find("Character" + std::to_string(character))->Get<CharacterRow>();

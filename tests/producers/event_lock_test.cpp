@@ -12,10 +12,9 @@ namespace {
 using testing::Ask;
 using testing::Script;
 
-class EventLockTest : public ::testing::Test {
+class EventLockTest : public testing::ConsoleGameTest {
  protected:
-  ConsoleDriver game{testing::GameAt("2026-03-01T12:00:00"), testing::Data()};
-  void SetUp() override { Script(game, "sounds\nlog"); }
+  EventLockTest() : ConsoleGameTest("sounds\nlog") {}
 
   // Whether the lock's cover is on. (The character page that holds the covers
   // is closed in a new game, so the cover's own flag is what tells.)

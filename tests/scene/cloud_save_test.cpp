@@ -31,10 +31,9 @@ std::string Joined(const std::vector<std::string>& fields) {
   return record;
 }
 
-class CloudSaveTest : public ::testing::Test {
+class CloudSaveTest : public testing::ConsoleGameTest {
  protected:
-  ConsoleDriver game{testing::GameAt("2026-03-01T12:00:00"), testing::Data()};
-  void SetUp() override { Script(game, "set FirstlangsChecks 2\nreload\ncall GooglePlayServiceManager.Login\ncloud signin ok\nlog"); }
+  CloudSaveTest() : ConsoleGameTest("set FirstlangsChecks 2\nreload\ncall GooglePlayServiceManager.Login\ncloud signin ok\nlog") {}
   ScriptedCloudSaves& cloud() { return dynamic_cast<ScriptedCloudSaves&>(game.engine().cloud()); }
   void Load() { Script(game, "call GooglePlayServiceManager.LoadButton\nframes 3"); }
 };

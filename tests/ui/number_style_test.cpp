@@ -10,13 +10,11 @@ namespace {
 using testing::Ask;
 using testing::Script;
 
-class NumberStyleTest : public ::testing::Test {
+class NumberStyleTest : public testing::ConsoleGameTest {
  protected:
-  ConsoleDriver game{testing::GameAt("2026-03-01T12:00:00"), testing::Data()};
-  void SetUp() override {
-    Script(game, "set GroundLevel 1\nset FirstlangsChecks 2\nreload\nset Gold 1234567890\nset GoldPerClick 45600\n"
-                 "set GetGoldPerSec2 999999\nwait 1\nsounds\nlog");
-  }
+  NumberStyleTest()
+      : ConsoleGameTest(std::string(testing::kFirstCaveOpen) +
+                        "set Gold 1234567890\nset GoldPerClick 45600\nset GetGoldPerSec2 999999\nwait 1\nsounds\nlog") {}
   // The status panel's lines of gold, gems, gold per tap and per second.
   std::string Totals() { return Ask(game, "text InstateManager.totalTx"); }
 };

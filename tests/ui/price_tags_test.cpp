@@ -24,10 +24,9 @@ std::string ColourOf(PriceTags::State state, bool onLight = false) {
   return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," + std::to_string(c.a);
 }
 
-class PriceTagsTest : public ::testing::Test {
+class PriceTagsTest : public testing::ConsoleGameTest {
  protected:
-  ConsoleDriver game{testing::GameAt("2026-03-01T12:00:00"), testing::Data()};
-  void SetUp() override { Script(game, "set FirstlangsChecks 2\nreload\nwait 1\nsounds\nlog"); }
+  PriceTagsTest() : ConsoleGameTest("set FirstlangsChecks 2\nreload\nwait 1\nsounds\nlog") {}
 };
 
 TEST_F(PriceTagsTest, EachTagShowsItsPriceInTheColourOfWhatAPressWouldMeet) {
