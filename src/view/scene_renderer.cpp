@@ -823,12 +823,12 @@ void SceneRenderer::ReadAhead(const Scene& scene) {
   for (const auto& root : scene.roots()) {
     if (!IsInterfaceRoot(root->name())) collect(*root);
   }
-  // The largest first, within half of what is kept of pictures at their own size.
+  // The largest first, within what is read ahead.
   const auto bytes = [](const SpritePicture* s) { return static_cast<std::size_t>(s->width) * static_cast<std::size_t>(s->height) * 4; };
   std::stable_sort(found.begin(), found.end(), [&](const auto* a, const auto* b) { return bytes(a) > bytes(b); });
   std::size_t total = 0;
   for (SpritePicture* sprite : found) {
-    if (total + bytes(sprite) > kSourceBytesKept / 2) continue;
+    if (total + bytes(sprite) > kReadAheadBytes) continue;
     total += bytes(sprite);
     readAhead_.push_back({sprite, nullptr});
   }

@@ -53,7 +53,10 @@ inline constexpr unsigned kLabelPictureKeepWalks = 600;
 // (read again from the art cache when they are needed after that).
 inline constexpr std::size_t kLabelBytesKept = std::size_t{12} << 20;
 inline constexpr std::size_t kSizedBytesKept = std::size_t{24} << 20;
-inline constexpr std::size_t kSourceBytesKept = std::size_t{12} << 20;
+inline constexpr std::size_t kSourceBytesKept = std::size_t{6} << 20;
+// A new scene's pictures read at their own size ahead of its first drawing, the
+// largest first (a cave's backdrop is some 6 MB): at most this many bytes.
+inline constexpr std::size_t kReadAheadBytes = std::size_t{6} << 20;
 // No picture is made wider or taller than this many output pixels.
 inline constexpr int kLargestPicture = 8192;
 // Faces kept open (a face and weight, set to any size) between drawings: a
