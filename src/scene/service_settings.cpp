@@ -33,7 +33,7 @@ std::optional<ServiceSettings> ServiceSettings::Load(const std::filesystem::path
     error = file.string() + " needs rewardedAdUnit, bannerAdUnit, testDevice and products";
     return std::nullopt;
   }
-  ServiceSettings settings{*rewarded, *banner, *device, {}};
+  ServiceSettings settings{*rewarded, *banner, *device, {}, {}};
   for (const auto& [pack, product] : json["products"].items()) {
     if (!product.is_string()) {
       error = file.string() + ": the product id of " + pack + " is not a text";

@@ -42,7 +42,7 @@ class PriceTags : public Component {
     Image* button = nullptr;      // the button that spends: drawn dimmed while it cannot be paid
     bool onLight = false;         // drawn on a light picture (dark text) rather than a dark one
     bool writesText = true;       // false: the label's text is someone else's; only its colour is the tag's
-    std::function<Quote()> quote;
+    std::function<Quote()> quote{};
   };
 
   static constexpr double kRefreshSeconds = 0.25;
