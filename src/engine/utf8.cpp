@@ -2,36 +2,59 @@
 
 namespace cavetap {
 
+namespace {
+
+// What a lead byte says of its character: its length (0: no character starts
+// with this byte) and the range its second byte must fall in.
+struct Lead {
+  std::size_t length = 0;
+  std::uint8_t low = 0x80, high = 0xBF;
+};
+
+constexpr Lead ReadLead(std::uint8_t lead) {
+  Lead read;
+  if (lead < 0x80) {
+    read.length = 1;
+  } else if (lead >= 0xC2 && lead <= 0xDF) {
+    read.length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    read.length = 3;
+    if (lead == 0xE0) read.low = 0xA0;
+    if (lead == 0xED) read.high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    read.length = 4;
+    if (lead == 0xF0) read.low = 0x90;
+    if (lead == 0xF4) read.high = 0x8F;
+  }
+  return read;
+}
+
+// How many of the `size` bytes from `at` on (read through `byte`) start the
+// character `lead` begins well: its length when it is whole, fewer when it is
+// cut short or broken, 0 when no character starts there.
+template <typename ByteAt>
+std::size_t WellFormed(const Lead& lead, std::size_t at, std::size_t size, ByteAt byte) {
+  std::size_t good = lead.length == 0 ? 0 : 1;
+  while (good > 0 && good < lead.length && at + good < size) {
+    const std::uint8_t next = byte(at + good);
+    if (next < (good == 1 ? lead.low : 0x80) || next > (good == 1 ? lead.high : 0xBF)) break;
+    ++good;
+  }
+  return good;
+}
+
+}  // namespace
+
 std::string DecodeUtf8(const std::vector<std::uint8_t>& bytes) {
   std::string text;
   text.reserve(bytes.size());
   const std::size_t size = bytes.size();
   for (std::size_t i = 0; i < size;) {
-    const std::uint8_t lead = bytes[i];
-    std::size_t length = 0;
-    std::uint8_t low = 0x80, high = 0xBF;  // the range of the second byte
-    if (lead < 0x80) {
-      length = 1;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      if (lead == 0xE0) low = 0xA0;
-      if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      if (lead == 0xF0) low = 0x90;
-      if (lead == 0xF4) high = 0x8F;
-    }
-    std::size_t good = length == 0 ? 0 : 1;  // bytes of a well-formed start
-    while (good > 0 && good < length && i + good < size) {
-      const std::uint8_t next = bytes[i + good];
-      if (next < (good == 1 ? low : 0x80) || next > (good == 1 ? high : 0xBF)) break;
-      ++good;
-    }
-    if (length > 0 && good == length) {
-      text.append(reinterpret_cast<const char*>(&bytes[i]), length);
-      i += length;
+    const Lead lead = ReadLead(bytes[i]);
+    const std::size_t good = WellFormed(lead, i, size, [&](std::size_t at) { return bytes[at]; });
+    if (lead.length > 0 && good == lead.length) {
+      text.append(reinterpret_cast<const char*>(&bytes[i]), lead.length);
+      i += lead.length;
     } else {
       text += "\xEF\xBF\xBD";
       i += good > 0 ? good : 1;
@@ -58,29 +81,8 @@ namespace {
 // The length of the well-formed UTF-8 character at `at`, or 0 when the bytes there are none.
 std::size_t CharacterAt(std::string_view text, std::size_t at) {
   const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
-  const std::uint8_t lead = byte(at);
-  std::size_t length = 0;
-  std::uint8_t low = 0x80, high = 0xBF;  // the range of the second byte
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (at + length > text.size()) return 0;
-  for (std::size_t k = 1; k < length; ++k) {
-    const std::uint8_t next = byte(at + k);
-    if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) return 0;
-  }
-  return length;
+  const Lead lead = ReadLead(byte(at));
+  return lead.length > 0 && WellFormed(lead, at, text.size(), byte) == lead.length ? lead.length : 0;
 }
 
 // The text as a message may print it: a byte that is no character, or a
