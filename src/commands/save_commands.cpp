@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <istream>
+#include <optional>
 #include <ostream>
 
 #include "cloud/cloud_record.h"
@@ -117,6 +119,33 @@ std::unique_ptr<SavedGame> OpenSavedGame(StoreLock lock, const GameRules& rules,
   return game;
 }
 
+// What import and restore share once they hold the lock: opens the saved game,
+// lets `confirm` look at it first (false: nothing is done), keeps a backup of
+// it named for `reason`, makes `change` and writes the game. The backup, once
+// the changed game is in the file and on the disk; nothing, with the refusal
+// said, when any step fails or is declined, and then the game is as it was.
+std::optional<fs::path> ReplaceSavedGame(StoreLock lock, const GameRules& rules, const char* reason, std::ostream& err,
+                                         const std::function<bool(SavedGame&)>& confirm,
+                                         const std::function<void(SavedGame&)>& change) {
+  auto opened = OpenSavedGame(std::move(lock), rules, err);
+  if (!opened) return std::nullopt;
+  SavedGame& game = *opened;
+  if (confirm && !confirm(game)) return std::nullopt;
+  std::string problem;
+  fs::path backup = game.store().BackUp(reason, -1, problem);
+  if (backup.empty()) {
+    Refuse(err, "the current game could not be backed up (" + problem + "); nothing was changed");
+    return std::nullopt;
+  }
+  change(game);
+  if (!game.Save()) {
+    game.ReportTo(err);
+    Refuse(err, "the saved game could not be written; it is as it was");
+    return std::nullopt;
+  }
+  return backup;
+}  // closed: the changed game is in the file and on the disk
+
 SaveSummary SummaryOf(const DataController& data) {
   return Summarize(std::get<CloudRecord>(ParseCloudRecord(BuildCloudRecord(data))));
 }
@@ -179,11 +208,7 @@ int Import(const Request& request, Streams io) {
   // The saved game is this command's alone from before it is read until the new one is in place.
   auto lock = LockStore(request.store, io.err);
   if (!lock) return 1;
-  fs::path backup;
-  {
-    auto opened = OpenSavedGame(std::move(*lock), tuning->rules, io.err);
-    if (!opened) return 1;
-    SavedGame& game = *opened;
+  const auto confirm = [&](SavedGame& game) {
     const SaveSummary now = SummaryOf(game.data()), then = Summarize(record);
     io.out << "Loading " << file.string() << " over the saved game in " << request.store.string() << ":\n";
     ShowChange(io.out, "gold", now.gold, then.gold);
@@ -191,30 +216,21 @@ int Import(const Request& request, Streams io) {
     ShowChange(io.out, "caves", now.caves, then.caves);
     ShowChange(io.out, "characters bought", now.charactersBought, then.charactersBought);
     io.out << "Overwrite? [y/N] " << std::flush;
-    // An answer typed at a terminal ends its own line; one read from a pipe does not.
-    const bool typed = &io.in == &std::cin && ::isatty(STDIN_FILENO) == 1;
     if (request.yes) {
       io.out << "y (--yes)\n";
-    } else {
-      const bool agreed = Agrees(io.in);
-      if (!typed) io.out << '\n';
-      if (!agreed) {
-        io.out << "Nothing was changed.\n";
-        return 1;
-      }
+      return true;
     }
-
-    backup = game.store().BackUp("before-import", -1, problem);
-    if (backup.empty()) {
-      return Refuse(io.err, "the current game could not be backed up (" + problem + "); nothing was changed");
-    }
-    ApplyCloudRecord(game.data(), record);
-    if (!game.Save()) {
-      game.ReportTo(io.err);
-      return Refuse(io.err, "the saved game could not be written; it is as it was");
-    }
-  }  // closed: the new game is in the file and on the disk
-  io.out << "Loaded " << file.string() << ". The game before it is kept as " << backup.string() << ".\n";
+    // An answer typed at a terminal ends its own line; one read from a pipe does not.
+    const bool typed = &io.in == &std::cin && ::isatty(STDIN_FILENO) == 1;
+    const bool agreed = Agrees(io.in);
+    if (!typed) io.out << '\n';
+    if (!agreed) io.out << "Nothing was changed.\n";
+    return agreed;
+  };
+  const auto backup = ReplaceSavedGame(std::move(*lock), tuning->rules, "before-import", io.err, confirm,
+                                       [&](SavedGame& game) { ApplyCloudRecord(game.data(), record); });
+  if (!backup) return 1;
+  io.out << "Loaded " << file.string() << ". The game before it is kept as " << backup->string() << ".\n";
   return 0;
 }
 
@@ -243,24 +259,14 @@ int Restore(const Request& request, Streams io) {
   const auto keys = SqliteStore::ReadKeys(copy.file, problem);
   if (!keys) return Refuse(io.err, "backup " + copy.file.string() + " cannot be read (" + problem + "); nothing was changed");
 
-  fs::path backup;
-  {
-    auto opened = OpenSavedGame(std::move(*lock), tuning->rules, io.err);
-    if (!opened) return 1;
-    SavedGame& game = *opened;
-    backup = game.store().BackUp("before-restore", -1, problem);
-    if (backup.empty()) {
-      return Refuse(io.err, "the current game could not be backed up (" + problem + "); nothing was changed");
-    }
-    game.store().DeleteAll();
-    for (const auto& [key, value] : *keys) game.store().Set(key, value);
-    if (!game.Save()) {
-      game.ReportTo(io.err);
-      return Refuse(io.err, "the saved game could not be written; it is as it was");
-    }
-  }  // closed: the restored game is in the file and on the disk
+  const auto backup = ReplaceSavedGame(std::move(*lock), tuning->rules, "before-restore", io.err, nullptr,
+                                       [&](SavedGame& game) {
+                                         game.store().DeleteAll();
+                                         for (const auto& [key, value] : *keys) game.store().Set(key, value);
+                                       });
+  if (!backup) return 1;
   io.out << "Restored backup " << *number << " (" << copy.file.string() << "). The game before it is kept as "
-         << backup.string() << ".\n";
+         << backup->string() << ".\n";
   return 0;
 }
 
