@@ -12,17 +12,9 @@ shift || true
 packages=(build-essential cmake ninja-build pkg-config libsqlite3-dev nlohmann-json3-dev zlib1g-dev
           libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libunibreak-dev libdeflate-dev fonts-noto-cjk
           dpkg-dev file lintian desktop-file-utils appstream)
-missing=()
-for package in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
-done
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
-fi
+# shellcheck source=scripts/install_missing.sh
+source "$root/scripts/install_missing.sh"
+install_missing "${packages[@]}"
 
 # The installed game reads its data from /usr/share/games/cavetap; hardened as Debian builds its packages.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCAVETAP_TESTS=OFF -DCAVETAP_BENCH=OFF \

@@ -13,17 +13,9 @@ case " ${*:2} ${CXX:-} " in
   *-DCAVETAP_FUZZ=ON*) case " ${*:2} ${CXX:-} " in *clang*) packages+=(clang libclang-rt-14-dev) ;; esac ;;
 esac
 
-missing=()
-for package in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
-done
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
-fi
+# shellcheck source=scripts/install_missing.sh
+source "$(dirname "$0")/install_missing.sh"
+install_missing "${packages[@]}"
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"
