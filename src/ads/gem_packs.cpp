@@ -11,16 +11,16 @@ namespace {
 constexpr double kFailMessageSeconds = 5;
 }  // namespace
 
-void GemPacks::Red03Complete() { AddGems(40000); }
-void GemPacks::Red8Complete() { AddGems(90000); }
-void GemPacks::Red38Complete() { AddGems(170000); }
-void GemPacks::Red71Complete() { AddGems(400000); }
+void GemPacks::Grant40000Gems() { AddGems(40000); }
+void GemPacks::Grant90000Gems() { AddGems(90000); }
+void GemPacks::Grant170000Gems() { AddGems(170000); }
+void GemPacks::Grant400000Gems() { AddGems(400000); }
 
 void GemPacks::AddGems(std::int32_t gems) {
   data_.Gem = SaturatingAdd32(data_.Gem, gems);
 }
 
-void GemPacks::PurchaseFail() {
+void GemPacks::ShowPurchaseFailure() {
   if (failureMessage != nullptr) {
     failureMessage->SetActive(true);
     const std::int32_t language = data_.LanguageChoice;
@@ -38,11 +38,11 @@ Task GemPacks::HideFailureLater() {
 void GemPacks::Expose(Inspector& inspector) {
   inspector.Expose("IAPvalueManager", *this)
       .Widget("textss", failureMessage)
-      .Calls(*this, {{"Red03Complete", &GemPacks::Red03Complete},
-                     {"Red8Complete", &GemPacks::Red8Complete},
-                     {"Red38Complete", &GemPacks::Red38Complete},
-                     {"Red71Complete", &GemPacks::Red71Complete},
-                     {"PurchaseFail", &GemPacks::PurchaseFail}});
+      .Calls(*this, {{"Red03Complete", &GemPacks::Grant40000Gems},
+                     {"Red8Complete", &GemPacks::Grant90000Gems},
+                     {"Red38Complete", &GemPacks::Grant170000Gems},
+                     {"Red71Complete", &GemPacks::Grant400000Gems},
+                     {"PurchaseFail", &GemPacks::ShowPurchaseFailure}});
 }
 
 }  // namespace cavetap

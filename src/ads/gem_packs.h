@@ -25,12 +25,12 @@ class GemPacks : public Component {
   std::array<std::string, kLanguageCount> failureTexts;  // the message, by language index
 
   // A completed purchase of each pack: 40000, 90000, 170000 and 400000 gems.
-  void Red03Complete();
-  void Red8Complete();
-  void Red38Complete();
-  void Red71Complete();
+  void Grant40000Gems();
+  void Grant90000Gems();
+  void Grant170000Gems();
+  void Grant400000Gems();
   // A failed purchase: the message in the current language, hidden 5 seconds later.
-  void PurchaseFail();
+  void ShowPurchaseFailure();
 
   void Expose(Inspector& inspector) override;
 

@@ -22,7 +22,7 @@ struct RewardedVideos::Inbox : std::enable_shared_from_this<Inbox> {
   Log& log;
   const std::string adUnitId;
   const AdService::AdRequest request;
-  std::atomic<bool> isCallbackExecuted{false};
+  std::atomic<bool> rewardPending{false};
   std::atomic<bool> loaded{false};
   std::atomic<bool> loadFailed{false};
 
@@ -31,10 +31,10 @@ struct RewardedVideos::Inbox : std::enable_shared_from_this<Inbox> {
   void Request() {
     Load();
     auto self = shared_from_this();
-    service.Attach(AdService::VideoEvent::Loaded, this, [self](const auto&) { self->HandleRewardBasedVideoLoaded(); });
+    service.Attach(AdService::VideoEvent::Loaded, this, [self](const auto&) { self->OnVideoLoaded(); });
     service.Attach(AdService::VideoEvent::Rewarded, this,
-                   [self](const auto& args) { self->HandleRewardBasedVideoRewarded(args); });
-    service.Attach(AdService::VideoEvent::Closed, this, [self](const auto&) { self->HandleRewardBasedVideoClosed(); });
+                   [self](const auto& args) { self->OnVideoRewarded(args); });
+    service.Attach(AdService::VideoEvent::Closed, this, [self](const auto&) { self->OnVideoClosed(); });
     log.Info("요청됨");
   }
 
@@ -44,19 +44,19 @@ struct RewardedVideos::Inbox : std::enable_shared_from_this<Inbox> {
     }
   }
 
-  void HandleRewardBasedVideoLoaded() {
+  void OnVideoLoaded() {
     loaded = true;
     log.Info("HandleRewardBasedVideoLoaded event received");
     log.Info("로드");
   }
 
-  void HandleRewardBasedVideoRewarded(const AdService::VideoEventArgs& args) {
-    isCallbackExecuted = true;
+  void OnVideoRewarded(const AdService::VideoEventArgs& args) {
+    rewardPending = true;
     log.Info("HandleRewardBasedVideoRewarded event received for " +
              FormatFloat(static_cast<float>(args.rewardAmount)) + " " + args.rewardType);
   }
 
-  void HandleRewardBasedVideoClosed() {
+  void OnVideoClosed() {
     log.Info("HandleRewardBasedVideoClosed event received");
     Request();
     log.Info("닫힘");
@@ -79,12 +79,12 @@ void RewardedVideos::Start() {
       alive->log.Warning("Rewarded ad failed to load: " + args.message);
     }
   });
-  RequestRewardedAd();
+  RequestVideo();
 }
 
-void RewardedVideos::RequestRewardedAd() { inbox_->Request(); }
+void RewardedVideos::RequestVideo() { inbox_->Request(); }
 
-bool RewardedVideos::isCallbackExecuted() const { return inbox_->isCallbackExecuted; }
+bool RewardedVideos::rewardPending() const { return inbox_->rewardPending; }
 
 std::size_t RewardedVideos::attachedHandlers(int event) const {
   return service_.AttachedCount(static_cast<AdService::VideoEvent>(event), inbox_.get());
@@ -106,8 +106,8 @@ void RewardedVideos::Update() {
     StartSequence(RetryLoad(retryDelay_));
     retryDelay_ = std::min(retryDelay_ * 2, kLongestRetry);
   }
-  if (!inbox_->isCallbackExecuted) return;
-  inbox_->isCallbackExecuted = false;
+  if (!inbox_->rewardPending) return;
+  inbox_->rewardPending = false;
   Grant();
 }
 
@@ -150,13 +150,13 @@ void RewardedVideos::Expose(Inspector& inspector) {
       .Link("interfacess", videoRewards)
       .Link("skillss", offers)
       .Field("real_rewardID", adUnitId)
-      .Value("isCallbackExecuted", {[this] { return std::string(isCallbackExecuted() ? "true" : "false"); },
+      .Value("isCallbackExecuted", {[this] { return std::string(rewardPending() ? "true" : "false"); },
                                     [this](std::string_view text) -> std::optional<std::string> {
                                       if (text != "true" && text != "false") return "expected true or false";
-                                      inbox_->isCallbackExecuted = text == "true";
+                                      inbox_->rewardPending = text == "true";
                                       return std::nullopt;
                                     }})
-      .Call("RequestRewardedAd", [this] { RequestRewardedAd(); });
+      .Call("RequestRewardedAd", [this] { RequestVideo(); });
   // The five video buttons, what each video grants; each takes no press while its offer is switched off.
   const struct {
     const char* name;

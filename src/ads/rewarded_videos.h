@@ -34,10 +34,10 @@ class RewardedVideos : public Component {
   void ShowVideoFor(AdPurpose purpose);
 
   // Requests the next video and listens for its events.
-  void RequestRewardedAd();
+  void RequestVideo();
 
   // True between a finished video and the frame that grants its reward.
-  bool isCallbackExecuted() const;
+  bool rewardPending() const;
   // How many copies of its handler for `event` this component has attached (0 = Loaded,
   // 2 = Rewarded, 3 = Closed, in the service's numbering of video events).
   std::size_t attachedHandlers(int event) const;

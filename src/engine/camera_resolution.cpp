@@ -29,7 +29,7 @@ ViewportRect Fit(ViewportRect viewport, ScreenSize screen) {
 
 }  // namespace
 
-void CameraResolution::CameraRate() {
+void CameraResolution::FitToScreen() {
   Camera* camera = object().Get<Camera>();
   const ScreenSize screen = engine().screen();
   if (camera == nullptr || screen.width <= 0 || screen.height <= 0) {
@@ -40,7 +40,7 @@ void CameraResolution::CameraRate() {
 }
 
 void CameraResolution::Expose(Inspector& inspector) {
-  inspector.Expose("CameraResolution", *this).Call("CameraRate", [this] { CameraRate(); });
+  inspector.Expose("CameraResolution", *this).Call("CameraRate", [this] { FitToScreen(); });
 }
 
 }  // namespace cavetap

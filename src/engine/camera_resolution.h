@@ -12,9 +12,9 @@ namespace cavetap {
 class CameraResolution : public Component {
  public:
 
-  void Start() override { CameraRate(); }
+  void Start() override { FitToScreen(); }
   // Fits the viewport of the camera on this object to the engine's screen.
-  void CameraRate();
+  void FitToScreen();
 
   void Expose(Inspector& inspector) override;
 };

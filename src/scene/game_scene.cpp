@@ -461,11 +461,11 @@ SaveFileMenu& BuildSaveFileMenu(Scene& scene, const GameData& game, DataControll
   menu.limits = game.tuning.RecordLimits();
   menu.texts = &texts;
   menu.file = DefaultSaveFilePath().string();
-  menu.saveTx = AddLabel(AddButton(*shell.settings, "SaveFile", "button_save"), "Label", 22);
-  menu.loadTx = AddLabel(AddButton(*shell.settings, "LoadFile", "button_load"), "Label", 22);
+  menu.saveCaption = AddLabel(AddButton(*shell.settings, "SaveFile", "button_save"), "Label", 22);
+  menu.loadCaption = AddLabel(AddButton(*shell.settings, "LoadFile", "button_load"), "Label", 22);
   menu.notice = AddLabel(*shell.settings, "FileNotice", 18);
-  menu.loadBT = &AddButton(*shell.confirmation, "LoadFileButton", "button_load");
-  menu.loadtx = AddLabel(*menu.loadBT, "Label", 22);
+  menu.confirmLoadButton = &AddButton(*shell.confirmation, "LoadFileButton", "button_load");
+  menu.confirmLoadCaption = AddLabel(*menu.confirmLoadButton, "Label", 22);
   return menu;
 }
 
@@ -807,10 +807,10 @@ void BuildGemStore(Scene& scene, const GameData& game, DataController& data, con
     const char* label;  // the text table of its label
     void (GemPacks::*complete)();
   };
-  const Pack packs[] = {{"Red03", "red3", &GemPacks::Red03Complete},
-                        {"Red8", "red8", &GemPacks::Red8Complete},
-                        {"Red38", "red38", &GemPacks::Red38Complete},
-                        {"Red71", "red71", &GemPacks::Red71Complete}};
+  const Pack packs[] = {{"Red03", "red3", &GemPacks::Grant40000Gems},
+                        {"Red8", "red8", &GemPacks::Grant90000Gems},
+                        {"Red38", "red38", &GemPacks::Grant170000Gems},
+                        {"Red71", "red71", &GemPacks::Grant400000Gems}};
   const std::int32_t stored = data.LanguageChoice;
   const int language = stored >= 0 && stored < kLanguageCount ? stored : 0;
   for (const auto& [pack, label, complete] : packs) {
@@ -820,7 +820,7 @@ void BuildGemStore(Scene& scene, const GameData& game, DataController& data, con
     if (product == nullptr) continue;
     auto& buy = button.Add<PurchaseButton>(purchases, *product);
     buy.onPurchaseComplete = [&store, complete = complete] { (store.*complete)(); };
-    buy.onPurchaseFailed = [&store] { store.PurchaseFail(); };
+    buy.onPurchaseFailed = [&store] { store.ShowPurchaseFailure(); };
   }
 }
 
@@ -1141,7 +1141,7 @@ void BuildGameScene(Scene& scene, const GameData& game, bool checkWiring) {
   const Shell shell = BuildShell(scene, data, texts, sounds, effects, canvas, widgets);
   SaveFileMenu& saveFileMenu = BuildSaveFileMenu(scene, game, data, texts, widgets);
   Confirmation& confirmation =
-      AddConfirmation(shell.panels.object(), data, texts, sounds, widgets, shell.panels, *saveFileMenu.loadBT);
+      AddConfirmation(shell.panels.object(), data, texts, sounds, widgets, shell.panels, *saveFileMenu.confirmLoadButton);
   saveFileMenu.confirmation = &confirmation;
 
   SkillPanel& skills = BuildSkillPage(scene, sounds, canvas, shell.rewardOffers, data, texts, shell.reward);

@@ -19,8 +19,8 @@ namespace fs = std::filesystem;
 
 void SaveFileMenu::Start() {
   if (texts == nullptr) return;
-  SetText(saveTx, texts->Get(TextId::FileSave));
-  SetText(loadTx, texts->Get(TextId::FileLoad));
+  SetText(saveCaption, texts->Get(TextId::FileSave));
+  SetText(loadCaption, texts->Get(TextId::FileLoad));
   SetText(notice, "");
 }
 
@@ -56,9 +56,9 @@ void SaveFileMenu::AskToLoad(const ChosenFile& picked) {
     return;
   }
   SetText(notice, "");
-  if (loadBT == nullptr || loadtx == nullptr) return;
-  confirmation->Open(*loadBT, FillIn(texts->Get(TextId::FileLoadQuestion), {{"{file}", picked.name}}),
-                     texts->Get(TextId::FileLoadWarning), *loadtx, texts->Get(TextId::Load));
+  if (confirmLoadButton == nullptr || confirmLoadCaption == nullptr) return;
+  confirmation->Open(*confirmLoadButton, FillIn(texts->Get(TextId::FileLoadQuestion), {{"{file}", picked.name}}),
+                     texts->Get(TextId::FileLoadWarning), *confirmLoadCaption, texts->Get(TextId::Load));
 }
 
 void SaveFileMenu::RealLoadFromFile() {
@@ -90,10 +90,10 @@ void SaveFileMenu::RealLoadFromFile() {
 void SaveFileMenu::Expose(Inspector& inspector) {
   inspector.Expose("SaveFileMenu", *this)
       .Field("file", file)
-      .Widgets({{"saveTx", saveTx},
-                {"loadTx", loadTx},
-                {"loadBT", loadBT},
-                {"loadtx", loadtx},
+      .Widgets({{"saveTx", saveCaption},
+                {"loadTx", loadCaption},
+                {"loadBT", confirmLoadButton},
+                {"loadtx", confirmLoadCaption},
                 {"notice", notice}})
       .Calls(*this, {{"SaveToFile", &SaveFileMenu::SaveToFile},
                      {"LoadFromFile", &SaveFileMenu::LoadFromFile},

@@ -30,10 +30,10 @@ class SaveFileMenu : public Component {
   // ---- Set when the scene is assembled ----
   Confirmation* confirmation = nullptr;  // asks before a load
   GameTexts* texts = nullptr;
-  Label* saveTx = nullptr;           // the two settings buttons' captions
-  Label* loadTx = nullptr;
-  GameObject* loadBT = nullptr;      // the confirmation's button that loads
-  Label* loadtx = nullptr;           // its caption
+  Label* saveCaption = nullptr;           // the two settings buttons' captions
+  Label* loadCaption = nullptr;
+  GameObject* confirmLoadButton = nullptr;      // the confirmation's button that loads
+  Label* confirmLoadCaption = nullptr;           // its caption
   Label* notice = nullptr;           // where the file went, or why nothing was loaded
   std::string file;                  // the save file's path
   CloudRecordLimits limits;          // the rows' highest levels, which a loaded file must keep to

@@ -37,16 +37,16 @@ class GemPacksTest : public ::testing::Test {
             shop->failureTexts[language] = "fail-" + std::to_string(language);
           }
           const std::pair<const char*, void (GemPacks::*)()> packs[] = {
-              {"Red03", &GemPacks::Red03Complete},
-              {"Red8", &GemPacks::Red8Complete},
-              {"Red38", &GemPacks::Red38Complete},
-              {"Red71", &GemPacks::Red71Complete},
+              {"Red03", &GemPacks::Grant40000Gems},
+              {"Red8", &GemPacks::Grant90000Gems},
+              {"Red38", &GemPacks::Grant170000Gems},
+              {"Red71", &GemPacks::Grant400000Gems},
           };
           for (const auto& [pack, complete] : packs) {
             auto& button = scene.CreateObject(pack).Add<PurchaseButton>(store, *store.ProductId(pack));
             GemPacks* manager = shop;
             button.onPurchaseComplete = [manager, pays = complete] { (manager->*pays)(); };
-            button.onPurchaseFailed = [manager] { manager->PurchaseFail(); };
+            button.onPurchaseFailed = [manager] { manager->ShowPurchaseFailure(); };
           }
         },
         options);
@@ -89,7 +89,7 @@ TEST_F(GemPacksTest, SamePackTwiceAddsTwice) {
 TEST_F(GemPacksTest, GemsStopAtTheLargestCount) {
   constexpr std::int32_t kMost = std::numeric_limits<std::int32_t>::max();
   data->Gem = kMost - 10000;
-  shop->Red71Complete();
+  shop->Grant400000Gems();
   EXPECT_EQ(Gems(), kMost);
 }
 
