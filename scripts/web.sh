@@ -4,7 +4,8 @@
 # worker and the icon). Usage:
 #   scripts/web.sh            install what is missing, build the libraries (once) and the page
 #   scripts/web.sh --serve    the same, then serve the page on http://localhost:8080/
-#   scripts/web.sh --test     the same, then play the page in headless Chromium (web/test/)
+#   scripts/web.sh --test     the same, then play the page in headless Chromium (web/test/) and run the
+#                             unit suite under node
 # Everything comes from Debian: emscripten builds the game, and the libraries
 # it links (SDL2 with ttf, image and mixer, FreeType, HarfBuzz, libpng, zlib,
 # SQLite) are built from Debian's source packages into a sysroot
@@ -30,7 +31,8 @@ sudo=()
 packages=(emscripten nodejs cmake ninja-build pkg-config python3 python3-fonttools dpkg-dev tcl fonts-noto-cjk
           nlohmann-json3-dev brotli)
 # The page's tests: Debian's Chromium, driven by puppeteer-core from npm (which downloads no browser).
-[ "$testing" = false ] || packages+=(chromium)
+# The unit suite under node: GoogleTest's sources.
+[ "$testing" = false ] || packages+=(chromium googletest)
 command -v npm >/dev/null || packages+=(npm)
 missing=()
 for package in "${packages[@]}"; do
@@ -164,6 +166,30 @@ if [ "$testing" = true ]; then
   fi
   cd "$out"
   CAVETAP_TEST_MODULES="$modules/node_modules" node --test "$root"/web/test/*_test.mjs
+
+  # The unit suite under node, on node's own files, but for what cannot run there:
+  native_only=(
+    # the desktop program run as a process (there is none beside the suite), or forked, or killed
+    'CheckTexts.*' 'CheckTextsOnOwnData.*' 'CommandLine.*' 'LayoutCheck.*' 'DataCheck.*' 'WindowOptions.*'
+    'ArtCommands.*' 'SaveCommandsTest.*' 'ConsoleBinary.*' 'FolderCloudSavesInTheProgram.*' 'OneGamePerStore.*'
+    'StoreOfAnotherUser.*' 'ManualPage.*' 'DataFolder.*' 'BackupsTest.AKillDuringACopyLeavesItWholeOrAbsent'
+    'SqliteStoreTest.AKilledGameKeepsEveryCompletedFrameAndNeverHalfOfOne'
+    # a window, a sound device, or a page to download into
+    'GameWindow.*' 'GameWindowWithoutDisplay.*' 'HotkeysInAWindow.*' 'DiskAudioTest.*' 'SaveFileMenuTest.*'
+    # threads that answer while the test waits (the web build has none)
+    'FolderCloudSavesTest.*' 'SimulatedAdService.*' 'CloudSaveFlowTest.AnswersThatComeWhileFramesRunAreHandedOver'
+    # a file size limit (setrlimit), and time zones (the browser's zone is used, TZ is not)
+    'SqliteStoreTest.AFullDiskIsSaidOnceAndSoIsTheEndOfIt' 'DeviceClock.LocalReadingFollowsTheTimeZoneRules'
+    'PlayClock.AbsenceAcrossADaylightSavingChangeCountsTheWallClock'
+    # line breaking: the web breaks lines by simpler rules of its own (view/line_breaks_web.cpp)
+    'Languages/ScriptLines.*'
+  )
+  cmake --build "$out/game" --target cavetap_node_tests
+  filter="-$(IFS=:; echo "${native_only[*]}")"
+  cache_dir="$(mktemp -d)"
+  trap 'rm -rf "$cache_dir"' EXIT
+  (cd "$out/game/node-tests" && CAVETAP_DATA_DIR="$root/data" XDG_CACHE_HOME="$cache_dir" \
+     node --no-experimental-fetch cavetap_tests.js --gtest_brief=1 --gtest_filter="$filter")
 fi
 
 if [ "$serve" = true ]; then

@@ -442,7 +442,8 @@ std::string ConsoleDriver::HelpTable() {
 
 void ConsoleDriver::Dispatch(std::string_view name, const Args& args, std::string_view line, std::ostream& out) {
   const auto& commands = Commands();
-  const auto command = std::ranges::find(commands, name, &Command::name);
+  // (std::find_if, not std::ranges::find: the web's C++ library, which builds the suite for node, lacks it.)
+  const auto command = std::find_if(commands.begin(), commands.end(), [&](const Command& c) { return c.name == name; });
   if (command == commands.end()) Fail("unknown command: " + Excerpt(name));
   if (command->group.empty()) {
     const std::string usage = Usage(*command);
@@ -453,7 +454,8 @@ void ConsoleDriver::Dispatch(std::string_view name, const Args& args, std::strin
   const std::string usage = Usage(command->name, command->group);
   if (args.empty()) Fail(usage);
   if (command->run != nullptr) (this->*command->run)(Call{args, line, out, usage});
-  const auto member = std::ranges::find(command->group, args[0], &Command::name);
+  const auto member = std::find_if(command->group.begin(), command->group.end(),
+                                   [&](const Command& c) { return c.name == args[0]; });
   const Args rest(args.begin() + 1, args.end());
   if (member == command->group.end() || rest.size() < member->fewest || rest.size() > member->most) Fail(usage);
   (this->*member->run)(Call{rest, line, out, usage});

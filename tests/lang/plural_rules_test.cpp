@@ -69,7 +69,7 @@ TEST(PluralRules, EachLanguageNeedsTheFormsOfItsRule) {
     EXPECT_EQ(Forms(needed.begin(), needed.end()), expected[language]) << language;
     // Whatever a number, it falls into one of the forms its language has.
     for (std::int64_t count : {0, 1, 2, 3, 5, 11, 21, 22, 101, 1000000}) {
-      EXPECT_NE(std::ranges::find(needed, PluralCategoryOf(language, count)), needed.end()) << language << " " << count;
+      EXPECT_NE(std::find(needed.begin(), needed.end(), PluralCategoryOf(language, count)), needed.end()) << language << " " << count;
     }
   }
   EXPECT_EQ(PluralCategoryNamed("few"), Few);
