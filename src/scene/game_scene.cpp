@@ -1085,7 +1085,7 @@ void BuildSaveNotice(const Canvas& canvas, GameTexts& texts) {
   auto& notice = canvas.root->AddChild("SaveNotice").Add<SaveNotice>();
   notice.texts = &texts;
   notice.notice = &AddPanel(notice.object(), "Notice", false);
-  notice.noticeTx = AddLabel(*notice.notice, "Label", 20);
+  notice.noticeText = AddLabel(*notice.notice, "Label", 20);
 }
 
 // The daily panel's states: dimmed buttons until done, "Claimed" where a claimed

@@ -8,7 +8,7 @@
 namespace cavetap {
 
 void SaveNotice::Start() {
-  if (texts != nullptr) SetText(noticeTx, texts->Get(TextId::Unsaved));
+  if (texts != nullptr) SetText(noticeText, texts->Get(TextId::Unsaved));
   Show();
 }
 
@@ -23,7 +23,7 @@ void SaveNotice::Expose(Inspector& inspector) {
   inspector.Expose("SaveNotice", *this)
       .Link("localManage", texts)
       .Widgets({{"notice", notice},
-                {"noticeTx", noticeTx}});
+                {"noticeTx", noticeText}});
 }
 
 }  // namespace cavetap

@@ -17,7 +17,7 @@ class SaveNotice : public Component {
   // Set when the scene is assembled.
   GameTexts* texts = nullptr;
   GameObject* notice = nullptr;  // shown while progress cannot be saved
-  Label* noticeTx = nullptr;     // its text
+  Label* noticeText = nullptr;   // its text
 
   void Start() override;
   void Update() override;
