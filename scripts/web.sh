@@ -181,8 +181,6 @@ if [ "$testing" = true ]; then
     # a file size limit (setrlimit), and time zones (the browser's zone is used, TZ is not)
     'SqliteStoreTest.AFullDiskIsSaidOnceAndSoIsTheEndOfIt' 'DeviceClock.LocalReadingFollowsTheTimeZoneRules'
     'PlayClock.AbsenceAcrossADaylightSavingChangeCountsTheWallClock'
-    # line breaking: the web breaks lines by simpler rules of its own (view/line_breaks_web.cpp)
-    'Languages/ScriptLines.*'
   )
   cmake --build "$out/game" --target cavetap_node_tests
   filter="-$(IFS=:; echo "${native_only[*]}")"

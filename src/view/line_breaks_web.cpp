@@ -1,9 +1,10 @@
 // Where a line may break, for the web page, which is built without
 // libunibreak: the rules the game's texts need, written out. A line breaks
 // after a space, after a hyphen inside a word, and between the characters of
-// Japanese and Chinese, never before closing punctuation, a small kana or the
-// long-vowel mark and never after an opening bracket; a Korean word, or a word
-// in katakana, breaks only when it is wider than the line by itself.
+// Japanese and Chinese, never before closing punctuation, a small kana, the
+// long-vowel mark or an iteration mark and never after an opening bracket; a
+// Korean word, or a word in katakana, breaks only when it is wider than the
+// line by itself.
 #include <algorithm>
 #include <array>
 
@@ -31,7 +32,8 @@ bool IsIdeographic(char32_t code) {
 
 bool IsSpace(char32_t code) { return code == ' ' || code == 0x3000; }
 
-// No line starts with these: closing punctuation, small kana, the long-vowel mark.
+// No line starts with these: closing punctuation, small kana, the long-vowel mark
+// and the iteration marks (々, ゝ, ヽ), which repeat the character before them.
 bool NeverStartsALine(char32_t code) {
   static constexpr std::array<char32_t, 56> kCodes = {
       U'!', U')', U',', U'.', U':', U';', U'?', U']', U'}', U'%', 0x2019, 0x201D, 0x2026, 0x00BB,
@@ -39,7 +41,8 @@ bool NeverStartsALine(char32_t code) {
       0x3041, 0x3043, 0x3045, 0x3047, 0x3049, 0x3063, 0x3083, 0x3085, 0x3087, 0x308E, 0x3095, 0x3096,
       0x30A1, 0x30A3, 0x30A5, 0x30A7, 0x30A9, 0x30C3, 0x30E3, 0x30E5, 0x30E7, 0x30EE, 0x30F5, 0x30F6, 0x30FB,
       0x30FC, 0xFF01, 0xFF09, 0xFF0C};
-  static constexpr std::array<char32_t, 5> kMore = {0xFF0E, 0xFF1A, 0xFF1B, 0xFF1F, 0xFF60};
+  static constexpr std::array<char32_t, 10> kMore = {0xFF0E, 0xFF1A, 0xFF1B, 0xFF1F, 0xFF60,
+                                                     0x3005, 0x309D, 0x309E, 0x30FD, 0x30FE};
   return std::find(kCodes.begin(), kCodes.end(), code) != kCodes.end() ||
          std::find(kMore.begin(), kMore.end(), code) != kMore.end() || (code >= 0x31F0 && code <= 0x31FF);
 }
