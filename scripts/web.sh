@@ -150,7 +150,8 @@ launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 # The page's icons are the game's own, drawn by the desktop build's art generator.
 native="$root/build/cavetap"
-[ -x "$native" ] || "$root/scripts/setup.sh" "$root/build" >/dev/null
+# It is built for this machine, so it must find this machine's libraries, not the page's.
+[ -x "$native" ] || env -u PKG_CONFIG_LIBDIR "$root/scripts/setup.sh" "$root/build" >/dev/null
 mkdir -p "$out/site"
 for size in 192 512; do "$native" icon "$size" "$out/site/icon-$size.png"; done
 emcmake cmake -S "$root" -B "$out/game" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCAVETAP_WEB_SYSROOT="$sysroot" \
