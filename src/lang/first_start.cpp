@@ -54,10 +54,9 @@ void FirstStart::ChooseFirstLanguage(int language) {
 
 void FirstStart::Expose(Inspector& inspector) {
   auto target = inspector.Expose("LocalManage", *this);
-  target.Link("interfaces", &shell_)
-      .Widget("loadingLang", languagePanel_)
-      .Widget("Mainposter", &poster_)
-      .Call("FirstIntro", [this] { PlayFirstIntro(); });
+  target.Links({{"interfaces", &shell_}})
+      .Widgets({{"loadingLang", languagePanel_}, {"Mainposter", &poster_}})
+      .Calls(*this, {{"FirstIntro", &FirstStart::PlayFirstIntro}});
   // The first start's language choices: store the index, mark the intro due, reload.
   for (int language = 0; language < kLanguageCount; ++language) {
     target.Call(kLanguageOperations[language], [this, language] { ChooseFirstLanguage(language); });

@@ -53,25 +53,23 @@ void Confirmation::ResetGame() {
 }
 
 void Confirmation::Expose(Inspector& inspector) {
-  auto target = inspector.Expose("Interface", *this);
-  const std::pair<const char*, GameObject*> objects[] = {
-      {"warningpn", &parts_.panel},     {"resetBT", &parts_.resetButton}, {"saveBT", &parts_.saveButton},
-      {"loadBT", &parts_.loadButton},   {"fileLoadBT", &parts_.fileLoadButton},
-  };
-  for (const auto& [name, object] : objects) target.Widget(name, object);
-  const std::pair<const char*, Label*> labels[] = {
-      {"qustionText", &parts_.question}, {"warningText", &parts_.warning}, {"cancelSettingtx", &parts_.cancelCaption},
-      {"resettx", &parts_.resetCaption}, {"savetx", &parts_.saveCaption},  {"loadtx", &parts_.loadCaption},
-  };
-  for (const auto& [name, label] : labels) target.Widget(name, label);
-  const std::pair<const char*, void (Confirmation::*)()> operations[] = {
-      {"Gamereset", &Confirmation::AskToReset},    {"Savebutton", &Confirmation::AskToCloudSave},
-      {"Loadbutton", &Confirmation::AskToCloudLoad}, {"CancelButton", &Confirmation::Close},
-      {"RealReset", &Confirmation::ResetGame},
-  };
-  for (const auto& [name, operation] : operations) {
-    target.Call(name, [this, call = operation] { (this->*call)(); });
-  }
+  inspector.Expose("Interface", *this)
+      .Widgets({{"warningpn", &parts_.panel},
+                {"resetBT", &parts_.resetButton},
+                {"saveBT", &parts_.saveButton},
+                {"loadBT", &parts_.loadButton},
+                {"fileLoadBT", &parts_.fileLoadButton},
+                {"qustionText", &parts_.question},
+                {"warningText", &parts_.warning},
+                {"cancelSettingtx", &parts_.cancelCaption},
+                {"resettx", &parts_.resetCaption},
+                {"savetx", &parts_.saveCaption},
+                {"loadtx", &parts_.loadCaption}})
+      .Calls(*this, {{"Gamereset", &Confirmation::AskToReset},
+                     {"Savebutton", &Confirmation::AskToCloudSave},
+                     {"Loadbutton", &Confirmation::AskToCloudLoad},
+                     {"CancelButton", &Confirmation::Close},
+                     {"RealReset", &Confirmation::ResetGame}});
 }
 
 }  // namespace cavetap

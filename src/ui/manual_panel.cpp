@@ -56,16 +56,13 @@ void ManualPanel::PlayIntro() { scene().Instantiate(parts_.intro, parts_.introPa
 
 void ManualPanel::Expose(Inspector& inspector) {
   auto target = inspector.Expose("Interface", *this);
-  target.Widget("manualPanel", &parts_.panel)
-      .Widget("hotkeysTx", &parts_.keys)
-      .Widget("InstatIntro", &parts_.intro)
-      .Widget("InstatParent", &parts_.introParent);
+  target
+      .Widgets({{"manualPanel", &parts_.panel},
+                {"hotkeysTx", &parts_.keys},
+                {"InstatIntro", &parts_.intro},
+                {"InstatParent", &parts_.introParent}})
+      .Calls(*this, {{"MenualButton", &ManualPanel::ToggleManual}, {"IntroButton", &ManualPanel::PlayIntro}});
   for (std::size_t i = 0; i < kLines.size(); ++i) target.Widget(kLines[i].first, parts_.lines[i]);
-  const std::pair<const char*, void (ManualPanel::*)()> operations[] = {
-      {"MenualButton", &ManualPanel::ToggleManual}, {"IntroButton", &ManualPanel::PlayIntro}};
-  for (const auto& [name, operation] : operations) {
-    target.Call(name, [this, call = operation] { (this->*call)(); });
-  }
 }
 
 }  // namespace cavetap

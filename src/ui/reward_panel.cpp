@@ -164,35 +164,37 @@ void RewardPanel::ExchangeLargeGems() {
 }
 
 void RewardPanel::Expose(Inspector& inspector) {
-  auto target = inspector.Expose("Interface", *this);
-  target.Link("feedback", feedback_).Link("skillManger", offers_);
-  const std::pair<const char*, GameObject*> objects[] = {
-      {"getGempanel", &parts_.panel},      {"startBt1", &parts_.take},       {"startBt2", &parts_.watchForDouble},
-      {"findBt", &parts_.watchForGem},     {"okBt", &parts_.ok},             {"startcloseBt", &parts_.giveUp},
-      {"greengem", &parts_.goldIcon},      {"redgem", &parts_.gemIcon},      {"findGem", &parts_.foundGem},
-  };
-  for (const auto& [name, object] : objects) target.Widget(name, object);
-  const std::pair<const char*, Label*> labels[] = {
-      {"startpanelTitle", &parts_.title}, {"startpanelInfo", &parts_.amount}, {"startpanelAway", &parts_.away},
-      {"startAd", &parts_.doubleCaption}, {"findAd", &parts_.foundGemCaption},
-  };
-  for (const auto& [name, label] : labels) target.Widget(name, label);
-  target.Widget("nopesd", &parts_.refusal)
-      .Widget("newcoinsd", &parts_.coins)
-      .Field("ranNumb0", foundGemTaps_)
-      .Field("greenOrRedRate", boxKind_)
-      .Field("redGemRandomRate", boxGems_)
-      .Field("greenGemRandomRate", boxTaps_);
-  const std::pair<const char*, void (RewardPanel::*)()> operations[] = {
-      {"StartGetgem", &RewardPanel::OfferWelcomeBack}, {"Getgem", &RewardPanel::TakeWelcomeBack},
-      {"AdStartGem", &RewardPanel::PayDoubleWelcomeBack}, {"Skillgem", &RewardPanel::ShowBoxReward},
-      {"Okbutton", &RewardPanel::CloseBoxReward},      {"FindGetgem", &RewardPanel::OfferFoundGem},
-      {"AdFindGema", &RewardPanel::PayFoundGem},       {"Clickx200", &RewardPanel::ExchangeSmallGems},
-      {"Clickx3500", &RewardPanel::ExchangeLargeGems},
-  };
-  for (const auto& [name, operation] : operations) {
-    target.Call(name, [this, call = operation] { (this->*call)(); });
-  }
+  inspector.Expose("Interface", *this)
+      .Links({{"feedback", feedback_}, {"skillManger", offers_}})
+      .Widgets({{"getGempanel", &parts_.panel},
+                {"startBt1", &parts_.take},
+                {"startBt2", &parts_.watchForDouble},
+                {"findBt", &parts_.watchForGem},
+                {"okBt", &parts_.ok},
+                {"startcloseBt", &parts_.giveUp},
+                {"greengem", &parts_.goldIcon},
+                {"redgem", &parts_.gemIcon},
+                {"findGem", &parts_.foundGem},
+                {"startpanelTitle", &parts_.title},
+                {"startpanelInfo", &parts_.amount},
+                {"startpanelAway", &parts_.away},
+                {"startAd", &parts_.doubleCaption},
+                {"findAd", &parts_.foundGemCaption},
+                {"nopesd", &parts_.refusal},
+                {"newcoinsd", &parts_.coins}})
+      .Fields({{"ranNumb0", &foundGemTaps_},
+               {"greenOrRedRate", &boxKind_},
+               {"redGemRandomRate", &boxGems_},
+               {"greenGemRandomRate", &boxTaps_}})
+      .Calls(*this, {{"StartGetgem", &RewardPanel::OfferWelcomeBack},
+                     {"Getgem", &RewardPanel::TakeWelcomeBack},
+                     {"AdStartGem", &RewardPanel::PayDoubleWelcomeBack},
+                     {"Skillgem", &RewardPanel::ShowBoxReward},
+                     {"Okbutton", &RewardPanel::CloseBoxReward},
+                     {"FindGetgem", &RewardPanel::OfferFoundGem},
+                     {"AdFindGema", &RewardPanel::PayFoundGem},
+                     {"Clickx200", &RewardPanel::ExchangeSmallGems},
+                     {"Clickx3500", &RewardPanel::ExchangeLargeGems}});
 }
 
 }  // namespace cavetap

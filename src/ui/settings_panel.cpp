@@ -129,26 +129,23 @@ void SettingsPanel::ChooseNumberStyle(std::int32_t style) {
 
 void SettingsPanel::Expose(Inspector& inspector) {
   auto target = inspector.Expose("Interface", *this);
-  target.Link("audiomixer", &parts_.mixer)
-      .Widget("settingpn", &parts_.panel)
-      .Widget("soundvalue1", &parts_.musicVolume.object())
-      .Widget("soundvalue2", &parts_.effectsVolume.object())
-      .Widget("loopbgm1", &parts_.firstTune)
-      .Widget("loopbgm2", &parts_.secondTune)
-      .Widget("numbersFullBt", &parts_.numbersFull)
-      .Widget("numbersShortBt", &parts_.numbersShort);
+  target.Links({{"audiomixer", &parts_.mixer}})
+      .Widgets({{"settingpn", &parts_.panel},
+                {"soundvalue1", &parts_.musicVolume.object()},
+                {"soundvalue2", &parts_.effectsVolume.object()},
+                {"loopbgm1", &parts_.firstTune},
+                {"loopbgm2", &parts_.secondTune},
+                {"numbersFullBt", &parts_.numbersFull},
+                {"numbersShortBt", &parts_.numbersShort}})
+      .Calls(*this, {{"Settingpn", &SettingsPanel::ToggleSettings},
+                     {"Bgmkind1", &SettingsPanel::PlayFirstTune},
+                     {"Bgmkind2", &SettingsPanel::PlaySecondTune},
+                     {"NumberFull", &SettingsPanel::ShowNumbersFull},
+                     {"NumberShort", &SettingsPanel::ShowNumbersShort},
+                     {"MenualButton2", &SettingsPanel::ToggleManualFromSettings},
+                     {"IntroButton2", &SettingsPanel::PlayIntroFromSettings}});
   for (int i = 0; i < kLanguageCount; ++i) target.Widget("languageMarks" + std::to_string(i), marks_.languages[i]);
   for (int i = 0; i < 2; ++i) target.Widget("tuneMarks" + std::to_string(i + 1), marks_.tunes[i]);
-
-  const std::pair<const char*, void (SettingsPanel::*)()> operations[] = {
-      {"Settingpn", &SettingsPanel::ToggleSettings}, {"Bgmkind1", &SettingsPanel::PlayFirstTune},
-      {"Bgmkind2", &SettingsPanel::PlaySecondTune},  {"NumberFull", &SettingsPanel::ShowNumbersFull},
-      {"NumberShort", &SettingsPanel::ShowNumbersShort}, {"MenualButton2", &SettingsPanel::ToggleManualFromSettings},
-      {"IntroButton2", &SettingsPanel::PlayIntroFromSettings},
-  };
-  for (const auto& [name, operation] : operations) {
-    target.Call(name, [this, call = operation] { (this->*call)(); });
-  }
   for (int language = 0; language < kLanguageCount; ++language) {
     target.Call(kLanguageOperations[language], [this, language] { ChooseLanguage(language); });
   }

@@ -163,31 +163,34 @@ void ShellPanels::ToggleHideAll() {
 
 void ShellPanels::Expose(Inspector& inspector) {
   auto target = inspector.Expose("Interface", *this);
-  target.Link("admobbanner", banner_);
-  const std::pair<const char*, GameObject*> objects[] = {
-      {"createpn", &parts_.buildPanel},     {"cavepn", &parts_.cavePage},
-      {"unitpn", &parts_.characterPage},    {"skillpn", &parts_.skillPage},
-      {"shoppn", &parts_.shopPanel},        {"dailypn", &parts_.dailyPanel},
-      {"countpn", &parts_.statisticsPanel}, {"countbutton", &parts_.statisticsTab},
-      {"exitpn", &parts_.exitPanel},        {"expanel", &parts_.detailPanel},
-      {"expanelParent", &parts_.detailFrame}, {"interfacehide", &parts_.wholeShell.object()},
-  };
-  for (const auto& [name, object] : objects) target.Widget(name, object);
-  const std::pair<const char*, Image*> tabs[] = {
-      {"button1", &parts_.caveTab}, {"button2", &parts_.characterTab}, {"button3", &parts_.skillTab}};
-  for (const auto& [name, tab] : tabs) target.Widget(name, tab);
-  target.Widget("counterTx", &parts_.statistics).Widget("bong", &parts_.click).Field("createState", remembered_);
-
-  const std::pair<const char*, void (ShellPanels::*)()> operations[] = {
-      {"Createpn", &ShellPanels::ToggleBuildPanel},    {"Shoppn", &ShellPanels::ToggleShop},
-      {"Dailypn", &ShellPanels::ToggleDailyMissions},  {"Countpn", &ShellPanels::ToggleStatistics},
-      {"Exitpn", &ShellPanels::AskToExit},             {"ExitFunxion", &ShellPanels::QuitGame},
-      {"Expanel", &ShellPanels::ToggleDetailPanel},    {"Menuepn", &ShellPanels::ToggleHideAll},
-      {"ClickChekcing", &ShellPanels::UpdateFieldBlock},
-  };
-  for (const auto& [name, operation] : operations) {
-    target.Call(name, [this, call = operation] { (this->*call)(); });
-  }
+  target.Links({{"admobbanner", banner_}})
+      .Widgets({{"createpn", &parts_.buildPanel},
+                {"cavepn", &parts_.cavePage},
+                {"unitpn", &parts_.characterPage},
+                {"skillpn", &parts_.skillPage},
+                {"shoppn", &parts_.shopPanel},
+                {"dailypn", &parts_.dailyPanel},
+                {"countpn", &parts_.statisticsPanel},
+                {"countbutton", &parts_.statisticsTab},
+                {"exitpn", &parts_.exitPanel},
+                {"expanel", &parts_.detailPanel},
+                {"expanelParent", &parts_.detailFrame},
+                {"interfacehide", &parts_.wholeShell.object()},
+                {"button1", &parts_.caveTab},
+                {"button2", &parts_.characterTab},
+                {"button3", &parts_.skillTab},
+                {"counterTx", &parts_.statistics},
+                {"bong", &parts_.click}})
+      .Fields({{"createState", &remembered_}})
+      .Calls(*this, {{"Createpn", &ShellPanels::ToggleBuildPanel},
+                     {"Shoppn", &ShellPanels::ToggleShop},
+                     {"Dailypn", &ShellPanels::ToggleDailyMissions},
+                     {"Countpn", &ShellPanels::ToggleStatistics},
+                     {"Exitpn", &ShellPanels::AskToExit},
+                     {"ExitFunxion", &ShellPanels::QuitGame},
+                     {"Expanel", &ShellPanels::ToggleDetailPanel},
+                     {"Menuepn", &ShellPanels::ToggleHideAll},
+                     {"ClickChekcing", &ShellPanels::UpdateFieldBlock}});
   for (const PageTab& tab : kPageTabs) target.Call(tab.operation, [this, page = tab.page] { ShowPage(page); });
 }
 
