@@ -1,10 +1,10 @@
 #include "ui/manual_panel.h"
 
-#include <stdexcept>
 #include <utility>
 
 #include "engine/game_object.h"
 #include "engine/inspector.h"
+#include "engine/required.h"
 #include "engine/scene.h"
 #include "lang/game_texts.h"
 #include "state/data_controller.h"
@@ -30,9 +30,7 @@ constexpr std::array<std::pair<const char*, TextId>, 8> kLines = {{
 }  // namespace
 
 ManualPanel::ManualPanel(DataController& data, const ManualPanelParts& parts) : data_(data), parts_(parts) {
-  for (Label* line : parts_.lines) {
-    if (line == nullptr) throw std::logic_error("the manual needs all of its eight lines");
-  }
+  RequireAll(parts_.lines, "the manual's lines");
 }
 
 void ManualPanel::Flip() { parts_.panel.SetActive(!parts_.panel.activeSelf()); }

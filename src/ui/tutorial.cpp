@@ -1,19 +1,16 @@
 #include "ui/tutorial.h"
 
-#include <stdexcept>
 #include <string>
 
 #include "engine/game_object.h"
 #include "engine/inspector.h"
+#include "engine/required.h"
 #include "state/data_controller.h"
 
 namespace cavetap {
 
-Tutorial::Tutorial(DataController& data, const TutorialParts& parts) : data_(data), arrows_(parts.arrows) {
-  for (GameObject* arrow : arrows_) {
-    if (arrow == nullptr) throw std::logic_error("the tutorial needs all of its six arrows");
-  }
-}
+Tutorial::Tutorial(DataController& data, const TutorialParts& parts)
+    : data_(data), arrows_(RequireAll(parts.arrows, "the tutorial's arrows")) {}
 
 void Tutorial::Start() { data_.TutorialStep = kTutorialSteps; }
 

@@ -10,7 +10,7 @@
 #include "engine/scene.h"
 #include "services/purchase_service.h"
 #include "state/data_controller.h"
-#include "test_support.h"
+#include "scene_parts.h"
 #include "toolkit/label.h"
 #include "toolkit/purchase_button.h"
 
@@ -27,7 +27,7 @@ class GemPacksTest : public ::testing::Test {
     options.frameSeconds = 0.5;
     engine = testing::MakeEngine(
         [this](Scene& scene) {
-          data = &scene.CreateObject("DataController").Add<DataController>(scene.engine(), testing::Data().tuning.rules);
+          data = &testing::AddData(scene);
           shop = &scene.CreateObject("IAPvalueManager").Add<GemPacks>(*data);
           GameObject& message = scene.CreateObject("textss");
           message.Add<Label>("Purchase failed");
@@ -177,7 +177,7 @@ namespace cavetap {
 namespace {
 
 // The shop's packs in the real scene, bought through the console's store.
-TEST(IAPvalueManagerConsole, PacksAddGemsAndAFailureShowsItsMessageForFiveSeconds) {
+TEST(GemPacksInTheGame, PacksAddGemsAndAFailureShowsItsMessageForFiveSeconds) {
   ConsoleDriver game(testing::GameAt("2026-03-01T12:00:00"), testing::Data());
   EXPECT_EQ(testing::Script(game, "purchase Red8 ok\nget Gem\npurchase Red8 ok\nget Gem\npurchase Red71 ok\nget Gem"),
             "90500\n180500\n580500\n");

@@ -8,7 +8,7 @@
 
 #include "engine/scene.h"
 #include "state/data_controller.h"
-#include "test_support.h"
+#include "scene_parts.h"
 
 namespace cavetap {
 namespace {
@@ -60,7 +60,7 @@ class CloudRecordTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine = testing::MakeEngine(
-        [this](Scene& scene) { data = &scene.CreateObject("DataController").Add<DataController>(scene.engine(), testing::Data().tuning.rules); });
+        [this](Scene& scene) { data = &testing::AddData(scene); });
     engine->Launch();
   }
 

@@ -13,7 +13,7 @@
 #include "sim/scripted_cloud_saves.h"
 #include "sim/simulated_ad_service.h"
 #include "state/data_controller.h"
-#include "test_support.h"
+#include "scene_parts.h"
 #include "toolkit/animator.h"
 
 namespace cavetap {
@@ -60,7 +60,7 @@ class CloudSaveFlowTest : public ::testing::Test {
   void SetUp() override {
     engine = testing::MakeEngine([this](Scene& scene) {
       ++scenes;
-      data = &scene.CreateObject("DataController").Add<DataController>(scene.engine(), testing::Data().tuning.rules);
+      data = &testing::AddData(scene);
       GameObject& shell = scene.CreateObject("Interface");
       shell_ = &shell.Add<ShellStandIn>();
       shell_->refusal = &shell.AddChild("nopesd").Add<AudioSource>();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -12,7 +13,7 @@
 #include "engine/scene.h"
 #include "field/feedback.h"
 #include "lang/game_texts.h"
-#include "test_support.h"
+#include "scene_parts.h"
 #include "toolkit/label.h"
 
 namespace cavetap {
@@ -24,8 +25,8 @@ TEST(FieldParts, TheDailyMissionsRefuseAMissingRowOrClaimButton) {
   for (std::size_t missing = 0; missing <= kRows + kButtons; ++missing) {
     SCOPED_TRACE(missing);
     auto engine = testing::MakeEngine([missing](Scene& scene) {
-      auto& data = scene.CreateObject("DataController").Add<DataController>(scene.engine(), testing::Data().tuning.rules);
-      auto& texts = scene.CreateObject("LocalManage").Add<GameTexts>(data, testing::Data().texts);
+      auto& data = testing::AddData(scene);
+      auto& texts = testing::AddTexts(scene.CreateObject("LocalManage"), data);
       GameObject& field = scene.CreateObject("InstateManager");
       DailyMissionsDef def{
           .data = data,
@@ -33,15 +34,10 @@ TEST(FieldParts, TheDailyMissionsRefuseAMissingRowOrClaimButton) {
           .feedback = field.AddChild("Feedback").Add<Feedback>(),
           .coinSound = field.AddChild("Coin").Add<AudioSource>(),
           .refusalSound = field.AddChild("Nope").Add<AudioSource>(),
-          .rows = {},
-          .claimButtons = {},
+          .rows = testing::AddLabels<kRows>(field, "Row", missing),
+          .claimButtons = testing::AddChildren<kButtons>(
+              field, "Claim", missing >= kRows ? std::optional(missing - kRows) : std::nullopt),
       };
-      for (std::size_t i = 0; i < kRows; ++i) {
-        if (i != missing) def.rows[i] = &field.AddChild("Row" + std::to_string(i)).Add<Label>();
-      }
-      for (std::size_t i = 0; i < kButtons; ++i) {
-        if (kRows + i != missing) def.claimButtons[i] = &field.AddChild("Claim" + std::to_string(i));
-      }
       if (missing == kRows + kButtons) {
         EXPECT_NO_THROW(field.Add<DailyMissions>(def)) << "with every part it builds";
       } else {

@@ -10,7 +10,7 @@
 
 #include "engine/game_object.h"
 #include "engine/scene.h"
-#include "test_support.h"
+#include "scene_parts.h"
 
 namespace cavetap {
 namespace {
@@ -78,7 +78,7 @@ TEST(IdleLife, EveryCharacterStandsOnTheFloorApartFromTheOthers) {
   for (int stage = 0; stage < 9; ++stage) {
     if (stage > 0) testing::Script(game, "call InstateManager.RightButton\nframes 1");
     std::vector<Vec3> places;
-    for (const auto& child : game.engine().scene().Find("Figures")->children()) {
+    for (const auto& child : testing::ObjectOf(game, "Figures").children()) {
       if (child->destroying() || !child->templateName().starts_with("Character[")) continue;
       places.push_back(child->localPosition);
     }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/game_object.h"
-#include "test_support.h"
+#include "scene_parts.h"
 
 namespace cavetap {
 namespace {
@@ -11,10 +11,9 @@ namespace {
 using testing::Ask;
 using testing::Script;
 
-class StagesTest : public ::testing::Test {
+class StagesTest : public testing::ConsoleGameTest {
  protected:
-  ConsoleDriver game{testing::GameAt("2026-03-01T12:00:00"), testing::Data()};
-  void SetUp() override { Script(game, "sounds\nlog"); }
+  StagesTest() : ConsoleGameTest("sounds\nlog") {}
 };
 
 TEST_F(StagesTest, NewGameStartsOnTheFirstCaveBehindItsPanel) {
@@ -83,16 +82,16 @@ TEST_F(StagesTest, EachStageShowsOnlyItsBoughtCharactersAndBuildings) {
                          "count InstateManager.building2[2]"),
             "1\nInstateManager.stagesd\n1\n1\n0\n0\n2\n1\n1\n0\n");
   // Each character carries its marker just above and to the right.
-  GameObject* figure = game.engine().scene().Find("Character[30]");
+  const GameObject& figure = testing::ObjectOf(game, "Character[30]");
   GameObject* marker = nullptr;
-  for (const auto& child : figure->children()) {
+  for (const auto& child : figure.children()) {
     if (child->name() == "Marker" && !child->destroying() &&
-        std::abs(child->WorldPosition().x - figure->WorldPosition().x - 0.2f) < 1e-5f) {
+        std::abs(child->WorldPosition().x - figure.WorldPosition().x - 0.2f) < 1e-5f) {
       marker = child.get();
     }
   }
   ASSERT_NE(marker, nullptr);
-  EXPECT_NEAR(marker->WorldPosition().y, figure->WorldPosition().y + 0.45f, 1e-5f);
+  EXPECT_NEAR(marker->WorldPosition().y, figure.WorldPosition().y + 0.45f, 1e-5f);
 
   Script(game, "call InstateManager.RightButton");
   EXPECT_EQ(Script(game, "count InstateManager.characters2[0]\ncount InstateManager.building3[4]\n"

@@ -8,7 +8,7 @@
 #include <variant>
 
 #include "state/data_controller.h"
-#include "test_support.h"
+#include "scene_parts.h"
 #include "toolkit/image.h"
 
 namespace cavetap {
@@ -23,7 +23,7 @@ class UnlockPanel {
  public:
   explicit UnlockPanel(int stage) {
     engine = testing::MakeEngine([=, this](Scene& scene) {
-      DataController& data = scene.CreateObject("DataController").Add<DataController>(scene.engine(), testing::Data().tuning.rules);
+      DataController& data = testing::AddData(scene);
       data.ShownStage = stage;
       GameObject& panel = scene.CreateObject("panel");
       anim = &panel.Add<UnlockCelebration>(data);

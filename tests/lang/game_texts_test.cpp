@@ -8,7 +8,7 @@
 
 #include "engine/game_object.h"
 #include "engine/scene.h"
-#include "test_support.h"
+#include "scene_parts.h"
 
 namespace cavetap {
 namespace {
@@ -37,7 +37,7 @@ const GameData& Translated() {
   return data;
 }
 
-class LocalManageTest : public ::testing::Test {
+class GameTextsTest : public ::testing::Test {
  protected:
   testing::TimeZone utc{"UTC"};
   ConsoleDriver game{testing::GameAt("2026-03-01T12:00:00"), Translated()};
@@ -57,7 +57,7 @@ class LocalManageTest : public ::testing::Test {
   bool LanguagePanelExists() { return game.engine().scene().Find("LoadingLang") != nullptr; }
 };
 
-TEST_F(LocalManageTest, AFreshGameIsSilentInEnglishWithTheLanguagePanel) {
+TEST_F(GameTextsTest, AFreshGameIsSilentInEnglishWithTheLanguagePanel) {
   EXPECT_EQ(Script(game, "get Unusystems\nget FirstlangsChecks"), "0\n1\n");
   EXPECT_EQ(Ask(game, "field LocalManage.persecFN"), " / sec");
   EXPECT_EQ(Ask(game, "field LocalManage.monF[0]"), "Moss Sprout");
@@ -69,7 +69,7 @@ TEST_F(LocalManageTest, AFreshGameIsSilentInEnglishWithTheLanguagePanel) {
   EXPECT_EQ(Warnings(), "");
 }
 
-TEST_F(LocalManageTest, ChoosingALanguageStoresItAndReloadsIntoTheIntro) {
+TEST_F(GameTextsTest, ChoosingALanguageStoresItAndReloadsIntoTheIntro) {
   Script(game, "call LocalManage.LanguageJp");
   EXPECT_EQ(Script(game, "key unusystems\nkey firstlangscheck"), "int 2\nint 3\n");
   EXPECT_EQ(Ask(game, "field LocalManage.persecFN"), " / sec") << "the texts change with the reload only";
@@ -92,7 +92,7 @@ TEST_F(LocalManageTest, ChoosingALanguageStoresItAndReloadsIntoTheIntro) {
   EXPECT_EQ(Script(game, "get Unusystems\nget FirstlangsChecks"), "2\n3\n") << "only the intro's own end marks it seen";
 }
 
-TEST_F(LocalManageTest, EveryLanguageControlStoresItsIndex) {
+TEST_F(GameTextsTest, EveryLanguageControlStoresItsIndex) {
   const char* controls[] = {"LanguageEn", "LanguageKr", "LanguageJp", "LanguageFr", "LanguageEs",
                             "LanguageDe", "LanguagePo", "LanguageRu", "LanguageCht", "LanguageId"};
   for (int language = 0; language < kLanguageCount; ++language) {
@@ -104,7 +104,7 @@ TEST_F(LocalManageTest, EveryLanguageControlStoresItsIndex) {
   EXPECT_EQ(Ask(game, "field LocalManage.persecFN"), "id persec");
 }
 
-TEST_F(LocalManageTest, QuittingDuringTheIntroShowsItAgainAtTheNextStart) {
+TEST_F(GameTextsTest, QuittingDuringTheIntroShowsItAgainAtTheNextStart) {
   Script(game, "call LocalManage.LanguageJp\nframes 1\nwait 1\nquit");
   EXPECT_EQ(Ask(game, "key firstlangscheck"), "int 3");
 
@@ -120,7 +120,7 @@ TEST_F(LocalManageTest, QuittingDuringTheIntroShowsItAgainAtTheNextStart) {
   EXPECT_EQ(Ask(game, "count Intro"), "1") << "still due: only the intro's own end marks it seen";
 }
 
-TEST_F(LocalManageTest, OnceTheIntroIsSeenTheStartOnlyRemovesTheLanguagePanel) {
+TEST_F(GameTextsTest, OnceTheIntroIsSeenTheStartOnlyRemovesTheLanguagePanel) {
   Script(game, "set Unusystems 2\nset FirstlangsChecks 2");
   // Neither muted at wake nor turned up by an intro: a volume of one half stays as it is.
   game.engine().audio().SetVolume(0.5f);
@@ -135,7 +135,7 @@ TEST_F(LocalManageTest, OnceTheIntroIsSeenTheStartOnlyRemovesTheLanguagePanel) {
   EXPECT_EQ(Script(game, "get Unusystems\nget FirstlangsChecks"), "2\n2\n");
 }
 
-TEST_F(LocalManageTest, ASavedIndexOutsideTheTenLanguagesShowsEnglishWithAWarning) {
+TEST_F(GameTextsTest, ASavedIndexOutsideTheTenLanguagesShowsEnglishWithAWarning) {
   for (int language : {-1, 10, 42}) {
     Script(game, "set Unusystems " + std::to_string(language) + "\nreload");
     EXPECT_EQ(Ask(game, "field LocalManage.persecFN"), " / sec") << language;
@@ -148,7 +148,7 @@ TEST_F(LocalManageTest, ASavedIndexOutsideTheTenLanguagesShowsEnglishWithAWarnin
   EXPECT_EQ(Warnings(), "");
 }
 
-TEST_F(LocalManageTest, EveryTableFillsItsOwnCurrentText) {
+TEST_F(GameTextsTest, EveryTableFillsItsOwnCurrentText) {
   // The current text is named after its table: "fn" for four skill tables, "Fn" for
   // a few more, "FN" for the rest.
   const std::set<std::string> lower = {"skillsecF", "skillclickF", "skillcriticalF", "skillcriticalB"};
@@ -181,9 +181,9 @@ TEST_F(LocalManageTest, EveryTableFillsItsOwnCurrentText) {
             81u + 16u + 2 * 188u + 8u + GameTexts::kLookedUpTexts.size());
 }
 
-TEST_F(LocalManageTest, StageNamesFollowTheStageIndex) {
+TEST_F(GameTextsTest, StageNamesFollowTheStageIndex) {
   Script(game, "call LocalManage.LanguageJp\nframes 1");
-  const GameTexts& texts = *game.engine().scene().Find("LocalManage")->Get<GameTexts>();
+  const GameTexts& texts = testing::PartOf<GameTexts>(game, "LocalManage");
   const char* tables[] = {"huLg", "deLg", "foLg", "waLg", "stLg", "ncLg", "heLg", "skLg", "abLg"};
   for (int stage = 0; stage < 9; ++stage) {
     ASSERT_NE(texts.StageName(stage), nullptr) << stage;

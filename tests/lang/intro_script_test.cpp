@@ -12,7 +12,7 @@
 #include "lang/game_texts.h"
 #include "lang/text_tables.h"
 #include "state/data_controller.h"
-#include "test_support.h"
+#include "scene_parts.h"
 #include "toolkit/canvas_group.h"
 #include "toolkit/label.h"
 #include "ui/manual_panel.h"
@@ -45,29 +45,17 @@ class IntroScene {
  public:
   IntroScene(int language, int introState, bool withShell = true) {
     engine = testing::MakeEngine([=, this](Scene& scene) {
-      data = &scene.CreateObject("DataController").Add<DataController>(scene.engine(), testing::Data().tuning.rules);
+      data = &testing::AddData(scene);
       data->LanguageChoice = language;
       data->FirstStartStep = introState;
       if (withShell) {
         GameObject& shellObject = scene.CreateObject("InterfaceManager");
         manual = &shellObject.AddChild("manual");
         manual->SetActive(false);
-        std::array<GameObject*, kTutorialSteps> arrows{};
-        for (int i = 0; i < kTutorialSteps; ++i) arrows[i] = &shellObject.AddChild("arrow" + std::to_string(i));
-        auto& tutorial = shellObject.Add<Tutorial>(*data, TutorialParts{.arrows = arrows});
-        std::array<Label*, 8> lines{};
-        for (int i = 0; i < 8; ++i) lines[i] = &manual->AddChild("line" + std::to_string(i)).Add<Label>();
-        auto& texts = shellObject.Add<GameTexts>(*data, testing::Data().texts);
-        shellObject.Add<ManualPanel>(*data, ManualPanelParts{
-                                                .panel = *manual,
-                                                .lines = lines,
-                                                .keys = manual->AddChild("keys").Add<Label>(),
-                                                .intro = scene.templates().Define("Replay", [](GameObject&) {}),
-                                                .introParent = shellObject.AddChild("introParent"),
-                                                .settingsPanel = shellObject.AddChild("settings"),
-                                                .tutorial = tutorial,
-                                                .texts = texts,
-                                            });
+        auto& tutorial =
+            shellObject.Add<Tutorial>(*data, TutorialParts{.arrows = testing::AddChildren<kTutorialSteps>(shellObject, "arrow")});
+        shellObject.Add<ManualPanel>(*data, testing::ManualParts(shellObject, *manual, testing::AddLabels<8>(*manual, "line"),
+                                                                 tutorial, testing::AddTexts(shellObject, *data)));
       }
       GameObject& intro = scene.CreateObject("intro");
       script = &intro.Add<IntroScript>(*data, PageTexts());

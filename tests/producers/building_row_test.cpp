@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/game_object.h"
-#include "test_support.h"
+#include "scene_parts.h"
 #include "toolkit/image.h"
 #include "toolkit/label.h"
 
@@ -23,7 +23,7 @@ class BuildingRowTest : public testing::ConsoleGameTest {
   BuildingRowTest() : ConsoleGameTest("set GroundLevel 1\nreload\nsounds\nlog") {}
 
   BuildingRow& Row(int number) {
-    return *game.engine().scene().Find("Building" + std::to_string(number))->Get<BuildingRow>();
+    return testing::PartOf<BuildingRow>(game, "Building" + std::to_string(number));
   }
   // Presses the row's buy button; returns the sounds it played.
   std::string Press(int number) {

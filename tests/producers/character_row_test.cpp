@@ -8,7 +8,7 @@
 
 #include "engine/game_object.h"
 #include "field/stages.h"
-#include "test_support.h"
+#include "scene_parts.h"
 #include "toolkit/animator.h"
 #include "toolkit/image.h"
 #include "toolkit/label.h"
@@ -27,12 +27,12 @@ class CharacterRowTest : public testing::ConsoleGameTest {
   CharacterRowTest() : ConsoleGameTest("set GroundLevel 1\nset BuildLevelData 1\nreload\nsounds\nlog") {}
 
   CharacterRow& Row(int character) {
-    return *game.engine().scene().Find("Character" + std::to_string(character))->Get<CharacterRow>();
+    return testing::PartOf<CharacterRow>(game, "Character" + std::to_string(character));
   }
   // Presses the row's buy button; returns the sounds it played.
   std::string Press(int character) { return Script(game, "call " + RowName(character) + ".PurchaseCha\nsounds"); }
   bool PanelOpen(const char* panel) {
-    return game.engine().scene().Find(panel)->Get<Animator>()->GetBool("open");
+    return testing::PartOf<Animator>(game, panel).GetBool("open");
   }
   // The sum of the yields that the bought rows hold.
   std::int64_t YieldOfBoughtRows() {
@@ -218,7 +218,7 @@ TEST_F(CharacterRowTest, DetailPanelShowsAnUnknownCharacterAsASilhouetteAndFlips
   Script(game, "call Unitbutton[3].Expanel\nframes 1");
   EXPECT_FALSE(PanelOpen("DetailPanel"));
   EXPECT_FALSE(PanelOpen("FigureHolder"));
-  EXPECT_EQ(game.engine().scene().Find("FigureHolder")->children().size(), 1u) << "each call replaces the figure";
+  EXPECT_EQ(testing::ObjectOf(game, "FigureHolder").children().size(), 1u) << "each call replaces the figure";
 }
 
 TEST_F(CharacterRowTest, FirstPurchaseOpensTheDetailPanelWithTheFigureInColour) {
@@ -247,7 +247,7 @@ TEST_F(CharacterRowTest, AFigureAndItsMarkerJoinTheFieldOnlyWhileTheirCaveIsShow
   EXPECT_EQ(Ask(game, "count Marker"), "1");
   const GameObject* figure = nullptr;
   const GameObject* marker = nullptr;
-  for (const auto& child : game.engine().scene().Find("Figures")->children()) {
+  for (const auto& child : testing::ObjectOf(game, "Figures").children()) {
     if (child->templateName() == "Character[0]") figure = child.get();
   }
   ASSERT_NE(figure, nullptr);

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "test_support.h"
+#include "scene_parts.h"
 
 namespace cavetap {
 namespace {
@@ -19,7 +19,7 @@ class EventLockTest : public testing::ConsoleGameTest {
   // Whether the lock's cover is on. (The character page that holds the covers
   // is closed in a new game, so the cover's own flag is what tells.)
   bool Covered(const char* lock) {
-    return game.engine().scene().Find(lock)->Get<EventLock>()->cover->activeSelf();
+    return testing::PartOf<EventLock>(game, lock).cover->activeSelf();
   }
 };
 

@@ -10,7 +10,7 @@
 #include "engine/game_object.h"
 #include "engine/scene.h"
 #include "state/data_controller.h"
-#include "test_support.h"
+#include "scene_parts.h"
 
 namespace cavetap {
 namespace {
@@ -20,7 +20,7 @@ TEST(CooldownsParts, AnUndescribedCoolDownStopsTheStart) {
     SCOPED_TRACE(left);
     int finished = 0;
     auto engine = testing::MakeEngine([left, &finished](Scene& scene) {
-      auto& data = scene.CreateObject("DataController").Add<DataController>(scene.engine(), testing::Data().tuning.rules);
+      auto& data = testing::AddData(scene);
       auto& cooldowns = scene.CreateObject("SkillPage").Add<Cooldowns>(data);
       for (std::size_t i = 0; i < kCooldownCount; ++i) {
         if (i == left) continue;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/game_object.h"
-#include "test_support.h"
+#include "scene_parts.h"
 
 namespace cavetap {
 namespace {
@@ -12,10 +12,9 @@ using testing::Ask;
 using testing::Number;
 using testing::Script;
 
-class SkillPanelTest : public ::testing::Test {
+class SkillPanelTest : public testing::ConsoleGameTest {
  protected:
-  ConsoleDriver game{testing::GameAt("2026-03-01T12:00:00"), testing::Data()};
-  void SetUp() override { Script(game, "sounds\nlog"); }
+  SkillPanelTest() : ConsoleGameTest("sounds\nlog") {}
 };
 
 // ---- Buying and upgrading ----
@@ -34,8 +33,7 @@ TEST_F(SkillPanelTest, SkillsAreBoughtForGoldAtTheirPrice) {
   };
   // A cover stays up while its skill is not bought (the skill page itself is closed here).
   auto coverUp = [&](const char* cover) {
-    const auto* member = game.engine().scene().inspector().Find(std::string("SkillManager.") + cover);
-    return std::get<GameObject*>(*member)->activeSelf();
+    return testing::Exposed(game, std::string("SkillManager.") + cover).activeSelf();
   };
   for (const Case& c : cases) {
     const std::string buy = std::string("call SkillManager.") + c.buy;
@@ -179,8 +177,7 @@ TEST_F(SkillPanelTest, VideoOffersShowTheAdCoolDownOnlyWhileItRuns) {
   };
   EXPECT_EQ(shownOnOffers(), "false\nfalse\nfalse\nfalse\n");
   Script(game, "call SkillManager.cennectCoolAll\nframes 2\nset Adnumb 4\ncall SkillManager.AdblockTx");
-  GameObject* panel = game.engine().scene().Find("RewardPanel");
-  panel->SetActive(true);  // the offers sit on the reward panel
+  testing::ObjectOf(game, "RewardPanel").SetActive(true);  // the offers sit on the reward panel
   EXPECT_EQ(shownOnOffers(), "false\nfalse\ntrue\ntrue\n");
   Script(game, "set Adnumb 3\ncall SkillManager.AdblockTx");
   EXPECT_EQ(shownOnOffers(), "true\ntrue\nfalse\nfalse\n");

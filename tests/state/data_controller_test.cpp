@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "field/daily_missions.h"
-#include "test_support.h"
+#include "scene_parts.h"
 
 namespace cavetap {
 namespace {
@@ -16,7 +16,7 @@ class DataControllerTest : public ::testing::Test {
   testing::TimeZone utc{"UTC"};
   ConsoleDriver game{testing::GameAt("2026-03-01T12:00:00"), testing::Data()};
 
-  DataController& data() { return *game.engine().scene().Find("DataController")->Get<DataController>(); }
+  DataController& data() { return testing::PartOf<DataController>(game, "DataController"); }
 };
 
 TEST_F(DataControllerTest, EmptyStoreReadsAsANewGame) {
@@ -85,7 +85,7 @@ TEST_F(DataControllerTest, ProducerRowsUseTheirPrefixAndOnlyOneMeansBought) {
 }
 
 TEST_F(DataControllerTest, DailyFlagsCarryThePrefixExceptTheTapOne) {
-  DailyMissions& field = *game.engine().scene().Find("InstateManager")->Get<DailyMissions>();
+  DailyMissions& field = testing::PartOf<DailyMissions>(game, "InstateManager");
   field.keyPrefix = "custom";
   field.tapsClaimed = true;
   field.videosClaimed = true;

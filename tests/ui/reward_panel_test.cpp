@@ -14,10 +14,9 @@ using testing::Ask;
 using testing::Number;
 using testing::Script;
 
-class InterfaceTest : public ::testing::Test {
+class RewardPanelTest : public testing::ConsoleGameTest {
  protected:
-  ConsoleDriver game{testing::GameAt("2026-03-01T12:00:00"), testing::Data()};
-  void SetUp() override { Script(game, "sounds"); }
+  RewardPanelTest() : ConsoleGameTest("sounds") {}
 
   // Which of the panel's parts show: the two welcome-back choices, the found-gem
   // video, the close of the box, the give-up, the gold icon, the gem icon.
@@ -28,7 +27,7 @@ class InterfaceTest : public ::testing::Test {
   }
 };
 
-TEST_F(InterfaceTest, WelcomeBackOffersAQuarterOfTheIncomeAwayAndAVideoForHalf) {
+TEST_F(RewardPanelTest, WelcomeBackOffersAQuarterOfTheIncomeAwayAndAVideoForHalf) {
   struct Case {
     const char* perSecond;
     const char* away;
@@ -51,7 +50,7 @@ TEST_F(InterfaceTest, WelcomeBackOffersAQuarterOfTheIncomeAwayAndAVideoForHalf) 
   }
 }
 
-TEST_F(InterfaceTest, RandomBoxPaysGemsOrGoldByItsDraw) {
+TEST_F(RewardPanelTest, RandomBoxPaysGemsOrGoldByItsDraw) {
   Script(game, "set GoldPerClick 7");
   bool sawGems = false, sawGold = false;
   for (int box = 0; box < 30 && !(sawGems && sawGold); ++box) {
@@ -81,13 +80,13 @@ TEST_F(InterfaceTest, RandomBoxPaysGemsOrGoldByItsDraw) {
   EXPECT_TRUE(sawGems && sawGold) << "both outcomes come up within thirty boxes";
 }
 
-TEST_F(InterfaceTest, DailyCountsStopAtTheirTargetsWhileTheTotalsGoOn) {
+TEST_F(RewardPanelTest, DailyCountsStopAtTheirTargetsWhileTheTotalsGoOn) {
   Script(game, "set Box24hour 4\nset RandomBox 10\nset WatchAD24hour 14\nset AdsCounter 20\n"
                "call Interface.Skillgem\ncall Interface.Skillgem");
   EXPECT_EQ(Script(game, "get Box24hour\nget RandomBox\nget WatchAD24hour\nget AdsCounter"), "5\n12\n15\n22\n");
 }
 
-TEST_F(InterfaceTest, FoundGemPaysItsDrawOnlyAfterTheVideo) {
+TEST_F(RewardPanelTest, FoundGemPaysItsDrawOnlyAfterTheVideo) {
   Script(game, "set GoldPerClick 2\nset Gold 0\nshown Interface.findGem\ncall Interface.FindGetgem");
   EXPECT_EQ(Mode(), "true\nfalse\nfalse\ntrue\nfalse\ntrue\ntrue\nfalse\n");
   const std::int64_t drawn = Number(game, "field Interface.ranNumb0");
@@ -102,7 +101,7 @@ TEST_F(InterfaceTest, FoundGemPaysItsDrawOnlyAfterTheVideo) {
       << "paid at the gold per tap of the moment";
 }
 
-TEST_F(InterfaceTest, DrawsStayWithinTheirRanges) {
+TEST_F(RewardPanelTest, DrawsStayWithinTheirRanges) {
   for (int i = 0; i < 200; ++i) {
     Script(game, "call Interface.FindGetgem");
     const std::int64_t drawn = Number(game, "field Interface.ranNumb0");
@@ -110,7 +109,7 @@ TEST_F(InterfaceTest, DrawsStayWithinTheirRanges) {
   }
 }
 
-TEST_F(InterfaceTest, GemExchangeTakesGemsForTapsOfGold) {
+TEST_F(RewardPanelTest, GemExchangeTakesGemsForTapsOfGold) {
   struct Case {
     const char* operation;
     const char* gems;

@@ -10,13 +10,12 @@ namespace {
 using testing::Ask;
 using testing::Script;
 
-class InterfaceSettingsTest : public ::testing::Test {
+class SettingsPanelTest : public testing::ConsoleGameTest {
  protected:
-  ConsoleDriver game{testing::GameAt("2026-03-01T12:00:00"), testing::Data()};
-  void SetUp() override { Script(game, "set GroundLevel 1\nset FirstlangsChecks 2\nreload\nsounds\nlog"); }
+  SettingsPanelTest() : ConsoleGameTest(std::string(testing::kFirstCaveOpen) + "sounds\nlog") {}
 };
 
-TEST_F(InterfaceSettingsTest, TheSettingsPanelShowsTheBannerAndBlocksTaps) {
+TEST_F(SettingsPanelTest, TheSettingsPanelShowsTheBannerAndBlocksTaps) {
   Script(game, "call Interface.Settingpn");
   EXPECT_EQ(Script(game, "shown Interface.settingpn\nad banner\nfield DataController.screencont"), "true\nshown\ntrue\n");
   Script(game, "call Interface.Createpn\ncall Interface.Settingpn");
@@ -24,7 +23,7 @@ TEST_F(InterfaceSettingsTest, TheSettingsPanelShowsTheBannerAndBlocksTaps) {
       << "the build panel still covers the field";
 }
 
-TEST_F(InterfaceSettingsTest, MusicPlaysTheChosenTrackAndAChoiceAgainChangesNothing) {
+TEST_F(SettingsPanelTest, MusicPlaysTheChosenTrackAndAChoiceAgainChangesNothing) {
   EXPECT_EQ(Script(game, "playing Interface.loopbgm1\nplaying Interface.loopbgm2"), "true\nfalse\n");
   Script(game, "sounds\ncall Interface.Bgmkind1");
   EXPECT_EQ(Script(game, "sounds\nget BgmKind"), "-\n1\n") << "the track does not restart";
@@ -35,7 +34,7 @@ TEST_F(InterfaceSettingsTest, MusicPlaysTheChosenTrackAndAChoiceAgainChangesNoth
   EXPECT_EQ(Script(game, "playing Interface.loopbgm2\nplaying Interface.loopbgm1"), "true\nfalse\n");
 }
 
-TEST_F(InterfaceSettingsTest, VolumesGoToTheMixerUnchangedAndHoldAcrossARestart) {
+TEST_F(SettingsPanelTest, VolumesGoToTheMixerUnchangedAndHoldAcrossARestart) {
   EXPECT_EQ(Script(game, "mixer musicvolume\nmixer fxvolume\nslider Interface.soundvalue1"), "0\n0\n0\n")
       << "the stored default 0 is full volume";
   Script(game, "call Interface.SetBGMvolume -12.5\ncall Interface.SetFXvolume -80");
@@ -47,7 +46,7 @@ TEST_F(InterfaceSettingsTest, VolumesGoToTheMixerUnchangedAndHoldAcrossARestart)
             "error: Interface.SetBGMvolume: takes the slider's value, a decimal number");
 }
 
-TEST_F(InterfaceSettingsTest, ConfirmationsOpenWithTheirTextsAndCancelTouchesNothing) {
+TEST_F(SettingsPanelTest, ConfirmationsOpenWithTheirTextsAndCancelTouchesNothing) {
   Script(game, "set Gold 777\ncall Interface.Gamereset");
   EXPECT_EQ(Script(game, "anim Interface.warningpn open\nshown Interface.resetBT\nshown Interface.saveBT\n"
                          "text Interface.qustionText\ntext Interface.resettx\ntext Interface.cancelSettingtx"),
@@ -63,21 +62,21 @@ TEST_F(InterfaceSettingsTest, ConfirmationsOpenWithTheirTextsAndCancelTouchesNot
   EXPECT_EQ(Ask(game, "anim Interface.warningpn open"), "false") << "a second press closes it";
 }
 
-TEST_F(InterfaceSettingsTest, ARealResetLeavesAnEmptyStoreAndAFreshFirstStart) {
+TEST_F(SettingsPanelTest, ARealResetLeavesAnEmptyStoreAndAFreshFirstStart) {
   Script(game, "set Gold 777\ncall Interface.Settingpn\ncall Interface.Gamereset\ncall Interface.RealReset");
   EXPECT_EQ(Script(game, "ad banner\ndump"), "hidden\nend\n");
   Script(game, "frames 1");
   EXPECT_EQ(Script(game, "get Gold\nget FirstlangsChecks\nshown LocalManage.loadingLang\nvolume"), "15000\n1\ntrue\n0\n");
 }
 
-TEST_F(InterfaceSettingsTest, ALanguageFromTheSettingsReloadsWithoutAnIntro) {
+TEST_F(SettingsPanelTest, ALanguageFromTheSettingsReloadsWithoutAnIntro) {
   Script(game, "call Interface.Settingpn\ncall Interface.LanguageJp");
   EXPECT_EQ(Script(game, "ad banner\nget Unusystems"), "hidden\n2\n");
   Script(game, "frames 1\nwait 3");
   EXPECT_EQ(Script(game, "get FirstlangsChecks\ncount Intro\nshown Interface.settingpn"), "2\n0\nfalse\n");
 }
 
-TEST_F(InterfaceSettingsTest, ANumberStyleChosenInTheSettingsKeepsThemOpen) {
+TEST_F(SettingsPanelTest, ANumberStyleChosenInTheSettingsKeepsThemOpen) {
   Script(game, "set Gold 1234567\ncall Interface.Settingpn\nframes 1\ncall Interface.NumberShort\nframes 1");
   EXPECT_EQ(Ask(game, "shown Interface.settingpn"), "true") << "in the very picture the reload draws";
   Script(game, "frames 1");
@@ -95,7 +94,7 @@ TEST_F(InterfaceSettingsTest, ANumberStyleChosenInTheSettingsKeepsThemOpen) {
   EXPECT_EQ(Ask(game, "shown Interface.settingpn"), "false");
 }
 
-TEST_F(InterfaceSettingsTest, TheLanguageAndTheTuneInForceAreMarked) {
+TEST_F(SettingsPanelTest, TheLanguageAndTheTuneInForceAreMarked) {
   struct Case {
     const char* choose;
     const char* language;  // the one mark shown of the ten
@@ -121,7 +120,7 @@ TEST_F(InterfaceSettingsTest, TheLanguageAndTheTuneInForceAreMarked) {
   }
 }
 
-TEST_F(InterfaceSettingsTest, EveryCaptionIsWritten) {
+TEST_F(SettingsPanelTest, EveryCaptionIsWritten) {
   const std::pair<const char*, const char*> captions[] = {
       {"seSaveTx", "savessFN"},   {"seLoadTx", "loadssFN"},     {"seResetTx", "resetgameFN"},
       {"seMenualTx", "menualsFN"}, {"seFxTx", "fxsdFN"},        {"seBgmTx", "bgmsdFN"},

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/game_object.h"
-#include "test_support.h"
+#include "scene_parts.h"
 #include "toolkit/canvas_group.h"
 
 namespace cavetap {
@@ -11,15 +11,14 @@ namespace {
 using testing::Ask;
 using testing::Script;
 
-class InterfacePanelsTest : public ::testing::Test {
+class ShellPanelsTest : public testing::ConsoleGameTest {
  protected:
-  ConsoleDriver game{testing::GameAt("2026-03-01T12:00:00"), testing::Data()};
   // The first cave is open, so that only the shell's panels cover the field.
-  void SetUp() override { Script(game, "set GroundLevel 1\nset FirstlangsChecks 2\nreload\nsounds\nlog"); }
+  ShellPanelsTest() : ConsoleGameTest(std::string(testing::kFirstCaveOpen) + "sounds\nlog") {}
   std::string Blocked() { return Ask(game, "field DataController.screencont"); }
 };
 
-TEST_F(InterfacePanelsTest, TheBlockFlagFollowsEveryPanelThatCoversTheField) {
+TEST_F(ShellPanelsTest, TheBlockFlagFollowsEveryPanelThatCoversTheField) {
   EXPECT_EQ(Blocked(), "false");
   Script(game, "call Interface.Createpn");
   EXPECT_EQ(Script(game, "anim Interface.createpn open\nfield DataController.screencont"), "true\ntrue\n");
@@ -39,7 +38,7 @@ TEST_F(InterfacePanelsTest, TheBlockFlagFollowsEveryPanelThatCoversTheField) {
   EXPECT_EQ(Ask(game, "get ClickCounter"), "1");
 }
 
-TEST_F(InterfacePanelsTest, TheCharactersPageGoesAFractionAfterThePanelCloses) {
+TEST_F(ShellPanelsTest, TheCharactersPageGoesAFractionAfterThePanelCloses) {
   Script(game, "call Interface.Createpn\ncall Interface.Unitpa");
   EXPECT_EQ(Script(game, "field Interface.createState\nshown Interface.unitpn\nshown Interface.cavepn\n"
                          "color Interface.button2\ncolor Interface.button1"),
@@ -57,7 +56,7 @@ TEST_F(InterfacePanelsTest, TheCharactersPageGoesAFractionAfterThePanelCloses) {
             "1\nfalse\ntrue\n");
 }
 
-TEST_F(InterfacePanelsTest, TheStatisticsSlideOutWithTheirCounts) {
+TEST_F(ShellPanelsTest, TheStatisticsSlideOutWithTheirCounts) {
   Script(game, "set ClickCounter 12345\nset ResetCounter 3\nset RandomBox 1000\ncall Interface.Countpn");
   EXPECT_EQ(Script(game, "anim Interface.countbutton close\nanim Interface.countpn open\ntext Interface.counterTx"),
             "true\ntrue\nTaps : 12,345\\nSkill Recharges : 3\\nRandom Boxes : 1,000\n");
@@ -65,16 +64,16 @@ TEST_F(InterfacePanelsTest, TheStatisticsSlideOutWithTheirCounts) {
   EXPECT_EQ(Script(game, "anim Interface.countbutton close\nanim Interface.countpn open"), "false\nfalse\n");
 }
 
-TEST_F(InterfacePanelsTest, TheHideAllSwitchGoesToFullUnlessExactlyFull) {
+TEST_F(ShellPanelsTest, TheHideAllSwitchGoesToFullUnlessExactlyFull) {
   EXPECT_EQ(Ask(game, "group Interface.interfacehide"), "1 true true");
   Script(game, "call Interface.Menuepn");
   EXPECT_EQ(Ask(game, "group Interface.interfacehide"), "0 false false");
-  game.engine().scene().Find("Canvas")->Get<CanvasGroup>()->alpha = 0.5f;
+  testing::PartOf<CanvasGroup>(game, "Canvas").alpha = 0.5f;
   Script(game, "call Interface.Menuepn");
   EXPECT_EQ(Ask(game, "group Interface.interfacehide"), "1 true true");
 }
 
-TEST_F(InterfacePanelsTest, TheExitPanelShowsTheBannerAndQuits) {
+TEST_F(ShellPanelsTest, TheExitPanelShowsTheBannerAndQuits) {
   Script(game, "call Interface.Exitpn");
   EXPECT_EQ(Script(game, "shown Interface.exitpn\nad banner\nfield DataController.screencont\nsounds"),
             "true\nshown\ntrue\nInterface.bong\n");
@@ -83,7 +82,7 @@ TEST_F(InterfacePanelsTest, TheExitPanelShowsTheBannerAndQuits) {
   EXPECT_NE(Ask(game, "key Time"), "absent") << "the quit step stamped the time";
 }
 
-TEST_F(InterfacePanelsTest, TheTutorialWalksFromTheManualToTheFirstCharacter) {
+TEST_F(ShellPanelsTest, TheTutorialWalksFromTheManualToTheFirstCharacter) {
   Script(game, "set GroundLevel 0\nset Gold 15000\nreload\ncall Interface.MenualButton");
   auto arrows = [&] {
     std::string shown;
@@ -114,7 +113,7 @@ TEST_F(InterfacePanelsTest, TheTutorialWalksFromTheManualToTheFirstCharacter) {
   }
 }
 
-TEST_F(InterfacePanelsTest, TheManualRestartsTheTourAndARestartEndsIt) {
+TEST_F(ShellPanelsTest, TheManualRestartsTheTourAndARestartEndsIt) {
   Script(game, "set TutoArrow 3\ncall Interface.MenualButton");
   EXPECT_EQ(Script(game, "get TutoArrow\nshown Interface.startbutton0\nfield DataController.screencont"), "0\ntrue\ntrue\n");
   Script(game, "call Interface.MenualButton");
@@ -125,7 +124,7 @@ TEST_F(InterfacePanelsTest, TheManualRestartsTheTourAndARestartEndsIt) {
   EXPECT_EQ(Ask(game, "get TutoArrow"), "6") << "no step rule matches";
 }
 
-TEST_F(InterfacePanelsTest, TutoCaveUnlockNeedsAnOpenCave) {
+TEST_F(ShellPanelsTest, TutoCaveUnlockNeedsAnOpenCave) {
   Script(game, "set GroundLevel 0\nset TutoArrow 0\ncall Interface.TutoCaveUnlock");
   EXPECT_EQ(Ask(game, "get TutoArrow"), "0");
   Script(game, "set GroundLevel 1\ncall Interface.TutoCaveUnlock");

@@ -12,7 +12,7 @@
 #include "engine/scene.h"
 #include "lang/game_texts.h"
 #include "state/data_controller.h"
-#include "test_support.h"
+#include "scene_parts.h"
 #include "toolkit/label.h"
 #include "ui/manual_panel.h"
 
@@ -28,12 +28,10 @@ struct TutorialScene {
 
   TutorialScene() {
     engine = testing::MakeEngine([this](Scene& scene) {
-      data = &scene.CreateObject("DataController").Add<DataController>(scene.engine(), testing::Data().tuning.rules);
+      data = &testing::AddData(scene);
       GameObject& shell = scene.CreateObject("InterfaceManager");
-      for (int i = 0; i < kTutorialSteps; ++i) {
-        arrows[i] = &shell.AddChild("Arrow" + std::to_string(i));
-        arrows[i]->SetActive(false);
-      }
+      arrows = testing::AddChildren<kTutorialSteps>(shell, "Arrow");
+      for (GameObject* arrow : arrows) arrow->SetActive(false);
       tutorial = &shell.Add<Tutorial>(*data, TutorialParts{.arrows = arrows});
     });
     engine->Launch();
@@ -49,32 +47,17 @@ TEST(ShellParts, APartLeftUnsetRefusesToBuild) {
   for (int missing = 0; missing < kTutorialSteps; ++missing) {
     SCOPED_TRACE(missing);
     auto engine = testing::MakeEngine([missing](Scene& scene) {
-      auto& data = scene.CreateObject("DataController").Add<DataController>(scene.engine(), testing::Data().tuning.rules);
+      auto& data = testing::AddData(scene);
       GameObject& shell = scene.CreateObject("InterfaceManager");
-      std::array<GameObject*, kTutorialSteps> arrows{};
-      for (int i = 0; i < kTutorialSteps; ++i) {
-        if (i != missing) arrows[i] = &shell.AddChild("Arrow" + std::to_string(i));
-      }
+      auto arrows = testing::AddChildren<kTutorialSteps>(shell, "Arrow", missing);
       EXPECT_THROW(shell.Add<Tutorial>(data, TutorialParts{.arrows = arrows}), std::logic_error);
       EXPECT_EQ(shell.Get<Tutorial>(), nullptr) << "nothing half made is left";
 
-      std::array<Label*, 8> lines{};
-      for (int i = 0; i < 8; ++i) {
-        if (i != missing) lines[i] = &shell.AddChild("Line" + std::to_string(i)).Add<Label>();
-      }
+      const auto lines = testing::AddLabels<8>(shell, "Line", missing);
       arrows[missing] = &shell.AddChild("Arrow");
       auto& tutorial = shell.Add<Tutorial>(data, TutorialParts{.arrows = arrows});
-      auto& texts = shell.Add<GameTexts>(data, testing::Data().texts);
-      const ManualPanelParts parts{
-          .panel = shell.AddChild("Manual"),
-          .lines = lines,
-          .keys = shell.AddChild("Keys").Add<Label>(),
-          .intro = scene.templates().Define("Intro", [](GameObject&) {}),
-          .introParent = shell.AddChild("IntroParent"),
-          .settingsPanel = shell.AddChild("Settings"),
-          .tutorial = tutorial,
-          .texts = texts,
-      };
+      const ManualPanelParts parts =
+          testing::ManualParts(shell, shell.AddChild("Manual"), lines, tutorial, testing::AddTexts(shell, data));
       EXPECT_THROW(shell.Add<ManualPanel>(data, parts), std::logic_error);
     });
     engine->Launch();

@@ -10,10 +10,9 @@ namespace {
 using testing::Ask;
 using testing::Script;
 
-class WelcomeBackTest : public ::testing::Test {
+class WelcomeBackTest : public testing::ConsoleGameTest {
  protected:
-  ConsoleDriver game{testing::GameAt("2026-03-01T12:00:00"), testing::Data()};
-  void SetUp() override { Script(game, "set GroundLevel 1\nset FirstlangsChecks 2\nreload\nset GetGoldPerSec2 8\nlog"); }
+  WelcomeBackTest() : ConsoleGameTest(std::string(testing::kFirstCaveOpen) + "set GetGoldPerSec2 8\nlog") {}
 };
 
 TEST_F(WelcomeBackTest, TheOfferSaysHowLongThePlayerWasAwayAndWhatItPays) {

@@ -15,7 +15,7 @@
 #include "engine/scene.h"
 #include "state/data_controller.h"
 #include "toolkit/image.h"
-#include "test_support.h"
+#include "scene_parts.h"
 #include "view/art_sprites.h"
 #include "view/layout_book.h"
 #include "view/view_constants.h"
@@ -316,7 +316,7 @@ TEST(SceneViewBreath, LivingCharactersRestUnderAPanelThatCoversTheField) {
   // Every character's place, size and picture.
   const auto poses = [&] {
     std::vector<std::tuple<float, float, std::string>> all;
-    for (const auto& child : game.engine().scene().Find("Figures")->children()) {
+    for (const auto& child : testing::ObjectOf(game, "Figures").children()) {
       if (child->destroying() || !child->templateName().starts_with("Character[")) continue;
       all.emplace_back(child->localPosition.y, child->localScale.y, child->Get<Image>()->sprite);
     }
@@ -324,7 +324,7 @@ TEST(SceneViewBreath, LivingCharactersRestUnderAPanelThatCoversTheField) {
   };
   for (const char* panel : {"Interface.Createpn", "Interface.Shoppn", "Interface.Dailypn"}) {
     Script(game, std::string("call ") + panel + "\nwait 1");
-    ASSERT_EQ(game.engine().scene().Find("DataController")->Get<DataController>()->fieldCovered, true) << panel;
+    ASSERT_EQ(testing::PartOf<DataController>(game, "DataController").fieldCovered, true) << panel;
     ASSERT_EQ(view.Sync(), std::nullopt);
     view.Prepare(1);
     view.Draw();
