@@ -5,11 +5,15 @@
 // face. A face opens lazily, once for every pixel size (an open face of these
 // collections holds megabytes of tables), and is set to the size asked for at
 // each Get; Trim closes all but the few used last, so a language's faces stay
-// open only while it is shown.
+// open only while it is shown. Each collection file is mapped into memory once
+// and every face read from the mapping, so that opening a face and loading its
+// glyphs copy from memory rather than reading the file piece by piece.
 #pragma once
 
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -40,26 +44,32 @@ class FontBook {
 
   // The font at a pixel size (at least 1); null only if the file went away.
   // It keeps that size until the next Get of the same face and weight: use
-  // it before asking for another size.
+  // it before asking for another size. Threads may get fonts at once as long
+  // as no two use the same face and weight.
   TTF_Font* Get(FontFace face, bool bold, int pixels);
   // Faces open (a face and weight, at whatever size).
-  std::size_t openCount() const { return fonts_.size(); }
+  std::size_t openCount() const;
   // Closes the faces used longest ago beyond the `keep` used last. Fonts got
   // before the call may be closed by it: call it between drawings only.
   void Trim(std::size_t keep = kFontsKept);
 
  private:
+  class MappedFile;
   FontBook(std::filesystem::path regular, std::filesystem::path bold);
+  TTF_Font* OpenFace(FontFace face, bool bold, int pixels);
 
   std::filesystem::path regular_;
   std::filesystem::path bold_;
+  std::shared_ptr<MappedFile> regularFile_;  // mapped at the first face of its weight
+  std::shared_ptr<MappedFile> boldFile_;
   struct OpenFont {
     TTF_Font* font = nullptr;
     int pixels = 0;  // the size it is set to
     std::uint64_t used = 0;
   };
-  std::map<std::pair<FontFace, bool>, OpenFont> fonts_;
+  std::map<std::pair<FontFace, bool>, OpenFont> fonts_;  // a slot's place stays while others come and go
   std::uint64_t gets_ = 0;
+  std::unique_ptr<std::mutex> mutex_;  // over fonts_ and gets_
 };
 
 }  // namespace cavetap

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <string_view>
+#include <utility>
 
 #include <SDL_ttf.h>
 
@@ -40,6 +41,7 @@ struct SceneRenderer::LabelPicture {
   SDL_Rect ink{};  // where the texture lies in the text's picture
   std::vector<TextRun> runs;  // what it is made from, while it waits to be made
   bool pending = false;       // set anew and not made yet
+  SDL_Surface* set = nullptr;  // its text set ahead (see SetTexts), for MakeTexts to take
   std::uint64_t version = 0;
   std::uint64_t lastUsed = 0;
   std::size_t bytes = 0;  // of the texture's pixels
@@ -369,7 +371,6 @@ bool SceneRenderer::Prepare(Scene& scene, int language, float seconds) {
     }
   }
   steps_.push_back({Step::Kind::Unclip});
-
   FinishSteps();
   Trim();
   changedBeyondBreath_ =
@@ -722,13 +723,37 @@ void SceneRenderer::AddLabel(GameObject& object, const Rect& rect, float alpha, 
                     picture.version});
 }
 
+void SceneRenderer::SetTexts(std::size_t begin, std::size_t end) {
+  // A face is used by one thread at a time, so each face's texts are one piece of work.
+  std::vector<std::vector<LabelPicture*>> byFace;
+  std::vector<FontFace> faces;
+  for (const PendingText& text : texts_) {
+    if (text.step < begin || text.step >= end || !text.picture->pending || text.picture->set != nullptr) continue;
+    const auto face = static_cast<std::size_t>(
+        std::find(faces.begin(), faces.end(), text.picture->style.face) - faces.begin());
+    if (face == faces.size()) {
+      faces.push_back(text.picture->style.face);
+      byFace.emplace_back();
+    }
+    byFace[face].push_back(text.picture);
+  }
+  if (byFace.size() < 2) return;  // set where they are made
+  FontBook& fonts = fonts_;
+  ParallelFor(byFace.size(), [&byFace, &fonts](std::size_t face) {
+    for (LabelPicture* picture : byFace[face]) picture->set = RenderRichText(fonts, picture->runs, picture->style);
+  });
+}
+
 void SceneRenderer::MakeTexts(std::size_t begin, std::size_t end) {
+  SetTexts(begin, end);
   for (const PendingText& text : texts_) {
     if (text.step < begin || text.step >= end) continue;
     LabelPicture& picture = *text.picture;
     if (picture.pending) {
       picture.pending = false;
-      if (SDL_Surface* surface = RenderRichText(fonts_, picture.runs, picture.style)) {
+      SDL_Surface* surface = std::exchange(picture.set, nullptr);
+      if (surface == nullptr) surface = RenderRichText(fonts_, picture.runs, picture.style);
+      if (surface != nullptr) {
         picture.textureWidth = surface->w;
         picture.textureHeight = surface->h;
         // Only the part with ink becomes the texture: a label's box is mostly empty.
