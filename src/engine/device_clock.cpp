@@ -18,12 +18,6 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
   return q;
 }
 
-std::string TwoDigits(int value) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%02d", value);
-  return buffer;
-}
-
 bool IsLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 int DaysInMonth(int year, int month) {
@@ -33,9 +27,9 @@ int DaysInMonth(int year, int month) {
 
 }  // namespace
 
-std::string LocalDateTime::HH() const { return TwoDigits(hour); }
-std::string LocalDateTime::mm() const { return TwoDigits(minute); }
-std::string LocalDateTime::ss() const { return TwoDigits(second); }
+std::string LocalDateTime::HH() const { return FormatTwoDigits(hour); }
+std::string LocalDateTime::mm() const { return FormatTwoDigits(minute); }
+std::string LocalDateTime::ss() const { return FormatTwoDigits(second); }
 
 std::string LocalDateTime::Iso() const {
   char buffer[40];

@@ -1,5 +1,6 @@
 #include "field/mission_board.h"
 
+#include "engine/decimal.h"
 #include "engine/device_clock.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
@@ -19,8 +20,6 @@ constexpr Color kCountingTint{140, 135, 150, 255};
 constexpr Color kClaimableTint{255, 255, 255, 255};
 constexpr Color kClaimableText{0x2B, 0x1A, 0x08, 255};
 constexpr Color kCountingText{255, 255, 255, 255};
-
-std::string TwoDigits(std::int32_t n) { return std::string(n < 10 ? "0" : "").append(std::to_string(n)); }
 
 }  // namespace
 
@@ -81,7 +80,8 @@ void MissionBoard::Refresh() {
   if (nextDay != nullptr) {
     const LocalDateTime now = engine().deviceClock().Now();
     const std::int32_t left = SecondsToNextDay(now.hour * 3600 + now.minute * 60 + now.second);
-    const std::string time = TwoDigits(left / 3600) + ":" + TwoDigits(left / 60 % 60) + ":" + TwoDigits(left % 60);
+    const std::string time =
+        FormatTwoDigits(left / 3600) + ":" + FormatTwoDigits(left / 60 % 60) + ":" + FormatTwoDigits(left % 60);
     const std::string text = FillIn(texts->Lookup("missionClock"), {{"{time}", time}});
     if (nextDay->text != text) nextDay->text = text;
   }
