@@ -399,6 +399,39 @@ TEST(SceneViewBreath, BreathingCharactersMakeNoPictureAgain) {
   SDL_FreeSurface(surface);
 }
 
+TEST_F(SceneViewTest, EveryDialogLiesOverTheTutorialsArrowAndThePanelsUnderIt) {
+  // Whether the arrow's words are drawn, and under a dialog's darkening.
+  const auto arrowWords = [&](const char* arrow) -> std::string {
+    Walk(1);
+    console->view().Draw();
+    for (const SceneRenderer::DrawnText& text : console->view().renderer().DrawnTexts()) {
+      if (text.label != nullptr && ObjectPath(*text.label) == std::string("Canvas/TutorialArrows/") + arrow + "/Label") {
+        return text.dimmed ? "under a dialog" : "in sight";
+      }
+    }
+    return "not drawn";
+  };
+  Script(game, "call Interface.MenualButton\ncall Interface.MenualButton\nwait 1");  // the tour starts again
+  ASSERT_EQ(arrowWords("Arrow0"), "in sight");
+  const std::pair<const char*, const char*> dialogs[] = {
+      {"call Interface.Settingpn", "call Interface.Settingpn"},
+      {"call Interface.Gamereset", "call Interface.CancelButton"},
+      {"call Interface.FindGetgem", "call Interface.Okbutton"},
+      {"call Interface.Expanel", "call Interface.Expanel"},
+      {"call Interface.Exitpn", "call Interface.Exitpn"},
+  };
+  for (const auto& [open, close] : dialogs) {
+    Script(game, std::string(open) + "\nwait 1");
+    EXPECT_EQ(arrowWords("Arrow0"), "under a dialog") << open;
+    Script(game, std::string(close) + "\nwait 1");
+    EXPECT_EQ(arrowWords("Arrow0"), "in sight") << close;
+  }
+  // The arrow that points into the build panel stands over it.
+  Script(game, "call Interface.TutoCaveUnlock\ncall Interface.Createpn\nwait 1");
+  ASSERT_EQ(Ask(game, "get TutoArrow"), "2");
+  EXPECT_EQ(arrowWords("Arrow2"), "in sight");
+}
+
 TEST(SceneViewBars, APressOnTheBarsBesideThePictureIsNobodys) {
   ConsoleOptions options = testing::GameAt("2026-12-22T18:00:00");
   options.screen = {720, 960};  // 3:4, the 540-wide picture between two bars
