@@ -178,7 +178,10 @@ void Loop::RunFrame() {
 
 void Loop::CatchUp() {
   const Input& input = engine_.input();
-  if (engine_.running() && (input.pointerPressed() || input.pointerReleased() || input.backPressed())) RunFrame();
+  if (engine_.running() && (input.pointerPressed() || input.pointerReleased() || input.backPressed() ||
+                             input.dragOverControls())) {
+    RunFrame();
+  }
 }
 
 void Loop::Handle(const SDL_Event& event) {

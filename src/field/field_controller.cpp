@@ -40,6 +40,14 @@ void FieldController::Start() {
 void FieldController::Update() {
   Input& input = engine().input();
   if (input.backPressed()) parts.shell.AskToExit();
+  // A drag that began on a panel (the cover of a locked cave) is no tap, but it may be a swipe.
+  if (const auto& drag = input.dragOverControls(); drag && std::fabs(drag->fromX - drag->toX) > kSwipePixels) {
+    pressX = drag->fromX;
+    releaseX = drag->toX;
+    Swipe();
+    pressX = 0;
+    releaseX = 0;
+  }
   if (input.pointerPressed()) pressX = input.pointerPosition().x;
   if (!input.pointerReleased()) return;
 

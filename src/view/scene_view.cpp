@@ -155,12 +155,15 @@ void SceneView::PointerUp(float x, float y, double time) {
         const HitTarget* top = TopAt(x, y);
         if (top != nullptr && top->object == gesture.object && top->kind == HitTarget::Kind::Button && top->enabled) {
           Invoke(*gesture.object);
+        } else if (gesture.page == nullptr) {
+          HandDragToField(gesture, x, y);
         }
         break;
       }
       [[fallthrough]];
     case Mode::Page:
     case Mode::Blocked:
+      if (gesture.mode == Mode::Blocked && gesture.page == nullptr) HandDragToField(gesture, x, y);
       if (gesture.dragging && gesture.page != nullptr) {
         // A fling on a page still coasting the same way adds to its speed: flings in a row cross a long list.
         float speed = gesture.velocity;
@@ -171,6 +174,10 @@ void SceneView::PointerUp(float x, float y, double time) {
       break;
     default: break;
   }
+}
+
+void SceneView::HandDragToField(const Gesture& gesture, float x, float y) {
+  engine_.input().DragOverControls(ToScreen(gesture.startX, gesture.startY).x, ToScreen(x, y).x);
 }
 
 void SceneView::Wheel(float x, float y, float notches) {

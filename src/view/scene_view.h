@@ -4,7 +4,8 @@
 // topmost control under it (a button takes it when the pointer goes down and
 // up on that same enabled button), a drag on a scrolling page scrolls it and
 // presses nothing, a slider follows the pointer while held, and only a press
-// that no control takes reaches the play field as the game's input. Pointer
+// that no control takes reaches the play field as the game's input (a drag
+// that began on a panel or a button may still be a swipe there). Pointer
 // positions are output pixels from the top left.
 #pragma once
 
@@ -71,6 +72,9 @@ class SceneView {
   };
 
   void Invoke(GameObject& button);
+  // A drag that began on a panel or on a button it did not press, and not on a
+  // list: the field may take it as a swipe (the way off a locked cave's cover).
+  void HandDragToField(const Gesture& gesture, float x, float y);
   void MoveSlider(float x);
   Vec3 ToScreen(float x, float y) const;
   int Language() const;

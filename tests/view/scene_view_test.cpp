@@ -136,6 +136,31 @@ TEST_F(SceneViewTest, ThePressIsTakenOnlyWhenItEndsOnTheSameButton) {
   EXPECT_EQ(Ask(game, "get ClickCounter"), "0") << "nor does it reach the field";
 }
 
+// The cover of a locked cave fills most of the field: a swipe that begins on
+// it, or on its unlock button, still leaves the cave; a short drag there is no
+// tap, and a drag across a list only scrolls the list. (`drag` goes through the
+// view as a finger does; its heights count from the bottom.)
+TEST_F(SceneViewTest, ASwipeThatBeginsOnALockedCavesCoverStillChangesTheCave) {
+  struct Case {
+    const char* setUp;
+    const char* drag;
+    const char* stage;
+  };
+  const Case cases[] = {
+      {"", "drag 100 1100 901 1100", "0"},                     // on the cover, to the right
+      {"", "drag 900 1100 99 1100", "2"},                      // on the cover, to the left
+      {"", "drag 540 800 1060 800", "0"},                      // off the unlock button, far to the right
+      {"", "drag 300 1100 700 1100", "1"},                     // 400 pixels on the cover: neither a swipe nor a tap
+      {"call Interface.Createpn\nwait 1\n", "drag 100 500 900 500", "1"},  // across the build list
+  };
+  for (const Case& c : cases) {
+    Script(game, std::string("set Stagemode 1\nreload\nwait 1\n") + c.setUp + c.drag);
+    EXPECT_EQ(Ask(game, "get Stagemode"), c.stage) << c.drag;
+    EXPECT_EQ(Ask(game, "get ClickCounter"), "0") << c.drag << " tapped the field";
+    EXPECT_EQ(Ask(game, "get GroundLevel"), "1") << c.drag << " unlocked a cave";
+  }
+}
+
 TEST_F(SceneViewTest, TheWheelScrollsTheListUnderThePointerWithinItsEnds) {
   Script(game, "call Interface.Createpn\ncall Interface.Unitpa\nwait 1");
   Walk(1);  // the panel slides in

@@ -31,8 +31,11 @@ export async function openBrowser(profile, { gpu = true } = {}) {
                             protocolTimeout: 120000 });
 }
 
+// A phone held upright: its screen in CSS pixels, three device pixels to each, a finger for a pointer.
+export const phone = { width: 390, height: 844, scale: 3, mobile: true };
+
 // A page of the game, its console's errors and warnings kept.
-export async function openGame(browser, url, { width = 540, height = 960, scale = 1 } = {}) {
+export async function openGame(browser, url, { width = 540, height = 960, scale = 1, mobile = false } = {}) {
   const page = await browser.newPage();
   const problems = [];
   page.on('console', (message) => {
@@ -40,7 +43,7 @@ export async function openGame(browser, url, { width = 540, height = 960, scale 
     if (message.type() === 'error' || /^(cavetap:|warning:)/.test(text)) problems.push(text);
   });
   page.on('pageerror', (error) => problems.push(String(error)));
-  await page.setViewport({ width, height, deviceScaleFactor: scale, hasTouch: true });
+  await page.setViewport({ width, height, deviceScaleFactor: scale, hasTouch: true, isMobile: mobile });
   await page.goto(url, { waitUntil: 'load' });
   await page.waitForFunction(() => window.Module && Module.cavetapFrames > 2, { timeout: 60000 });
   return { page, problems };
@@ -69,6 +72,22 @@ export async function press(page, operation, how = 'mouse') {
   await frames(page, 20);
 }
 
+// A finger put down at `from`, moved to `to` over `steps` frames and lifted
+// there, as the browser's touch events (a one-frame wait between them).
+export async function drag(page, from, to, steps = 10) {
+  const cdp = await page.createCDPSession();
+  const at = (t) => [{ x: from[0] + (to[0] - from[0]) * t, y: from[1] + (to[1] - from[1]) * t }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(0) });
+  await frames(page, 1);
+  for (let step = 1; step <= steps; ++step) {
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: at(step / steps) });
+    await frames(page, 1);
+  }
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await frames(page, 20);
+  await cdp.detach();
+}
+
 // A saved whole number, as the game keeps it ("gold", "gem").
 export async function stored(page, key) {
   const value = await page.evaluate((k) => Module.cavetapStored(k), key);
@@ -90,16 +109,16 @@ export async function saved(page) {
   }));
 }
 
-// A new game's first start, in English, onto the first cave's field.
-export async function firstStart(page) {
-  await press(page, 'LocalManage.LanguageEn');
+// A new game's first start, in English, onto the first cave's field, with the mouse or a finger.
+export async function firstStart(page, how = 'mouse') {
+  await press(page, 'LocalManage.LanguageEn', how);
   for (let i = 0; i < 12 && (await buttons(page)).some((b) => b.operation === 'IntroScript.Nexts'); ++i) {
-    await press(page, 'IntroScript.Nexts');
+    await press(page, 'IntroScript.Nexts', how);
   }
-  await press(page, 'Interface.MenualButton');
-  await press(page, 'InstateManager.GroundUnlock1');
+  await press(page, 'Interface.MenualButton', how);
+  await press(page, 'InstateManager.GroundUnlock1', how);
   await frames(page, 200);
-  await press(page, 'UnlockAnim.BottonFc');
+  await press(page, 'UnlockAnim.BottonFc', how);
 }
 
 // A PNG's pixels: { width, height, rgba }.
