@@ -102,7 +102,7 @@ LayoutEntry ReadEntry(const std::string& path, const Json& entry) {
   if (!entry.is_object()) throw Failure{where + " must be an object of settings"};
   static const char* const kKnown[] = {"rect", "fill", "anchor", "pivot", "pos", "size", "font", "align", "valign",
                                        "wrap", "lang", "bind", "image", "tint", "hit", "motion", "dim", "list",
-                                       "order", "color", "span", "optional", "pulse", "inset", "cover", "waits"};
+                                       "order", "color", "span", "optional", "pulse", "inset", "cover", "waits", "with"};
   for (const auto& [key, value] : entry.items()) {
     bool known = false;
     for (const char* name : kKnown) known = known || key == name;
@@ -196,6 +196,7 @@ LayoutEntry ReadEntry(const std::string& path, const Json& entry) {
     if (!entry["optional"].is_boolean()) throw Failure{where + " optional must be true or false"};
     result.optional = entry["optional"].get<bool>();
   }
+  if (entry.contains("with")) result.with = Text(entry["with"], where + " with");
   if (entry.contains("span")) {
     if (!entry["span"].is_number_integer() || entry["span"].get<int>() < 1) {
       throw Failure{where + " span must be a whole number of rows, at least 1"};
@@ -270,7 +271,7 @@ void ApplyEntry(const LayoutEntry& entry, GameObject& object, const std::string&
     if (auto* image = object.Get<Image>()) image->raycastTarget = *entry.hit;
   }
   if (entry.motion || entry.dim || entry.list || entry.order || entry.span || entry.pulse || entry.inset ||
-      entry.cover || entry.waits) {
+      entry.cover || entry.waits || entry.with) {
     auto* look = object.Get<LayoutLook>();
     if (look == nullptr) look = &object.Add<LayoutLook>();
     if (entry.motion) look->motion = *entry.motion;
@@ -385,9 +386,19 @@ std::optional<std::string> LayoutBook::ApplyUnder(GameObject& root, std::string_
     if (!SegmentMatches(parts.front(), first, number)) continue;
     bool any = false;
     std::optional<std::string> problem;
+    GameObject* panel = nullptr;
+    if (entry.with) {
+      const std::vector<std::string_view> path = SplitPath(*entry.with);
+      const std::vector<std::string> withParts(path.begin(), path.end());
+      if (withParts.front() == root.name()) {
+        Match(root, withParts, 1, "", [&](GameObject& found, const std::string&) { panel = &found; });
+      }
+      if (check && panel == nullptr) return fileName_ + ": " + entry.path + ": with " + *entry.with + " names no object";
+    }
     Match(root, parts, 1, number, [&](GameObject& object, const std::string& taken) {
       any = true;
       ApplyEntry(entry, object, taken);
+      if (panel != nullptr) object.Get<LayoutLook>()->with = panel;
       if (!check || problem || !entry.bind) return;
       if (object.Get<Button>() == nullptr) {
         problem = fileName_ + ": " + entry.path + ": " + ObjectPath(object) + " is not a button, so it cannot be bound";

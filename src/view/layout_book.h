@@ -5,8 +5,8 @@
 // for it in the entry's binding ("Canvas/BuildPanel/CavePage/Building{n}/Buy"
 // bound to "Buildbutton[{n}].PurchaseBuild"). An entry gives the object's
 // rectangle, its label's font size and alignment, the operation its button
-// calls, a picture behind it, how its panel moves, or that it is a scrolling
-// page of rows. Entries apply in the file's order, so a later one for the
+// calls, a picture behind it, how its panel moves (or which panel it moves
+// with), or that it is a scrolling page of rows. Entries apply in the file's order, so a later one for the
 // same object wins. The whole book is checked against the scene at start.
 #pragma once
 
@@ -60,6 +60,7 @@ struct LayoutEntry {
   std::optional<int> order;          // drawn among its siblings by this, then by their order in the scene
   std::optional<int> span;           // a row of a list that is this many rows tall
   std::optional<std::array<float, 4>> inset;  // the label's text kept this far inside: left, top, right, bottom
+  std::optional<std::string> with;   // the path of a moving panel it comes and goes with
 };
 
 // What the view keeps on an object beyond its widgets; it goes with the object.
@@ -74,9 +75,12 @@ class LayoutLook : public Component {
   bool cover = false;
   bool waits = false;
   std::array<float, 4> inset{};  // the label's margin inside the object: left, top, right, bottom
+  // A panel that moves (a pointer into it shows only while the panel does, and moves as it moves).
+  const GameObject* with = nullptr;
   // The view's own state: how far the panel is shown (0 gone, 1 in place),
   // and how far a scrolling page is scrolled, in reference pixels.
   float shown = -1;  // not yet seen
+  Point2 moved{};    // how far its motion moves it now, reference pixels
   float scroll = 0;
   float scrollSpeed = 0;
 };

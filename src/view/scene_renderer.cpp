@@ -515,6 +515,16 @@ void SceneRenderer::WalkInterface(GameObject& node, const Rect& parent, float al
       }
     }
   } breath{steps_, steps_.size(), look != nullptr && look->pulse};
+  if (look != nullptr && look->with != nullptr) {
+    // A pointer into a moving panel shows only while the panel does, and moves as it moves.
+    const auto* panel = look->with->Get<LayoutLook>();
+    if (panel != nullptr && panel->motion != PanelMotion::None) {
+      if (panel->shown <= 0 || !look->with->activeInHierarchy()) return;
+      rect.x += panel->moved.x;
+      rect.y += panel->moved.y;
+      if (panel->motion == PanelMotion::Pop) alpha *= EaseOut(panel->shown);
+    }
+  }
   if (look != nullptr && look->pulse) {
     // Grows and shrinks around its centre, to catch the eye (a tutorial's arrow).
     const float phase = 2 * 3.14159265f * pulseClock_ / kPulseSeconds;
@@ -539,10 +549,13 @@ void SceneRenderer::WalkInterface(GameObject& node, const Rect& parent, float al
     // A panel that slides in from the left keeps showing what sticks out of its right edge (its tab).
     if (look->shown <= 0 && look->motion != PanelMotion::SlideLeft) return;
     const float eased = EaseOut(look->shown);
+    look->moved = {};
     if (look->motion == PanelMotion::SlideUp) {
-      rect.y += (1 - eased) * (kReferenceHeight - rect.y);
+      look->moved.y = (1 - eased) * (kReferenceHeight - rect.y);
+      rect.y += look->moved.y;
     } else if (look->motion == PanelMotion::SlideLeft) {
-      rect.x -= (1 - eased) * (rect.x + rect.width);
+      look->moved.x = -(1 - eased) * (rect.x + rect.width);
+      rect.x += look->moved.x;
     } else {
       const float grow = kPopFrom + (1 - kPopFrom) * eased;
       const Point2 centre = rect.Center();

@@ -48,6 +48,7 @@ TEST(LayoutBook, EveryProblemNamesTheFileAndTheEntry) {
       {R"("Canvas/BuildPanel/CavePage/Building{n}/Buy": {"bind": "Buildbutton[{n}].NoSuch"})",
        "Buildbutton[0].NoSuch is not an operation"},
       {R"("Intro/Next": {"bind": "IntroScript.Nope"})", "IntroScript.Nope is not an operation"},
+      {R"("Canvas/TutorialArrows/Arrow2": {"with": "Canvas/NoSuchPanel"})", "with Canvas/NoSuchPanel names no object"},
   };
   for (const Case& c : cases) {
     const auto problem = ApplyToNewGame(ShippedWith(c.entry));

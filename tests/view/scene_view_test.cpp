@@ -424,7 +424,7 @@ TEST(SceneViewBreath, BreathingCharactersMakeNoPictureAgain) {
   SDL_FreeSurface(surface);
 }
 
-TEST_F(SceneViewTest, EveryDialogLiesOverTheTutorialsArrowAndThePanelsUnderIt) {
+TEST_F(SceneViewTest, TheTutorialsArrowStandsOverThePanelsUnderEveryDialogAndGoesWithTheBuildPanel) {
   // Whether the arrow's words are drawn, and under a dialog's darkening.
   const auto arrowWords = [&](const char* arrow) -> std::string {
     Walk(1);
@@ -451,9 +451,14 @@ TEST_F(SceneViewTest, EveryDialogLiesOverTheTutorialsArrowAndThePanelsUnderIt) {
     Script(game, std::string(close) + "\nwait 1");
     EXPECT_EQ(arrowWords("Arrow0"), "in sight") << close;
   }
-  // The arrow that points into the build panel stands over it.
+  // The arrow that points into the build panel stands over it, and goes and comes back with it.
   Script(game, "call Interface.TutoCaveUnlock\ncall Interface.Createpn\nwait 1");
   ASSERT_EQ(Ask(game, "get TutoArrow"), "2");
+  EXPECT_EQ(arrowWords("Arrow2"), "in sight");
+  Script(game, "call Interface.Createpn\nwait 1");
+  EXPECT_EQ(arrowWords("Arrow2"), "not drawn") << "no pointer at a tab that is not there";
+  EXPECT_EQ(Ask(game, "shown Interface.startbutton2"), "true") << "the step's arrow is still the one shown";
+  Script(game, "call Interface.Createpn\nwait 1");
   EXPECT_EQ(arrowWords("Arrow2"), "in sight");
 }
 
