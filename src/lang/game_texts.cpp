@@ -148,6 +148,8 @@ std::string GameTexts::Gold(std::int64_t value) const {
   return N0(value);
 }
 
+int GameTexts::NumberFormat() const { return language_ * 2 + (data_.NumberStyle == 1 ? 1 : 0); }
+
 int GameTexts::LanguageIndex() const {
   const int language = data_.LanguageChoice;
   if (language >= 0 && language < kLanguageCount) return language;

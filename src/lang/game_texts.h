@@ -148,6 +148,10 @@ class GameTexts : public Component {
   // A gold amount as the player chose to see them (`NumberStyle`): in full, as
   // N0 does, or short ("1.23M", with the language's decimal mark).
   std::string Gold(std::int64_t value) const;
+  // How numbers are written now (the language's digit grouping and decimal
+  // mark, and the player's number style): while it holds, N0 and Gold give
+  // the same number the same text.
+  int NumberFormat() const;
 
   // Fills every current text from the tables in the current language.
   void FillTexts();

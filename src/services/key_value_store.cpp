@@ -81,6 +81,7 @@ void KeyValueStore::Put(std::string_view key, StoredValue value) {
 }
 
 void KeyValueStore::DeleteAll() {
+  ++writeCount_;  // a wipe is a change too, of every key at once
   values_.clear();
   dirty_.clear();
   wiped_ = true;

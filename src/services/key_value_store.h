@@ -62,6 +62,11 @@ class KeyValueStore {
 
   // Every key and value, sorted by key.
   std::vector<std::pair<std::string, StoredValue>> Sorted() const;
+  // Rises with every change of the contents (every write, even of the value a
+  // key held, and every wipe); reads and commits leave it. While it holds
+  // still, Sorted() gives what it gave: a tool that watches the saved state
+  // compares the contents only when it moved.
+  std::uint64_t writes() const { return writeCount_; }
   std::size_t size() const { return values_.size(); }
 
   // Ends the frame: every write since the last commit becomes durable in one

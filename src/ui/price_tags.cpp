@@ -31,7 +31,7 @@ PriceTags::State PriceTags::StateOf(const Quote& quote) const {
   return balance >= quote.price ? State::Affordable : State::Short;
 }
 
-void PriceTags::Show(const Tag& tag) {
+void PriceTags::Show(const Tag& tag, Written& written, int format) {
   if (!tag.quote) return;
   const Quote quote = tag.quote();
   const State state = StateOf(quote);
@@ -45,19 +45,27 @@ void PriceTags::Show(const Tag& tag) {
   if (tag.label == nullptr) return;
   tag.label->color = Colour(state, tag.onLight);
   if (!tag.writesText || state == State::Hidden) return;
-  std::string text;
-  if (quote.price == 0) {
-    text = texts != nullptr ? texts->Lookup("priceFree") : std::string();
-  } else if (quote.currency == Currency::Gold) {
-    text = FormatGold(quote.price, texts);
-  } else {
-    text = FormatN0(quote.price, texts);
+  if (written.format != format || written.texts != texts || written.price != quote.price ||
+      written.currency != quote.currency) {
+    if (quote.price == 0) {
+      written.text = texts != nullptr ? texts->Lookup("priceFree") : std::string();
+    } else if (quote.currency == Currency::Gold) {
+      written.text = FormatGold(quote.price, texts);
+    } else {
+      written.text = FormatN0(quote.price, texts);
+    }
+    written.price = quote.price;
+    written.currency = quote.currency;
+    written.texts = texts;
+    written.format = format;
   }
-  if (tag.label->text != text) tag.label->text = std::move(text);
+  if (tag.label->text != written.text) tag.label->text = written.text;
 }
 
 void PriceTags::Refresh() {
-  for (const Tag& tag : tags) Show(tag);
+  written_.resize(tags.size());
+  const int format = texts != nullptr ? texts->NumberFormat() : 0;
+  for (std::size_t i = 0; i < tags.size(); ++i) Show(tags[i], written_[i], format);
 }
 
 void PriceTags::Start() {

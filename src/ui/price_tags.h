@@ -65,10 +65,21 @@ class PriceTags : public Component {
   void Expose(Inspector& inspector) override;
 
  private:
-  void Show(const Tag& tag);
+  // The text a tag was last given and what it was made from: a refresh
+  // writes a price out again only once it, its currency or the way numbers
+  // are written changed.
+  struct Written {
+    std::int64_t price = 0;
+    Currency currency = Currency::Gold;
+    const GameTexts* texts = nullptr;
+    int format = -1;  // GameTexts::NumberFormat() it was written in; -1: nothing written yet
+    std::string text;
+  };
+  void Show(const Tag& tag, Written& written, int format);
   Task Follow();
 
   DataController& data_;
+  std::vector<Written> written_;  // one a tag
 };
 
 }  // namespace cavetap

@@ -1,6 +1,7 @@
 #include "services/key_value_store.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,42 @@ TEST(KeyValueStore, ALookupFollowsItsKeyThroughWritesAddsAndWipes) {
   EXPECT_EQ(store.Find("gold", lookup).value, nullptr) << "wiped";
   store.SetInt("gold", 5);
   EXPECT_EQ(std::get<std::int32_t>(*store.Find("gold", lookup).value), 5);
+}
+
+TEST(KeyValueStore, TheWriteCountMovesWithEveryChangeOfTheContentsAndOnlyThen) {
+  MemoryStore store;
+  store.SetText("gold", "12");
+  store.SetInt("gem", 3);
+  KeyValueStore::Lookup lookup;
+  store.Find("gold", lookup);
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Case changes[] = {
+      {"a new key", [&] { store.SetFloat("speed", 1.5f); }},
+      {"the value a key held", [&] { store.SetInt("gem", 3); }},
+      {"another kind", [&] { store.SetText("gem", "3"); }},
+      {"through a lookup", [&] { store.SetText("gold", "13", lookup); }},
+      {"the same text through a lookup", [&] { store.SetText("gold", "13", lookup); }},
+      {"a wipe", [&] { store.DeleteAll(); }},
+      {"a wipe of an empty store", [&] { store.DeleteAll(); }},
+  };
+  for (const Case& c : changes) {
+    const std::uint64_t before = store.writes();
+    c.change();
+    EXPECT_GT(store.writes(), before) << c.what;
+  }
+  store.SetInt("gem", 4);
+  const std::uint64_t still = store.writes();
+  const auto contents = store.Sorted();
+  EXPECT_EQ(store.GetInt("gem", 0), 4);
+  EXPECT_EQ(store.GetText("missing", ""), "");
+  store.Find("gem", lookup);
+  store.Commit();
+  store.Commit();
+  EXPECT_EQ(store.writes(), still) << "reads and commits change nothing";
+  EXPECT_EQ(store.Sorted(), contents);
 }
 
 TEST(KeyValueStore, SortedListsEveryKeyInByteOrder) {

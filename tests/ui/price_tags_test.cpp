@@ -97,6 +97,30 @@ TEST_F(PriceTagsTest, ALaterCavesCostLineTurnsRedWhileItCannotBePaid) {
   EXPECT_EQ(Ask(game, "color PriceTags.CaveCost"), ColourOf(PriceTags::State::Locked, true));
 }
 
+TEST_F(PriceTagsTest, APriceIsWrittenAgainAsSoonAsTheLanguageOrTheNumberStyleChangesInPlay) {
+  // The tags keep the text of each price they wrote: without a reload, each
+  // change of how numbers are written still shows at the next refresh.
+  Script(game, "set GroundLevel 1\nset Gold 100000000\nset BuildLevelData 45\nreload\nwait 0.5");
+  struct Step {
+    const char* step;
+    const char* building5;
+    const char* building0;
+  };
+  const Step steps[] = {
+      {"", "57,000", "3,000"},
+      {"call LocalManage.LanguageRu", "57\u00A0000", "3\u00A0000"},
+      {"set NumberStyle 1", "57K", "3K"},
+      {"call Buildbutton[0].PurchaseBuild", "57K", "203"},
+      {"set NumberStyle 0", "57\u00A0000", "203"},
+      {"call LocalManage.LanguageEn", "57,000", "203"},
+  };
+  for (const Step& s : steps) {
+    Script(game, std::string(s.step) + "\nwait 0.3");
+    EXPECT_EQ(Ask(game, "text PriceTags.Building5"), s.building5) << s.step;
+    EXPECT_EQ(Ask(game, "text PriceTags.Building0"), s.building0) << s.step;
+  }
+}
+
 TEST_F(PriceTagsTest, AFreeUpgradeSaysSoInTheGamesLanguage) {
   for (const auto& [language, free] :
        {std::pair{"0", "Free"}, std::pair{"2", "無料"}, std::pair{"7", "Бесплатно"}}) {
