@@ -22,6 +22,7 @@
 #include "view/layout_book.h"
 #include "view/rich_text.h"
 #include "view/sprite_bank.h"
+#include "view/stretch.h"
 #include "view/view_constants.h"
 
 namespace cavetap {
@@ -102,9 +103,10 @@ bool Opaque(const SDL_Surface& picture) {
   for (int y = 0; y < picture.h; ++y) {
     const auto* row =
         reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(picture.pixels) + y * picture.pitch);
-    for (int x = 0; x < picture.w; ++x) {
-      if ((row[x] >> 24) != 0xFF) return false;
-    }
+    // A row at a time, without a branch per pixel, so that the test goes wide.
+    std::uint32_t all = 0xFF000000u;
+    for (int x = 0; x < picture.w; ++x) all &= row[x];
+    if (all != 0xFF000000u) return false;
   }
   return true;
 }
@@ -256,7 +258,7 @@ SDL_Surface* MakeSized(SDL_Surface& source, const Shape9& shape, float scale, in
       SDL_Rect to{xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]};
       SDL_Rect from{us[column], vs[row], us[column + 1] - us[column], vs[row + 1] - vs[row]};
       if (to.w <= 0 || to.h <= 0 || from.w <= 0 || from.h <= 0) continue;
-      SDL_SoftStretchLinear(&source, &from, made, &to);
+      StretchLinear(source, from, *made, to);
     }
   }
   // The tint is made part of the picture: a tinted copy would take the renderer's slow path every frame.
