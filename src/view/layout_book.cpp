@@ -217,26 +217,43 @@ std::vector<std::string_view> SplitPath(std::string_view path) {
   return parts;
 }
 
-// Whether `name` matches the segment; a "{n}" in it takes the digits into
-// `number`, a "{name}" any run of characters.
-bool SegmentMatches(std::string_view segment, std::string_view name, std::string& number) {
+PathSegment ReadSegment(std::string_view segment) {
+  PathSegment read;
   std::size_t hole = segment.find("{n}");
   std::size_t holeLength = 3;
-  const bool anyName = hole == std::string_view::npos && (hole = segment.find("{name}")) != std::string_view::npos;
-  if (anyName) holeLength = 6;
-  if (hole == std::string_view::npos) return segment == name;
-  const std::string_view before = segment.substr(0, hole), after = segment.substr(hole + holeLength);
+  read.hole = PathSegment::Hole::Number;
+  if (hole == std::string_view::npos && (hole = segment.find("{name}")) != std::string_view::npos) {
+    holeLength = 6;
+    read.hole = PathSegment::Hole::Name;
+  }
+  if (hole == std::string_view::npos) {
+    read.hole = PathSegment::Hole::None;
+    read.before = std::string(segment);
+    return read;
+  }
+  read.before = std::string(segment.substr(0, hole));
+  read.after = std::string(segment.substr(hole + holeLength));
+  return read;
+}
+
+// Whether `name` matches the segment; a "{n}" in it takes the digits into
+// `number`, a "{name}" any run of characters (a view into `name`).
+bool SegmentMatches(const PathSegment& segment, std::string_view name, std::string_view& number) {
+  if (segment.hole == PathSegment::Hole::None) return segment.before == name;
+  const std::string_view before = segment.before, after = segment.after;
   if (name.size() <= before.size() + after.size()) return false;
   if (!name.starts_with(before) || !name.ends_with(after)) return false;
   const std::string_view digits = name.substr(before.size(), name.size() - before.size() - after.size());
-  for (const char c : digits) {
-    if (!anyName && (c < '0' || c > '9')) return false;
+  if (segment.hole == PathSegment::Hole::Number) {
+    for (const char c : digits) {
+      if (c < '0' || c > '9') return false;
+    }
   }
-  number = std::string(digits);
+  number = digits;
   return true;
 }
 
-std::string Substitute(std::string text, const std::string& number) {
+std::string Substitute(std::string text, std::string_view number) {
   for (const std::string_view hole : {std::string_view("{n}"), std::string_view("{name}")}) {
     for (std::size_t at = text.find(hole); at != std::string::npos; at = text.find(hole, at)) {
       text.replace(at, hole.size(), number);
@@ -246,7 +263,7 @@ std::string Substitute(std::string text, const std::string& number) {
   return text;
 }
 
-void ApplyEntry(const LayoutEntry& entry, GameObject& object, const std::string& number) {
+void ApplyEntry(const LayoutEntry& entry, GameObject& object, std::string_view number) {
   if (entry.rect) {
     auto* rect = object.Get<RectTransform>();
     if (rect == nullptr) rect = &object.Add<RectTransform>();
@@ -287,19 +304,21 @@ void ApplyEntry(const LayoutEntry& entry, GameObject& object, const std::string&
 }
 
 // Every object under `root` (itself included) that the path's segments after the first match.
-void Match(GameObject& node, const std::vector<std::string>& parts, std::size_t depth, std::string number,
-           const std::function<void(GameObject&, const std::string&)>& found) {
+template <typename Found>
+void Match(GameObject& node, const std::vector<PathSegment>& parts, std::size_t depth, std::string_view number,
+           Found& found) {
   if (depth == parts.size()) {
     found(node, number);
     return;
   }
   for (const auto& child : node.children()) {
-    std::string taken = number;
+    std::string_view taken = number;
     if (SegmentMatches(parts[depth], child->name(), taken)) Match(*child, parts, depth + 1, taken, found);
   }
 }
 
-void EachObject(GameObject& root, const std::function<void(GameObject&)>& visit) {
+template <typename Visit>
+void EachObject(GameObject& root, Visit& visit) {
   visit(root);
   for (const auto& child : root.children()) EachObject(*child, visit);
 }
@@ -334,7 +353,10 @@ std::optional<LayoutBook> LayoutBook::Parse(const std::string& text, std::string
     if (!json.contains("objects") || !json["objects"].is_object()) throw Failure{"objects must map paths to settings"};
     for (const auto& [path, entry] : json["objects"].items()) {
       book.entries_.push_back(ReadEntry(path, entry));
-      for (const std::string_view segment : SplitPath(path)) book.entries_.back().segments.emplace_back(segment);
+      for (const std::string_view segment : SplitPath(path)) {
+        book.entries_.back().segments.emplace_back(segment);
+        book.entries_.back().pattern.push_back(ReadSegment(segment));
+      }
     }
     return book;
   });
@@ -381,21 +403,23 @@ Point2 LayoutBook::WorldSize(std::string_view sprite) const {
 std::optional<std::string> LayoutBook::ApplyUnder(GameObject& root, std::string_view first, bool check,
                                                   const Inspector* operations, const Inspector* fallback) const {
   for (const LayoutEntry& entry : entries_) {
-    const auto& parts = entry.segments;
-    std::string number;
+    const auto& parts = entry.pattern;
+    std::string_view number;
     if (!SegmentMatches(parts.front(), first, number)) continue;
     bool any = false;
     std::optional<std::string> problem;
     GameObject* panel = nullptr;
     if (entry.with) {
       const std::vector<std::string_view> path = SplitPath(*entry.with);
-      const std::vector<std::string> withParts(path.begin(), path.end());
-      if (withParts.front() == root.name()) {
-        Match(root, withParts, 1, "", [&](GameObject& found, const std::string&) { panel = &found; });
+      std::vector<PathSegment> withParts;
+      for (const std::string_view segment : path) withParts.push_back(ReadSegment(segment));
+      if (path.front() == root.name()) {
+        auto taken = [&](GameObject& found, std::string_view) { panel = &found; };
+        Match(root, withParts, 1, "", taken);
       }
       if (check && panel == nullptr) return fileName_ + ": " + entry.path + ": with " + *entry.with + " names no object";
     }
-    Match(root, parts, 1, number, [&](GameObject& object, const std::string& taken) {
+    auto found = [&](GameObject& object, std::string_view taken) {
       any = true;
       ApplyEntry(entry, object, taken);
       if (panel != nullptr) object.Get<LayoutLook>()->with = panel;
@@ -410,18 +434,20 @@ std::optional<std::string> LayoutBook::ApplyUnder(GameObject& root, std::string_
       if (member == nullptr || !std::holds_alternative<Inspector::Operation>(*member)) {
         problem = fileName_ + ": " + entry.path + ": " + operation + " is not an operation of the game";
       }
-    });
+    };
+    Match(root, parts, 1, number, found);
     if (problem) return problem;
     if (check && !any && !MayBeGone(entry.path)) return fileName_ + ": " + entry.path + " names no object of the scene";
   }
   if (!check) return std::nullopt;
   std::optional<std::string> unbound;
-  EachObject(root, [&](GameObject& object) {
+  auto visit = [&](GameObject& object) {
     const auto* button = object.Get<Button>();
     if (!unbound && button != nullptr && button->operation.empty()) {
       unbound = fileName_ + ": the button " + ObjectPath(object) + " has no binding (add \"bind\" to its entry)";
     }
-  });
+  };
+  EachObject(root, visit);
   return unbound;
 }
 
@@ -449,9 +475,10 @@ std::optional<std::string> LayoutBook::Apply(Scene& scene) const {
     Scene scratch(scene.engine());
     GameObject& root = scratch.CreateObject(source.name);
     if (source.build) source.build(root);
-    EachObject(root, [&](GameObject& object) {
+    auto expose = [&](GameObject& object) {
       for (const auto& component : object.components()) component->Expose(scratch.inspector());
-    });
+    };
+    EachObject(root, expose);
     problem = ApplyUnder(root, source.name, true, &scratch.inspector(), &scene.inspector());
   });
   return problem;

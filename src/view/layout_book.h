@@ -36,9 +36,19 @@ struct RowList {
   float padding = 10;  // above the first row and below the last
 };
 
+// A segment of an entry's path with its hole found once, when the book is read:
+// the text before and after a "{n}" (digits) or "{name}" (any characters).
+struct PathSegment {
+  enum class Hole { None, Number, Name };
+  std::string before;  // the whole segment when it has no hole
+  std::string after;
+  Hole hole = Hole::None;
+};
+
 struct LayoutEntry {
   std::string path;
   std::vector<std::string> segments;  // the path cut at its slashes
+  std::vector<PathSegment> pattern;   // the same segments, ready to match names
   std::optional<Placement> rect;
   std::optional<float> fontSize;
   std::optional<HorizontalAlign> horizontal;
