@@ -3,19 +3,24 @@
 #include <SDL_image.h>
 
 #include "engine/engine.h"
+#include "engine/parallel.h"
 
 namespace cavetap {
 
 std::unique_ptr<ConsoleView> ConsoleView::Open(Engine& engine, const std::filesystem::path& layoutFile,
                                                std::string& error) {
+  // The pictures come from the art recipes beside the layout, through the player's picture cache;
+  // their recipes are read while the layout is.
+  std::string artError;
+  std::optional<ArtLibrary> library;
+  Ahead reading([&] { library = ArtLibrary::Open(layoutFile.parent_path(), ArtLibrary::DefaultCacheFolder(), artError); });
   auto layout = LayoutBook::Load(layoutFile, error);
   if (!layout) return nullptr;
   auto fonts = FontBook::Open(error);
   if (!fonts) return nullptr;
-  // The pictures come from the art recipes beside the layout, through the player's picture cache.
-  std::string artError;
+  reading.Wait();
   std::unique_ptr<ArtSprites> sprites;
-  if (auto library = ArtLibrary::Open(layoutFile.parent_path(), ArtLibrary::DefaultCacheFolder(), artError)) {
+  if (library) {
     sprites = std::make_unique<ArtSprites>(std::move(*library), &engine.log());
   } else {
     engine.log().Warning("The pictures cannot be read (" + artError + "); placeholders stand in for them.");
