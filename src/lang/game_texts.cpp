@@ -143,9 +143,10 @@ const std::string* GameTexts::StageName(int stageIndex) const {
   return &texts_[static_cast<std::size_t>(TextId::Stage1) + static_cast<std::size_t>(stageIndex)];
 }
 
-std::string GameTexts::Gold(std::int64_t value) const {
-  if (data_.NumberStyle == 1) return FormatShort(value, kDigitGroupings[language_].decimalMark);
-  return N0(value);
+std::string GameTexts::Gold(std::int64_t value) const { return data_.NumberStyle == 1 ? Short(value) : N0(value); }
+
+std::string GameTexts::Short(std::int64_t value) const {
+  return FormatShort(value, kDigitGroupings[language_].decimalMark);
 }
 
 int GameTexts::NumberFormat() const { return language_ * 2 + (data_.NumberStyle == 1 ? 1 : 0); }

@@ -152,6 +152,8 @@ class GameTexts : public Component {
   // mark, and the player's number style): while it holds, N0 and Gold give
   // the same number the same text.
   int NumberFormat() const;
+  // `value` short whatever the style ("1.23M", with the language's decimal mark).
+  std::string Short(std::int64_t value) const;
 
   // Fills every current text from the tables in the current language.
   void FillTexts();

@@ -22,6 +22,10 @@ class Label : public Component {
   // While not empty, drawn in place of `text`: the same text on its way to it,
   // such as a counter rolling up to its new value. The text itself stays as set.
   std::string shown;
+  // While not empty, drawn in place of `text` when `text` does not fit the
+  // label's box even at the smallest size: the same thing said shorter (a
+  // price "88T" for "88,000,000,000,000"). The text itself stays as set.
+  std::string compact;
   float fontSize = 30;
   Color color{};
   HorizontalAlign horizontal = HorizontalAlign::Center;

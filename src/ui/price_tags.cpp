@@ -54,11 +54,15 @@ void PriceTags::Show(const Tag& tag, Written& written, int format) {
     } else {
       written.text = FormatN0(quote.price, texts);
     }
+    // A price too long for its tag is drawn short there; the row beside it says it in full.
+    written.compact = quote.price != 0 && texts != nullptr ? texts->Short(quote.price) : std::string();
+    if (written.compact == written.text) written.compact.clear();
     written.price = quote.price;
     written.currency = quote.currency;
     written.texts = texts;
     written.format = format;
   }
+  if (tag.label->compact != written.compact) tag.label->compact = written.compact;
   if (tag.label->text != written.text) tag.label->text = written.text;
 }
 

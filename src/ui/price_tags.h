@@ -74,6 +74,7 @@ class PriceTags : public Component {
     const GameTexts* texts = nullptr;
     int format = -1;  // GameTexts::NumberFormat() it was written in; -1: nothing written yet
     std::string text;
+    std::string compact;  // drawn where the text does not fit
   };
   void Show(const Tag& tag, Written& written, int format);
   Task Follow();

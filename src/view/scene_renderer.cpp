@@ -29,6 +29,7 @@ namespace cavetap {
 
 struct SceneRenderer::LabelPicture {
   std::string text;
+  std::string compact;  // drawn instead of `text` when that does not fit
   float size = 0;
   Color color{};
   int width = 0, height = 0;
@@ -686,6 +687,15 @@ std::vector<SceneRenderer::LabelSetting> SceneRenderer::LabelSettings() const {
   return found;
 }
 
+std::vector<TextRun> SceneRenderer::Runs(const std::string& text, float size, Color color) const {
+  std::vector<TextRun> runs = ParseRichText(text, size, color);
+  // Sizes in tags are the label's own units too.
+  for (TextRun& run : runs) {
+    if (run.size != size) run.size = run.size * layout_.textScale() * scale_;
+  }
+  return runs;
+}
+
 void SceneRenderer::AddLabel(GameObject& object, const Rect& rect, float alpha, Walk&) {
   const auto& label = *object.Get<Label>();
   const std::string& drawn = label.shown.empty() ? label.text : label.shown;
@@ -703,7 +713,8 @@ void SceneRenderer::AddLabel(GameObject& object, const Rect& rect, float alpha, 
   const bool same = picture.version != 0 && picture.text == drawn && picture.size == size &&
                     picture.color == label.color && picture.width == width && picture.height == height &&
                     picture.face == face && picture.horizontal == label.horizontal &&
-                    picture.vertical == label.vertical && picture.wrap == label.wrap;
+                    picture.vertical == label.vertical && picture.wrap == label.wrap &&
+                    picture.compact == label.compact;
   if (!same) {
     // The picture itself is made once the walk is over, and only if it is seen (see MakeTexts).
     if (picture.texture != nullptr) SDL_DestroyTexture(picture.texture);
@@ -711,6 +722,7 @@ void SceneRenderer::AddLabel(GameObject& object, const Rect& rect, float alpha, 
     labelBytes_ -= picture.bytes;
     picture.bytes = 0;
     picture.text = drawn;
+    picture.compact = label.shown.empty() ? label.compact : std::string();
     picture.size = size;
     picture.color = label.color;
     picture.width = width;
@@ -720,12 +732,7 @@ void SceneRenderer::AddLabel(GameObject& object, const Rect& rect, float alpha, 
     picture.vertical = label.vertical;
     picture.wrap = label.wrap;
     picture.version = ++versions_;  // never the same as any other picture's, even one made at the same address
-    const auto runs = ParseRichText(drawn, size, label.color);
-    // Sizes in tags are the label's own units too.
-    picture.runs = runs;
-    for (std::size_t i = 0; i < runs.size(); ++i) {
-      picture.runs[i].size = runs[i].size == size ? size : runs[i].size * layout_.textScale() * scale_;
-    }
+    picture.runs = Runs(drawn, size, label.color);
     picture.style = TextStyle{face, 1, label.horizontal, label.vertical, label.wrap, static_cast<float>(width),
                               static_cast<float>(height), kMinTextSize * scale_};
     picture.pending = true;
@@ -768,6 +775,15 @@ void SceneRenderer::MakeTexts(std::size_t begin, std::size_t end) {
       picture.pending = false;
       SDL_Surface* surface = std::exchange(picture.set, nullptr);
       if (surface == nullptr) surface = RenderRichText(fonts_, picture.runs, picture.style);
+      if (surface != nullptr && !picture.compact.empty() &&
+          (surface->w > picture.width + 1 || surface->h > picture.height + 1)) {
+        // Too long for its box even at the smallest size: the shorter form instead.
+        if (SDL_Surface* shorter = RenderRichText(fonts_, Runs(picture.compact, picture.size, picture.color),
+                                                  picture.style)) {
+          SDL_FreeSurface(surface);
+          surface = shorter;
+        }
+      }
       if (surface != nullptr) {
         picture.textureWidth = surface->w;
         picture.textureHeight = surface->h;

@@ -153,6 +153,8 @@ class SceneRenderer {
   void WalkWorld(Scene& scene);
   void WalkInterface(GameObject& node, const Rect& parent, float alpha, bool interactable, bool blocks, Walk& walk);
   void AddLabel(GameObject& object, const Rect& rect, float alpha, Walk& walk);
+  // A label's text as runs to set, the sizes in its tags made output pixels.
+  std::vector<TextRun> Runs(const std::string& text, float size, Color color) const;
   // How a picture without nine-slice borders fills its rectangle: stretched to
   // it, at its own shape as large as fits inside, or at its own shape covering it whole.
   enum class Fit { Stretch, KeepAspect, Cover };

@@ -10,8 +10,10 @@
 #include <fstream>
 #include <string>
 
+#include "engine/inspector.h"
 #include "scene/service_settings.h"
 #include "test_support.h"
+#include "toolkit/label.h"
 
 namespace cavetap {
 namespace {
@@ -118,6 +120,30 @@ TEST_F(PriceTagsTest, APriceIsWrittenAgainAsSoonAsTheLanguageOrTheNumberStyleCha
     Script(game, std::string(s.step) + "\nwait 0.3");
     EXPECT_EQ(Ask(game, "text PriceTags.Building5"), s.building5) << s.step;
     EXPECT_EQ(Ask(game, "text PriceTags.Building0"), s.building0) << s.step;
+  }
+}
+
+TEST_F(PriceTagsTest, APriceTooLongForItsTagHasAShortFormToDrawThere) {
+  struct Case {
+    const char* language;
+    const char* tag;
+    const char* text;     // what the tag says, as the row does
+    const char* compact;  // what it draws where that does not fit
+  };
+  const Case cases[] = {
+      {"0", "Building44", "510,000,000,000,000", "510T"},
+      {"5", "Building44", "510.000.000.000.000", "510T"},
+      {"5", "Building29", "76.000.000.000", "76B"},
+      {"0", "Building0", "3,000", "3K"},
+      {"0", "Exchange2", "1,500", "1.5K"},
+  };
+  for (const Case& c : cases) {
+    Script(game, std::string("set Unusystems ") + c.language + "\nset GroundLevel 9\nreload\nwait 0.5");
+    const std::string tag = std::string("PriceTags.") + c.tag;
+    EXPECT_EQ(Ask(game, "text " + tag), c.text) << c.tag;
+    const auto* member = game.engine().scene().inspector().Find(tag);
+    ASSERT_NE(member, nullptr) << tag;
+    EXPECT_EQ(std::get<Label*>(*member)->compact, c.compact) << c.tag;
   }
 }
 

@@ -5,6 +5,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "engine/game_object.h"
 #include "test_support.h"
 #include "toolkit/image.h"
@@ -166,6 +170,65 @@ TEST(SceneRenderer, WhatLiesUnderAPictureOverTheWholeOutputIsNotMadeUntilItShows
       renderer.Prepare(engine->scene(), 0, 0);
       renderer.Draw();
       EXPECT_EQ(texts(), c.hides ? "Over" : "Under Over") << c.what;
+    }
+    SDL_DestroyRenderer(output);
+    SDL_FreeSurface(surface);
+  }
+}
+
+TEST(SceneRenderer, ALabelTooLongForItsBoxDrawsItsShorterFormAndKeepsItsText) {
+  struct Case {
+    const char* text;
+    const char* compact;
+    float width;        // of the label's box, reference pixels
+    const char* drawn;  // what it shows
+    bool fits;
+  };
+  const Case cases[] = {
+      {"88,000,000,000,000", "88T", 150, "88T", true},  // too long: the shorter form
+      {"88,000,000,000,000", "", 150, "88,000,000,000,000", false},  // nothing shorter to say
+      {"3,000", "3K", 150, "3,000", true},  // fits: as it is
+      {"88,000,000,000,000", "88T", 1000, "88,000,000,000,000", true},
+  };
+  std::string error;
+  auto layout = LayoutBook::Parse(R"({"objects": {}})", error);
+  ASSERT_TRUE(layout) << error;
+  auto fonts = FontBook::Open(error);
+  ASSERT_TRUE(fonts) << error;
+  TwoPictures pictures;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.width));
+    Label* label = nullptr;
+    auto engine = testing::MakeEngine([&](Scene& scene) {
+      GameObject& canvas = scene.CreateObject("Canvas");
+      const auto add = [&](const char* name, const char* text, float y, float width) -> Label& {
+        GameObject& object = canvas.AddChild(name);
+        auto& placement = object.Add<RectTransform>();
+        placement.position = {20, y};
+        placement.size = {width, 60};
+        auto& made = object.Add<Label>(text);
+        made.fontSize = 30;
+        made.wrap = false;
+        return made;
+      };
+      label = &add("Price", c.text, 100, c.width);
+      label->compact = c.compact;
+      add("Expected", c.drawn, 300, 1040);  // what it should show, with all the room it needs
+    });
+    engine->Launch();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* output = SDL_CreateSoftwareRenderer(surface);
+    {
+      SceneRenderer renderer(output, *fonts, *layout, &pictures);
+      renderer.Prepare(engine->scene(), 0, 0);
+      renderer.Draw();
+      std::map<std::string, float> inkWidth;
+      for (const auto& text : renderer.DrawnTexts()) inkWidth[text.label->name()] = text.rect.w;
+      if (c.fits) EXPECT_EQ(inkWidth["Price"], inkWidth["Expected"]);
+      std::vector<std::string> overflowing;
+      for (const GameObject* object : renderer.Overflowing()) overflowing.push_back(object->name());
+      EXPECT_EQ(overflowing, c.fits ? std::vector<std::string>{} : std::vector<std::string>{"Price"});
+      EXPECT_EQ(label->text, c.text) << "the text itself stays as set";
     }
     SDL_DestroyRenderer(output);
     SDL_FreeSurface(surface);
