@@ -2,8 +2,9 @@
 // kept in the browser's storage. The page (web/pre.js) mounts that storage at
 // $XDG_DATA_HOME before this runs and copies the files back to it as they
 // change; the pictures are drawn once and kept there too ($XDG_CACHE_HOME).
-// The command line is the window's: --window WxH, the page's size, and
-// --frame-times FILE when the page's address asks for it (?frame-times).
+// The command line is the window's: --window WxH, the page's size; and when
+// the page's address asks for them, --frame-times FILE (?frame-times) and
+// --frame-step SECONDS (?frame-step, a sixtieth of a second).
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -55,6 +56,9 @@ int main(int argc, char** argv) {
       window.size = cavetap::ScreenSize{width, height};
     } else if (option == "--frame-times") {
       window.frameTimes = argv[i + 1];
+    } else if (double step = 0; option == "--frame-step" && std::sscanf(argv[i + 1], "%lf", &step) == 1 &&
+                                step > 0 && step <= 1) {
+      window.frameStep = step;
     }
   }
   const auto folder = cavetap::GameData::DefaultFolder();

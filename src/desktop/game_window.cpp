@@ -77,6 +77,8 @@ class Loop {
 
   // Writes each drawn frame's time to `file` (see WindowOptions::frameTimes).
   void TimeFrames(const std::filesystem::path& file) { frameTimes_.open(file, std::ios::trunc); }
+  // Plays `seconds` of the game in each frame (see WindowOptions::frameStep).
+  void StepFrames(double seconds) { step_ = seconds; }
 
   // Fits the picture to the window, before the first frame.
   void Start();
@@ -110,6 +112,7 @@ class Loop {
   bool breathing_ = false;
   std::optional<SDL_FingerID> finger_;  // the finger that is the pointer, while it is down
   double last_ = 0;    // when the last frame ran
+  double step_ = 0;    // the game time of a frame; 0: the time that passed
   std::ofstream frameTimes_;
 };
 
@@ -172,7 +175,7 @@ void Loop::RunFrame() {
   const double now = Seconds();
   // A stalled frame (a dragged window, a sleeping laptop) runs as a short one,
   // never as a burst of hundreds of fixed steps.
-  engine_.RunFrame(std::min(now - last_, kMostFrameSeconds));
+  engine_.RunFrame(step_ > 0 ? step_ : std::min(now - last_, kMostFrameSeconds));
   last_ = now;
 }
 
@@ -398,6 +401,7 @@ int RunGameWindow(Engine& engine, const LayoutBook& layout, const WindowOptions&
   } else {
     session->loop = std::make_unique<Loop>(engine, window, renderer, *session->view);
     if (!options.frameTimes.empty()) session->loop->TimeFrames(options.frameTimes);
+    if (options.frameStep > 0) session->loop->StepFrames(options.frameStep);
     session->loop->Start();
     OfferToPage(&engine, session->view.get());
   }

@@ -33,6 +33,10 @@ struct WindowOptions {
   // --frame-times FILE: a line for each drawn frame, the milliseconds it took
   // from its events to its picture sent to the screen (for the figures).
   std::filesystem::path frameTimes;
+  // --frame-step SECONDS: each frame plays this much of the game's time,
+  // whatever the clock says, so that the same frames make the same picture
+  // (the page's tests compare its two renderers so); 0: the time that passed.
+  double frameStep = 0;
 };
 
 // Why no window can open: no display to open it on. Nothing when one can.

@@ -38,15 +38,17 @@ export const phone = { width: 390, height: 844, scale: 3, mobile: true };
 export async function openGame(browser, url, { width = 540, height = 960, scale = 1, mobile = false } = {}) {
   const page = await browser.newPage();
   const problems = [];
+  const lines = [];  // all it said
   page.on('console', (message) => {
     const text = message.text();
+    lines.push(text);
     if (message.type() === 'error' || /^(cavetap:|warning:)/.test(text)) problems.push(text);
   });
   page.on('pageerror', (error) => problems.push(String(error)));
   await page.setViewport({ width, height, deviceScaleFactor: scale, hasTouch: true, isMobile: mobile });
   await page.goto(url, { waitUntil: 'load' });
   await page.waitForFunction(() => window.Module && Module.cavetapFrames > 2, { timeout: 60000 });
-  return { page, problems };
+  return { page, problems, lines };
 }
 
 // The game's frames, counted by the page.
