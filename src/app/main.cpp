@@ -10,6 +10,7 @@
 //   cavetap --help | --version
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,7 @@
 #include "sim/service_stand_ins.h"
 #include "sim/simulated_ad_service.h"
 #include "view/art_sprites.h"
+#include "view/fonts.h"
 #include "view/layout_book.h"
 
 namespace {
@@ -168,14 +170,24 @@ bool TakeWindowOptions(std::vector<std::string>& arguments, cavetap::WindowOptio
 }
 
 // Every data file is checked before the saved game is touched: the layout is
-// laid over a game in memory, and a start it refuses writes nothing.
+// laid over a game in memory (every entry, binding and template checked, as the
+// view lays it out; nothing is drawn), and a start it refuses writes nothing.
 bool DataFilesHold(const cavetap::ConsoleOptions& options, const cavetap::GameData& data) {
   cavetap::ConsoleOptions scratch;
   scratch.seed = options.seed;
   scratch.clock = options.clock;
   scratch.screen = options.screen;
   cavetap::ConsoleDriver game(scratch, data);
-  const auto problem = game.CheckLayout();
+  std::string error;
+  std::optional<std::string> problem;
+  if (auto layout = cavetap::LayoutBook::Load(cavetap::LayoutBook::DefaultFile(cavetap::GameData::DefaultFolder()),
+                                              error)) {
+    problem = layout->Apply(game.engine().scene());
+  } else {
+    problem = error;
+  }
+  // The fonts the view will draw with are there too (their faces open when first drawn).
+  if (!problem && !cavetap::FontBook::Open(error)) problem = error;
   game.engine().Quit();
   if (problem) std::cerr << "cavetap: " << *problem << '\n';
   return !problem;
