@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -745,7 +746,7 @@ void SceneRenderer::AddLabel(GameObject& object, const Rect& rect, float alpha, 
                     picture.version});
 }
 
-void SceneRenderer::SetTexts(std::size_t begin, std::size_t end) {
+void SceneRenderer::SetTexts(std::size_t begin, std::size_t end, bool evenOneFace) {
   // A face is used by one thread at a time, so each face's texts are one piece of work.
   std::vector<std::vector<LabelPicture*>> byFace;
   std::vector<FontFace> faces;
@@ -759,7 +760,7 @@ void SceneRenderer::SetTexts(std::size_t begin, std::size_t end) {
     }
     byFace[face].push_back(text.picture);
   }
-  if (byFace.size() < 2) return;  // set where they are made
+  if (byFace.empty() || (byFace.size() < 2 && !evenOneFace)) return;  // set where they are made
   FontBook& fonts = fonts_;
   ParallelFor(byFace.size(), [&byFace, &fonts](std::size_t face) {
     for (LabelPicture* picture : byFace[face]) picture->set = RenderRichText(fonts, picture->runs, picture->style);
@@ -1152,15 +1153,21 @@ void SceneRenderer::FinishSteps() {
   // What lies under a picture that covers the whole output is never seen: its
   // texts are not made and its steps go. What lies from that picture on is
   // made first; a first picture (at launch, or after the output was lost)
-  // makes its pictures on all cores while this thread makes the texts.
-  TakeReadAhead();
+  // makes its pictures on all cores while this thread makes the texts, which
+  // are set beside while the cave's pictures are still being read.
   const std::size_t cover = CoverCandidate();
   const std::size_t from = cover == kNoStep ? 0 : cover;
+  std::optional<Ahead> setting;
+  if (!drewOnce_) setting.emplace([this, from, end = steps_.size()] { SetTexts(from, end, true); });
+  TakeReadAhead();
   const auto make = [&](std::size_t begin, std::size_t end) {
     if (drewOnce_) {
       MakeTexts(begin, end);
     } else {
-      MakeAhead(begin, end, [&] { MakeTexts(begin, end); });
+      MakeAhead(begin, end, [&] {
+        setting->Wait();
+        MakeTexts(begin, end);
+      });
     }
   };
   make(from, steps_.size());

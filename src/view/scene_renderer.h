@@ -177,8 +177,9 @@ class SceneRenderer {
   // Makes the pictures of the texts whose steps lie from `begin` to `end` and puts the steps where their ink is.
   void MakeTexts(std::size_t begin, std::size_t end);
   // Sets those texts that wait to be made, each face's on a thread of its own,
-  // where they are in more than one face (the textures are made after, here).
-  void SetTexts(std::size_t begin, std::size_t end);
+  // where they are in more than one face or `evenOneFace` (the textures are made
+  // after, on the renderer's thread). Safe beside the work on pictures.
+  void SetTexts(std::size_t begin, std::size_t end, bool evenOneFace = false);
   // The last step that draws a picture over the whole output, unclipped and not faded; kNoStep if none.
   static constexpr std::size_t kNoStep = static_cast<std::size_t>(-1);
   std::size_t CoverCandidate() const;
