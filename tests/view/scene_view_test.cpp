@@ -424,17 +424,22 @@ TEST(SceneViewBreath, BreathingCharactersMakeNoPictureAgain) {
   SDL_FreeSurface(surface);
 }
 
-TEST_F(SceneViewTest, TheTutorialsArrowStandsOverThePanelsUnderEveryDialogAndGoesWithTheBuildPanel) {
-  // Whether the arrow's words are drawn, and under a dialog's darkening.
+TEST_F(SceneViewTest, TheTutorialsArrowStandsOverTheBuildPanelUnderEveryOtherPanelAndDialogAndGoesWithIt) {
+  // Whether the arrow's words are drawn, and under a dialog's darkening or a panel's title drawn after them.
   const auto arrowWords = [&](const char* arrow) -> std::string {
     Walk(1);
     console->view().Draw();
+    std::string found = "not drawn";
     for (const SceneRenderer::DrawnText& text : console->view().renderer().DrawnTexts()) {
-      if (text.label != nullptr && ObjectPath(*text.label) == std::string("Canvas/TutorialArrows/") + arrow + "/Label") {
-        return text.dimmed ? "under a dialog" : "in sight";
+      if (text.label == nullptr) continue;
+      const std::string path = ObjectPath(*text.label);
+      if (path == std::string("Canvas/TutorialArrows/") + arrow + "/Label") {
+        found = text.dimmed ? "under a dialog" : "in sight";
+      } else if (found == "in sight" && (path == "Canvas/ShopPanel/Title" || path == "Canvas/DailyPanel/Title")) {
+        found = "under a panel";
       }
     }
-    return "not drawn";
+    return found;
   };
   Script(game, "call Interface.MenualButton\ncall Interface.MenualButton\nwait 1");  // the tour starts again
   ASSERT_EQ(arrowWords("Arrow0"), "in sight");
@@ -460,6 +465,13 @@ TEST_F(SceneViewTest, TheTutorialsArrowStandsOverThePanelsUnderEveryDialogAndGoe
   EXPECT_EQ(Ask(game, "shown Interface.startbutton2"), "true") << "the step's arrow is still the one shown";
   Script(game, "call Interface.Createpn\nwait 1");
   EXPECT_EQ(arrowWords("Arrow2"), "in sight");
+  // The shop and the daily missions open over the build panel, arrow and all.
+  for (const char* panel : {"Shoppn", "Dailypn"}) {
+    Script(game, std::string("call Interface.") + panel + "\nwait 1");
+    EXPECT_EQ(arrowWords("Arrow2"), "under a panel") << panel;
+    Script(game, std::string("call Interface.") + panel + "\nwait 1");
+    EXPECT_EQ(arrowWords("Arrow2"), "in sight") << panel;
+  }
 }
 
 TEST(SceneViewBars, APressOnTheBarsBesideThePictureIsNobodys) {
