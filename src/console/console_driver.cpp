@@ -234,7 +234,6 @@ ConsoleDriver::ConsoleDriver(const ConsoleOptions& options, const GameData& data
                         .products = data.services.products,
                         .unseen = options.unseen}) {
   mostFrames_ = options.mostFrames;
-  framesPerWaitStep_ = std::max<std::uint32_t>(1, options.framesPerWaitStep);
   engine_.AddScene([&data, checkWiring = options.checkWiring](Scene& scene) {
     BuildGameScene(scene, data, checkWiring);
     AddServiceStandIns(scene);
@@ -314,13 +313,10 @@ void ConsoleDriver::Playable(std::uint64_t frames) {
   }
 }
 
-void ConsoleDriver::RunFrames(std::uint64_t count, std::uint64_t together) {
-  for (std::uint64_t played = 0; played < count && engine_.running();) {
-    const std::uint64_t step = std::min(together, count - played);
-    played += step;
-    framesPlayed_ += step;
-    if (step == 1) engine_.RunFrame();
-    else engine_.RunFrame(static_cast<double>(step) * engine_.options().frameSeconds);
+void ConsoleDriver::RunFrames(std::uint64_t count) {
+  for (std::uint64_t i = 0; i < count && engine_.running(); ++i) {
+    ++framesPlayed_;
+    engine_.RunFrame();
     // A request a frame made to the folder is answered before the next frame, as
     // the scripted cloud answers at once: the run never depends on the worker's speed.
     if (folder_ != nullptr) folder_->Flush();
@@ -482,7 +478,7 @@ void ConsoleDriver::Wait(const Call& call) {
   if (seconds < 0) Fail("cannot wait a negative time");
   const auto frames = static_cast<std::uint64_t>(std::max(0.0, std::ceil(seconds / engine_.options().frameSeconds - 1e-9)));
   Playable(frames);
-  RunFrames(frames, framesPerWaitStep_);
+  RunFrames(frames);
 }
 
 void ConsoleDriver::Tap(const Call& call) {

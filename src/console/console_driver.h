@@ -33,12 +33,6 @@ struct ConsoleOptions {
   // The most frames the whole run may play; a command that would play past it
   // is refused. Empty: only each command's own limit (30 days of play).
   std::optional<std::uint64_t> mostFrames;
-  // How many frames of play a `wait` plays as one frame, so that a tool that
-  // plays thousands of games (the fuzzers) waits at a fraction of the cost:
-  // every timed rule counts seconds, so the same sequences run at the same
-  // play time, and only the frames in between go unseen. The play time and
-  // the count against `mostFrames` are those of the frames it stands for.
-  std::uint32_t framesPerWaitStep = 1;
   // Whether each build of the scene makes sure it left nothing unset; a
   // program that makes thousands of games from one data checks the first only.
   bool checkWiring = true;
@@ -106,8 +100,7 @@ class ConsoleDriver {
   static std::string Usage(std::string_view group, std::span<const Command> commands);
   void Dispatch(std::string_view name, const Args& args, std::string_view line, std::ostream& out);
 
-  // Plays `count` frames, `together` of them at a time as one longer frame.
-  void RunFrames(std::uint64_t count, std::uint64_t together = 1);
+  void RunFrames(std::uint64_t count);
   // Refuses a command that would play `frames` frames with the game not running
   // or past the run's most frames.
   void Playable(std::uint64_t frames);
@@ -184,7 +177,6 @@ class ConsoleDriver {
   FolderCloudSaves* folder_ = nullptr;    // owned by the engine; the folder slot, if any
   SdlAudio* audio_ = nullptr;             // owned by the engine; none without --audio or a device
   std::optional<std::uint64_t> mostFrames_;
-  std::uint32_t framesPerWaitStep_ = 1;
   std::uint64_t framesPlayed_ = 0;
   Engine engine_;
   std::unique_ptr<ConsoleView> view_;  // made by the first command that needs the picture
