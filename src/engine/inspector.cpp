@@ -31,6 +31,12 @@ Inspector::Target& Inspector::Target::Put(std::string_view member, Member value,
   return *this;
 }
 
+void Inspector::Target::Room(std::size_t more) {
+  auto& entries = exposure_.entries;
+  if (entries.capacity() - entries.size() >= more) return;
+  entries.reserve(std::max(entries.size() + more, 2 * entries.capacity()));
+}
+
 Inspector::Target& Inspector::Target::Widget(std::string_view name, AudioSource* source) {
   if (source != nullptr && source->soundName().empty()) source->SetSoundName(exposure_.target + "." + std::string(name));
   return Put(name, source);
@@ -39,23 +45,26 @@ Inspector::Target& Inspector::Target::Widget(std::string_view name, AudioSource*
 Inspector::Target& Inspector::Target::Call(std::string_view name, std::function<void()> operation) {
   return Put(name, Operation([operation = std::move(operation)](std::optional<std::string_view> argument)
                                  -> std::optional<std::string> {
-    if (argument) return "this operation takes no argument";
+    if (argument) return std::string(kTakesNoArgument);
     operation();
     return std::nullopt;
   }));
 }
 
 Inspector::Target& Inspector::Target::Fields(std::initializer_list<std::pair<std::string_view, Plain>> fields) {
+  Room(fields.size());
   for (const auto& [name, field] : fields) Put(name, field);
   return *this;
 }
 
 Inspector::Target& Inspector::Target::Widgets(std::initializer_list<std::pair<std::string_view, WidgetRef>> widgets) {
+  Room(widgets.size());
   for (const auto& entry : widgets) std::visit([&](auto* each) { Widget(entry.first, each); }, entry.second);
   return *this;
 }
 
 Inspector::Target& Inspector::Target::Links(std::initializer_list<std::pair<std::string_view, const void*>> links) {
+  Room(links.size());
   for (const auto& [name, other] : links) Link(name, other);
   return *this;
 }

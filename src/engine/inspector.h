@@ -69,6 +69,7 @@ class Inspector {
     // The elements of an array field, as "name[0]", "name[1]", ...
     template <typename T>
     Target& Widgets(std::string_view name, std::span<T* const> elements) {
+      Room(elements.size());
       for (std::size_t i = 0; i < elements.size(); ++i) {
         Widget(std::string(name) + "[" + std::to_string(i) + "]", elements[i]);
       }
@@ -87,15 +88,27 @@ class Inspector {
     Target& Links(std::initializer_list<std::pair<std::string_view, const void*>> links);
     template <typename C>
     Target& Calls(C& self, std::initializer_list<std::pair<std::string_view, void (C::*)()>> calls) {
-      for (const auto& entry : calls) Call(entry.first, [&self, call = entry.second] { (self.*call)(); });
+      Room(calls.size());
+      for (const auto& entry : calls) {
+        Put(entry.first, Operation([&self, call = entry.second](std::optional<std::string_view> argument)
+                                       -> std::optional<std::string> {
+          if (argument) return std::string(kTakesNoArgument);
+          (self.*call)();
+          return std::nullopt;
+        }));
+      }
       return *this;
     }
 
    private:
     friend class Inspector;
+    static constexpr std::string_view kTakesNoArgument = "this operation takes no argument";
     Target(Inspector& inspector, Exposure& exposure, bool again)
         : inspector_(inspector), exposure_(exposure), again_(again) {}
     Target& Put(std::string_view member, Member value, bool wired = true);
+    // Makes room for `more` entries at once, so that a table grows the list
+    // once rather than entry by entry (a scene puts thousands).
+    void Room(std::size_t more);
 
     Inspector& inspector_;
     Exposure& exposure_;
