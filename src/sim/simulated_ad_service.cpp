@@ -259,7 +259,10 @@ bool SimulatedAdService::TapBanner() {
 }
 
 void SimulatedAdService::Flush() {
-  RunControl([] { return true; });
+  // Nothing queued, nothing to wait for: no trip to the worker's thread (the
+  // console settles after every command, and each trip waits for the thread
+  // to be scheduled).
+  worker_.Flush();
 }
 
 // ---- What a test or the console can see --------------------------------------
