@@ -16,44 +16,9 @@
 
 #include "fuzz_support.h"
 
-namespace {
-
-std::string Dump(cavetap::ConsoleDriver& game) {
-  std::ostringstream out;
-  game.Execute("dump", out);
-  return out.str();
-}
-
-// What `dump` printed before the line now played. `dump` prints the store and
-// nothing else, so it is printed again only once the store's contents moved:
-// a line that wrote nothing left it as it was.
-class DumpWatch {
- public:
-  explicit DumpWatch(cavetap::ConsoleDriver& game) : game_(game) {}
-
-  void NoteBefore() {
-    if (!dumped_ || writes() != dumpedAt_) {
-      before_ = Dump(game_);
-      dumpedAt_ = writes();
-      dumped_ = true;
-    }
-  }
-  bool ChangedSinceBefore() { return writes() != dumpedAt_ && Dump(game_) != before_; }
-
- private:
-  std::uint64_t writes() { return game_.engine().store().writes(); }
-
-  cavetap::ConsoleDriver& game_;
-  std::string before_;
-  std::uint64_t dumpedAt_ = 0;
-  bool dumped_ = false;
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   cavetap::ConsoleDriver game(cavetap::fuzz::Options(), cavetap::fuzz::Data());
-  DumpWatch saved(game);
+  cavetap::fuzz::DumpWatch saved(game);
   const std::string_view text(reinterpret_cast<const char*>(bytes), size);
   for (std::size_t at = 0; at < text.size();) {
     const std::size_t end = std::min(text.find('\n', at), text.size());

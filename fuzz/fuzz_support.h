@@ -1,9 +1,11 @@
-// What the fuzz targets share: the game's data, read once, and the bounds of
-// what one input may ask of the game, so that no input times the fuzzer out.
+// What the fuzz targets share: the game's data, read once, the bounds of what
+// one input may ask of the game, so that no input times the fuzzer out, and
+// the console target's watch on the saved state.
 #pragma once
 
 #include <cstdint>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 
 #include "console/console_driver.h"
@@ -24,6 +26,40 @@ inline ConsoleOptions Options() {
   options.checkWiring = false;
   return options;
 }
+
+// What `dump` printed before the line now played, to tell whether the line
+// changed the saved state. `dump` prints the store and nothing else, so it is
+// printed again only once the store's contents moved (its count of writes):
+// a line that wrote nothing left it as it was, and one that wrote is judged
+// on the whole text, as `dump` would judge it.
+class DumpWatch {
+ public:
+  explicit DumpWatch(ConsoleDriver& game) : game_(game) {}
+
+  // Before each line.
+  void NoteBefore() {
+    if (dumped_ && writes() == dumpedAt_) return;
+    before_ = Dump();
+    dumpedAt_ = writes();
+    dumped_ = true;
+  }
+  // After it: whether `dump` now prints something else than before it.
+  bool ChangedSinceBefore() { return writes() != dumpedAt_ && Dump() != before_; }
+
+  std::string Dump() {
+    std::ostringstream out;
+    game_.Execute("dump", out);
+    return out.str();
+  }
+
+ private:
+  std::uint64_t writes() { return game_.engine().store().writes(); }
+
+  ConsoleDriver& game_;
+  std::string before_;
+  std::uint64_t dumpedAt_ = 0;
+  bool dumped_ = false;
+};
 
 inline const GameData& Data() {
   static const GameData data = [] {

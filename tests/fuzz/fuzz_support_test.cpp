@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 
 #include "test_support.h"
@@ -41,6 +42,45 @@ TEST(FuzzedGames, EachStartsAsAFreshGameWhateverTheOneBeforeItPlayed) {
     ASSERT_FALSE(input.empty());
     Played(fuzz::Options(), input);
     EXPECT_EQ(Played(fuzz::Options(), probe), fresh);
+  }
+}
+
+TEST(FuzzedGames, TheWatchOnTheSavedStateSeesAChangeExactlyWhenDumpDoes) {
+  ConsoleDriver game(fuzz::Options(), fuzz::Data());
+  fuzz::DumpWatch watch(game);
+  struct Case {
+    const char* line;
+    bool writes;   // whether the store's writes move
+    bool changes;  // whether dump then prints something else
+  };
+  const Case cases[] = {
+      {"get Gold", false, false},
+      {"set Gold 5", true, true},
+      {"set Gold 5", true, false},  // written again, the same
+      {"set Gold x", false, false},  // refused
+      {"putkey Fresh int 3", true, true},
+      {"putkey Fresh int 3", true, false},
+      {"putkey Fresh float 3", true, true},  // the same number of another kind
+      {"putkey Fresh int x", false, false},  // refused
+      {"frames 1", false, false},
+      {"putkey Fresh text", true, true},  // an empty text
+      {"quit", true, true},  // the time it quit
+      {"get Gold", false, false},
+      {"start", true, false},
+      {"call DataController.DeleteKey", true, true},  // wiped
+      {"frames 2", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    watch.NoteBefore();
+    const std::string before = watch.Dump();
+    const std::uint64_t writes = game.engine().store().writes();
+    std::ostringstream answer;
+    game.Execute(c.line, answer);
+    const std::string after = watch.Dump();
+    EXPECT_EQ(game.engine().store().writes() != writes, c.writes);
+    EXPECT_EQ(after != before, c.changes) << before << after;
+    EXPECT_EQ(watch.ChangedSinceBefore(), after != before);
   }
 }
 
