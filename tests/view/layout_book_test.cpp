@@ -7,6 +7,7 @@
 #include "test_support.h"
 #include "toolkit/button.h"
 #include "toolkit/label.h"
+#include "toolkit/rect_transform.h"
 
 namespace cavetap {
 namespace {
@@ -105,6 +106,20 @@ TEST(LayoutBook, NumberedEntriesBindEachRowToItsOwnOperation) {
   const auto* buy = row->FindChild("Buy")->Get<Button>();
   ASSERT_NE(buy, nullptr);
   EXPECT_EQ(buy->operation, "Buildbutton[12].PurchaseBuild");
+}
+
+TEST(LayoutBook, ASkillsBurstShowsOnTheFieldClearOfTheBuildPanelItsButtonIsOn) {
+  ConsoleDriver game(testing::GameAt("2026-12-22T18:00:00"), testing::Data());
+  testing::Script(game, "buttons");  // the console's picture lays the scene out
+  const Rect screen{0, 0, 1080, 1920};
+  const auto placed = [&](const char* name) {
+    const auto* rect = game.engine().scene().Find(name)->Get<RectTransform>();
+    return rect != nullptr ? rect->Place(screen) : screen;
+  };
+  const Rect burst = placed("SkillEffects"), panel = placed("BuildPanel"), status = placed("StatusPanel");
+  EXPECT_TRUE(burst.Intersect(panel).Empty()) << "the burst lies over the skill page";
+  EXPECT_TRUE(burst.Intersect(status).Empty()) << "the burst lies over the status panel";
+  EXPECT_FALSE(burst.Empty());
 }
 
 TEST(LayoutBook, NamedEntriesBindEachEventCharacterToItsOwnOperation) {
