@@ -1,11 +1,14 @@
 // The renderer on a small scene of its own: how a picture fills the rectangle
-// it is given, and what a picture over the whole output hides.
+// it is given, what a picture over the whole output hides, and what a label
+// too long for its box draws.
 #include "view/scene_renderer.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,38 @@
 
 namespace cavetap {
 namespace {
+
+// An empty layout and the game's fonts, for a renderer on a scene of the test's own.
+std::pair<const LayoutBook*, FontBook*> Tools() {
+  static std::optional<LayoutBook> layout = [] {
+    std::string error;
+    auto book = LayoutBook::Parse(R"({"objects": {}})", error);
+    if (!book) ADD_FAILURE() << error;
+    return book;
+  }();
+  static std::optional<FontBook> fonts = [] {
+    std::string error;
+    auto book = FontBook::Open(error);
+    if (!book) ADD_FAILURE() << error;
+    return book;
+  }();
+  return {layout ? &*layout : nullptr, fonts ? &*fonts : nullptr};
+}
+
+// A picture of the output's size that a software renderer draws into.
+struct Output {
+  Output(int width, int height)
+      : surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)),
+        renderer(SDL_CreateSoftwareRenderer(surface)) {}
+  ~Output() {
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+  }
+  Output(const Output&) = delete;
+  Output& operator=(const Output&) = delete;
+  SDL_Surface* surface;
+  SDL_Renderer* renderer;
+};
 
 // One opaque square picture, and one with nine-slice borders.
 class TwoPictures : public SpriteBank {
@@ -60,11 +95,10 @@ TEST(SceneRenderer, APictureKeepsItsShapeUnlessItStretchesByItsBorders) {
       {"square", {100, 200, 400, 400}, {10, 20, 40, 40}},   // its own shape: the whole box
       {"sliced", {100, 200, 400, 800}, {10, 20, 40, 80}},   // a nine-slice panel fills the box
   };
-  std::string error;
-  auto layout = LayoutBook::Parse(R"({"objects": {}})", error);
-  ASSERT_TRUE(layout) << error;
-  auto fonts = FontBook::Open(error);
-  ASSERT_TRUE(fonts) << error;
+  const auto [layoutMade, fontsOpened] = Tools();
+  const LayoutBook* layout = layoutMade;
+  FontBook* fonts = fontsOpened;
+  ASSERT_TRUE(layout != nullptr && fonts != nullptr);
   TwoPictures pictures;
   for (const Case& c : cases) {
     auto engine = testing::MakeEngine([&](Scene& scene) {
@@ -76,8 +110,9 @@ TEST(SceneRenderer, APictureKeepsItsShapeUnlessItStretchesByItsBorders) {
       thing.Add<Image>(c.picture);
     });
     engine->Launch();
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 108, 192, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* output = SDL_CreateSoftwareRenderer(surface);
+    const Output out(108, 192);
+    SDL_Surface* surface = out.surface;
+    SDL_Renderer* output = out.renderer;
     {
       SceneRenderer renderer(output, *fonts, *layout, &pictures);
       renderer.Prepare(engine->scene(), 0, 0);
@@ -88,8 +123,6 @@ TEST(SceneRenderer, APictureKeepsItsShapeUnlessItStretchesByItsBorders) {
     EXPECT_EQ(drawn.y, c.drawn.y) << c.picture << " in " << c.rect.width << "x" << c.rect.height;
     EXPECT_EQ(drawn.w, c.drawn.w) << c.picture << " in " << c.rect.width << "x" << c.rect.height;
     EXPECT_EQ(drawn.h, c.drawn.h) << c.picture << " in " << c.rect.width << "x" << c.rect.height;
-    SDL_DestroyRenderer(output);
-    SDL_FreeSurface(surface);
   }
 }
 
@@ -122,11 +155,10 @@ TEST(SceneRenderer, WhatLiesUnderAPictureOverTheWholeOutputIsNotMadeUntilItShows
       {"faded", "opaque", {0, 0, 1080, 1920}, 254, false},
       {"short of the bottom row", "opaque", {0, 0, 1080, 1900}, 255, false},
   };
-  std::string error;
-  auto layout = LayoutBook::Parse(R"({"objects": {}})", error);
-  ASSERT_TRUE(layout) << error;
-  auto fonts = FontBook::Open(error);
-  ASSERT_TRUE(fonts) << error;
+  const auto [layoutMade, fontsOpened] = Tools();
+  const LayoutBook* layout = layoutMade;
+  FontBook* fonts = fontsOpened;
+  ASSERT_TRUE(layout != nullptr && fonts != nullptr);
   ScreenPictures pictures;
   for (const Case& c : cases) {
     GameObject* cover = nullptr;
@@ -149,8 +181,8 @@ TEST(SceneRenderer, WhatLiesUnderAPictureOverTheWholeOutputIsNotMadeUntilItShows
       over.Add<Label>("over");
     });
     engine->Launch();
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 108, 192, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* output = SDL_CreateSoftwareRenderer(surface);
+    const Output out(108, 192);
+    SDL_Renderer* output = out.renderer;
     {
       SceneRenderer renderer(output, *fonts, *layout, &pictures);
       const auto texts = [&] {
@@ -171,8 +203,6 @@ TEST(SceneRenderer, WhatLiesUnderAPictureOverTheWholeOutputIsNotMadeUntilItShows
       renderer.Draw();
       EXPECT_EQ(texts(), c.hides ? "Over" : "Under Over") << c.what;
     }
-    SDL_DestroyRenderer(output);
-    SDL_FreeSurface(surface);
   }
 }
 
@@ -190,11 +220,10 @@ TEST(SceneRenderer, ALabelTooLongForItsBoxDrawsItsShorterFormAndKeepsItsText) {
       {"3,000", "3K", 150, "3,000", true},  // fits: as it is
       {"88,000,000,000,000", "88T", 1000, "88,000,000,000,000", true},
   };
-  std::string error;
-  auto layout = LayoutBook::Parse(R"({"objects": {}})", error);
-  ASSERT_TRUE(layout) << error;
-  auto fonts = FontBook::Open(error);
-  ASSERT_TRUE(fonts) << error;
+  const auto [layoutMade, fontsOpened] = Tools();
+  const LayoutBook* layout = layoutMade;
+  FontBook* fonts = fontsOpened;
+  ASSERT_TRUE(layout != nullptr && fonts != nullptr);
   TwoPictures pictures;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.width));
@@ -216,22 +245,22 @@ TEST(SceneRenderer, ALabelTooLongForItsBoxDrawsItsShorterFormAndKeepsItsText) {
       add("Expected", c.drawn, 300, 1040);  // what it should show, with all the room it needs
     });
     engine->Launch();
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* output = SDL_CreateSoftwareRenderer(surface);
+    const Output out(540, 960);
+    SDL_Renderer* output = out.renderer;
     {
       SceneRenderer renderer(output, *fonts, *layout, &pictures);
       renderer.Prepare(engine->scene(), 0, 0);
       renderer.Draw();
       std::map<std::string, float> inkWidth;
       for (const auto& text : renderer.DrawnTexts()) inkWidth[text.label->name()] = text.rect.w;
-      if (c.fits) EXPECT_EQ(inkWidth["Price"], inkWidth["Expected"]);
+      if (c.fits) {
+        EXPECT_EQ(inkWidth["Price"], inkWidth["Expected"]);
+      }
       std::vector<std::string> overflowing;
       for (const GameObject* object : renderer.Overflowing()) overflowing.push_back(object->name());
       EXPECT_EQ(overflowing, c.fits ? std::vector<std::string>{} : std::vector<std::string>{"Price"});
       EXPECT_EQ(label->text, c.text) << "the text itself stays as set";
     }
-    SDL_DestroyRenderer(output);
-    SDL_FreeSurface(surface);
   }
 }
 
