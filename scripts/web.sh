@@ -67,7 +67,7 @@ export EMCC_SKIP_SANITY_CHECK=1
 # --- the libraries ---------------------------------------------------------
 sources=(zlib libpng1.6 freetype harfbuzz libsdl2 libsdl2-ttf libsdl2-image libsdl2-mixer sqlite3)
 # (libunibreak, which the desktop breaks lines with, is not among them: the
-# archive does not serve its source; src/view/line_breaks_web.cpp stands in.)
+# archive does not serve its source; src/view/break_opportunities_web.cpp stands in.)
 
 source_version() { apt-cache showsrc "$1" 2>/dev/null | sed -n 's/^Version: //p' | sort -V | tail -1; }
 recipe=1  # raised when a library is built differently

@@ -1,8 +1,10 @@
-// Where a line of text may break: the Unicode line-breaking classes and rules
-// (Debian's libunibreak), with the rules readers of Japanese, Chinese and
-// Korean expect on top: no line starts with a small kana or the long-vowel
-// mark, and a Korean word, or a word written in katakana, breaks only when it
-// is wider than the line by itself.
+// Where a line of text may break: the platform's break opportunities (the
+// Unicode line-breaking rules of Debian's libunibreak on the desktop, the
+// rules the texts need written out in the web page; view/break_opportunities.h),
+// strict as readers of Japanese and Chinese expect them (no line starts with a
+// small kana or the long-vowel mark), and on top of them the game's own: no
+// line starts with a space, and a Korean word, or a word written in katakana,
+// breaks only when it is wider than the line by itself.
 #pragma once
 
 #include <cstdint>
