@@ -179,6 +179,9 @@ if [ "$testing" = true ]; then
     'GameWindow.*' 'GameWindowWithoutDisplay.*' 'HotkeysInAWindow.*' 'DiskAudioTest.*' 'SaveFileMenuTest.*'
     # threads that answer while the test waits (the web build has none)
     'FolderCloudSavesTest.*' 'SimulatedAdService.*' 'CloudSaveFlowTest.AnswersThatComeWhileFramesRunAreHandedOver'
+    # SDL's own stretch as the page's SDL has it: without SSE2 it cuts off the fraction between its vertical
+    # and horizontal passes, where the desktop's keeps it; the game's stretch gives the desktop's bytes on both
+    'StretchLinear.GivesSdlsBytes'
     # a file size limit (setrlimit), and time zones (the browser's zone is used, TZ is not)
     'SqliteStoreTest.AFullDiskIsSaidOnceAndSoIsTheEndOfIt' 'DeviceClock.LocalReadingFollowsTheTimeZoneRules'
     'PlayClock.AbsenceAcrossADaylightSavingChangeCountsTheWallClock'
