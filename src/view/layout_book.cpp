@@ -102,7 +102,8 @@ LayoutEntry ReadEntry(const std::string& path, const Json& entry) {
   if (!entry.is_object()) throw Failure{where + " must be an object of settings"};
   static const char* const kKnown[] = {"rect", "fill", "anchor", "pivot", "pos", "size", "font", "align", "valign",
                                        "wrap", "lang", "bind", "image", "tint", "hit", "motion", "dim", "list",
-                                       "order", "color", "span", "optional", "pulse", "inset", "cover", "waits", "with"};
+                                       "order", "color", "span", "optional", "pulse", "inset", "cover", "waits",
+                                       "with", "without"};
   for (const auto& [key, value] : entry.items()) {
     bool known = false;
     for (const char* name : kKnown) known = known || key == name;
@@ -197,6 +198,7 @@ LayoutEntry ReadEntry(const std::string& path, const Json& entry) {
     result.optional = entry["optional"].get<bool>();
   }
   if (entry.contains("with")) result.with = Text(entry["with"], where + " with");
+  if (entry.contains("without")) result.without = Text(entry["without"], where + " without");
   if (entry.contains("span")) {
     if (!entry["span"].is_number_integer() || entry["span"].get<int>() < 1) {
       throw Failure{where + " span must be a whole number of rows, at least 1"};
@@ -288,7 +290,7 @@ void ApplyEntry(const LayoutEntry& entry, GameObject& object, std::string_view n
     if (auto* image = object.Get<Image>()) image->raycastTarget = *entry.hit;
   }
   if (entry.motion || entry.dim || entry.list || entry.order || entry.span || entry.pulse || entry.inset ||
-      entry.cover || entry.waits || entry.with) {
+      entry.cover || entry.waits || entry.with || entry.without) {
     auto* look = object.Get<LayoutLook>();
     if (look == nullptr) look = &object.Add<LayoutLook>();
     if (entry.motion) look->motion = *entry.motion;
@@ -408,21 +410,31 @@ std::optional<std::string> LayoutBook::ApplyUnder(GameObject& root, std::string_
     if (!SegmentMatches(parts.front(), first, number)) continue;
     bool any = false;
     std::optional<std::string> problem;
-    GameObject* panel = nullptr;
-    if (entry.with) {
-      const std::vector<std::string_view> path = SplitPath(*entry.with);
-      std::vector<PathSegment> withParts;
-      for (const std::string_view segment : path) withParts.push_back(ReadSegment(segment));
-      if (path.front() == root.name()) {
+    // The moving panels it shows with or without: objects of the same root.
+    const auto panelAt = [&](const std::string& path) -> GameObject* {
+      const std::vector<std::string_view> segments = SplitPath(path);
+      std::vector<PathSegment> pattern;
+      for (const std::string_view segment : segments) pattern.push_back(ReadSegment(segment));
+      GameObject* panel = nullptr;
+      if (segments.front() == root.name()) {
         auto taken = [&](GameObject& found, std::string_view) { panel = &found; };
-        Match(root, withParts, 1, "", taken);
+        Match(root, pattern, 1, "", taken);
       }
-      if (check && panel == nullptr) return fileName_ + ": " + entry.path + ": with " + *entry.with + " names no object";
+      return panel;
+    };
+    GameObject* with = entry.with ? panelAt(*entry.with) : nullptr;
+    GameObject* without = entry.without ? panelAt(*entry.without) : nullptr;
+    if (check && entry.with && with == nullptr) {
+      return fileName_ + ": " + entry.path + ": with " + *entry.with + " names no object";
+    }
+    if (check && entry.without && without == nullptr) {
+      return fileName_ + ": " + entry.path + ": without " + *entry.without + " names no object";
     }
     auto found = [&](GameObject& object, std::string_view taken) {
       any = true;
       ApplyEntry(entry, object, taken);
-      if (panel != nullptr) object.Get<LayoutLook>()->with = panel;
+      if (with != nullptr) object.Get<LayoutLook>()->with = with;
+      if (without != nullptr) object.Get<LayoutLook>()->without = without;
       if (!check || problem || !entry.bind) return;
       if (object.Get<Button>() == nullptr) {
         problem = fileName_ + ": " + entry.path + ": " + ObjectPath(object) + " is not a button, so it cannot be bound";

@@ -529,6 +529,14 @@ void SceneRenderer::WalkInterface(GameObject& node, const Rect& parent, float al
       if (panel->motion == PanelMotion::Pop) alpha *= EaseOut(panel->shown);
     }
   }
+  if (look != nullptr && look->without != nullptr) {
+    // A pointer at what a moving panel covers shows only while the panel is away.
+    const auto* panel = look->without->Get<LayoutLook>();
+    if (panel != nullptr && panel->motion != PanelMotion::None && panel->shown > 0 &&
+        look->without->activeInHierarchy()) {
+      return;
+    }
+  }
   if (look != nullptr && look->pulse) {
     // Grows and shrinks around its centre, to catch the eye (a tutorial's arrow).
     const float phase = 2 * 3.14159265f * pulseClock_ / kPulseSeconds;

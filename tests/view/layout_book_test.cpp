@@ -50,6 +50,7 @@ TEST(LayoutBook, EveryProblemNamesTheFileAndTheEntry) {
        "Buildbutton[0].NoSuch is not an operation"},
       {R"("Intro/Next": {"bind": "IntroScript.Nope"})", "IntroScript.Nope is not an operation"},
       {R"("Canvas/TutorialArrows/Arrow2": {"with": "Canvas/NoSuchPanel"})", "with Canvas/NoSuchPanel names no object"},
+      {R"("Canvas/TutorialArrows/Arrow0": {"without": "Canvas/Nowhere"})", "without Canvas/Nowhere names no object"},
   };
   for (const Case& c : cases) {
     const auto problem = ApplyToNewGame(ShippedWith(c.entry));

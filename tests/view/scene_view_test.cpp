@@ -456,6 +456,11 @@ TEST_F(SceneViewTest, TheTutorialsArrowStandsOverTheBuildPanelUnderEveryOtherPan
     Script(game, std::string(close) + "\nwait 1");
     EXPECT_EQ(arrowWords("Arrow0"), "in sight") << close;
   }
+  // The arrow at the cave's unlock lies under the build panel while it is open.
+  Script(game, "call Interface.Createpn\nwait 1");
+  EXPECT_EQ(arrowWords("Arrow0"), "not drawn") << "no pointer over the panel's rows";
+  Script(game, "call Interface.Createpn\nwait 1");
+  EXPECT_EQ(arrowWords("Arrow0"), "in sight");
   // The arrow that points into the build panel stands over it, and goes and comes back with it.
   Script(game, "call Interface.TutoCaveUnlock\ncall Interface.Createpn\nwait 1");
   ASSERT_EQ(Ask(game, "get TutoArrow"), "2");
