@@ -198,7 +198,15 @@ LayoutEntry ReadEntry(const std::string& path, const Json& entry) {
     result.optional = entry["optional"].get<bool>();
   }
   if (entry.contains("with")) result.with = Text(entry["with"], where + " with");
-  if (entry.contains("without")) result.without = Text(entry["without"], where + " without");
+  if (entry.contains("without")) {
+    // One panel's path, or a list of them.
+    const Json& panels = entry["without"];
+    if (panels.is_array()) {
+      for (const Json& panel : panels) result.without.push_back(Text(panel, where + " without"));
+    } else {
+      result.without.push_back(Text(panels, where + " without"));
+    }
+  }
   if (entry.contains("span")) {
     if (!entry["span"].is_number_integer() || entry["span"].get<int>() < 1) {
       throw Failure{where + " span must be a whole number of rows, at least 1"};
@@ -290,7 +298,7 @@ void ApplyEntry(const LayoutEntry& entry, GameObject& object, std::string_view n
     if (auto* image = object.Get<Image>()) image->raycastTarget = *entry.hit;
   }
   if (entry.motion || entry.dim || entry.list || entry.order || entry.span || entry.pulse || entry.inset ||
-      entry.cover || entry.waits || entry.with || entry.without) {
+      entry.cover || entry.waits || entry.with || !entry.without.empty()) {
     auto* look = object.Get<LayoutLook>();
     if (look == nullptr) look = &object.Add<LayoutLook>();
     if (entry.motion) look->motion = *entry.motion;
@@ -423,18 +431,21 @@ std::optional<std::string> LayoutBook::ApplyUnder(GameObject& root, std::string_
       return panel;
     };
     GameObject* with = entry.with ? panelAt(*entry.with) : nullptr;
-    GameObject* without = entry.without ? panelAt(*entry.without) : nullptr;
+    std::vector<const GameObject*> without;
+    for (const std::string& path : entry.without) {
+      without.push_back(panelAt(path));
+      if (check && without.back() == nullptr) {
+        return fileName_ + ": " + entry.path + ": without " + path + " names no object";
+      }
+    }
     if (check && entry.with && with == nullptr) {
       return fileName_ + ": " + entry.path + ": with " + *entry.with + " names no object";
-    }
-    if (check && entry.without && without == nullptr) {
-      return fileName_ + ": " + entry.path + ": without " + *entry.without + " names no object";
     }
     auto found = [&](GameObject& object, std::string_view taken) {
       any = true;
       ApplyEntry(entry, object, taken);
       if (with != nullptr) object.Get<LayoutLook>()->with = with;
-      if (without != nullptr) object.Get<LayoutLook>()->without = without;
+      if (!without.empty()) object.Get<LayoutLook>()->without = without;
       if (!check || problem || !entry.bind) return;
       if (object.Get<Button>() == nullptr) {
         problem = fileName_ + ": " + entry.path + ": " + ObjectPath(object) + " is not a button, so it cannot be bound";

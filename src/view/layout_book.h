@@ -71,7 +71,7 @@ struct LayoutEntry {
   std::optional<int> span;           // a row of a list that is this many rows tall
   std::optional<std::array<float, 4>> inset;  // the label's text kept this far inside: left, top, right, bottom
   std::optional<std::string> with;   // the path of a moving panel it comes and goes with
-  std::optional<std::string> without;  // the path of a moving panel it hides under
+  std::vector<std::string> without;  // the paths of moving panels it hides under
 };
 
 // What the view keeps on an object beyond its widgets; it goes with the object.
@@ -88,8 +88,8 @@ class LayoutLook : public Component {
   std::array<float, 4> inset{};  // the label's margin inside the object: left, top, right, bottom
   // A panel that moves (a pointer into it shows only while the panel does, and moves as it moves).
   const GameObject* with = nullptr;
-  // A moving panel it lies under: it shows only while that panel is away.
-  const GameObject* without = nullptr;
+  // Moving panels it lies under: it shows only while they are away.
+  std::vector<const GameObject*> without;
   // The view's own state: how far the panel is shown (0 gone, 1 in place),
   // and how far a scrolling page is scrolled, in reference pixels.
   float shown = -1;  // not yet seen

@@ -529,12 +529,17 @@ void SceneRenderer::WalkInterface(GameObject& node, const Rect& parent, float al
       if (panel->motion == PanelMotion::Pop) alpha *= EaseOut(panel->shown);
     }
   }
-  if (look != nullptr && look->without != nullptr) {
-    // A pointer at what a moving panel covers shows only while the panel is away.
-    const auto* panel = look->without->Get<LayoutLook>();
-    if (panel != nullptr && panel->motion != PanelMotion::None && panel->shown > 0 &&
-        look->without->activeInHierarchy()) {
-      return;
+  if (look != nullptr) {
+    // A pointer at what a moving panel covers shows only while the panel is away (and not on its way in,
+    // which a panel drawn after it is yet to take up in this walk).
+    for (const GameObject* covering : look->without) {
+      const auto* panel = covering->Get<LayoutLook>();
+      const auto* animator = covering->Get<Animator>();
+      const bool coming = animator != nullptr && animator->GetBool("open");
+      if (panel != nullptr && panel->motion != PanelMotion::None && (panel->shown > 0 || coming) &&
+          covering->activeInHierarchy()) {
+        return;
+      }
     }
   }
   if (look != nullptr && look->pulse) {

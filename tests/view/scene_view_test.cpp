@@ -473,8 +473,9 @@ TEST_F(SceneViewTest, TheTutorialsArrowStandsOverTheBuildPanelUnderEveryOtherPan
   // The shop and the daily missions open over the build panel, arrow and all.
   for (const char* panel : {"Shoppn", "Dailypn"}) {
     Script(game, std::string("call Interface.") + panel + "\nwait 1");
-    EXPECT_EQ(arrowWords("Arrow2"), "under a panel") << panel;
+    EXPECT_EQ(arrowWords("Arrow2"), "not drawn") << panel;
     Script(game, std::string("call Interface.") + panel + "\nwait 1");
+    Walk(1);  // the panel slides away
     EXPECT_EQ(arrowWords("Arrow2"), "in sight") << panel;
   }
 }
