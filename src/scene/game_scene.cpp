@@ -1060,6 +1060,7 @@ void BuildEventRow(const RowContext& context, GameObject& page, const EventChara
   lock.texts = &context.texts;
   lock.cover = &rowObject.AddChild("Cover");
   lock.gemPriceCaption = AddLabel(*lock.cover, "Price", 25);
+  lock.gemPriceCaption->object().AddChild("Icon").Add<Image>("icon_gem_red");  // the price is in gems
   lock.milestoneCaption = AddLabel(*lock.cover, "Milestone", 20);
   lock.warningCaption = AddLabel(*lock.cover, "Warning", 18);
   lock.milestoneKind = tune.milestoneKind;
