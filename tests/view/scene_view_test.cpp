@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -386,7 +387,7 @@ TEST(SceneViewBreath, BreathingCharactersMakeNoPictureAgain) {
       return bank.Load(name);
     }
     SpriteBank& bank;
-    int loads = 0;
+    std::atomic<int> loads{0};  // pictures are read on several threads at once
   };
   ConsoleOptions options = testing::GameAt("2026-03-01T12:00:00");
   options.screen = {540, 960};
@@ -418,7 +419,7 @@ TEST(SceneViewBreath, BreathingCharactersMakeNoPictureAgain) {
     breathe(150);
     const int made = counting.loads;
     breathe(150);
-    EXPECT_EQ(counting.loads, made) << "pictures made again while the characters only breathed";
+    EXPECT_EQ(counting.loads.load(), made) << "pictures made again while the characters only breathed";
   }
   SDL_DestroyRenderer(output);
   SDL_FreeSurface(surface);
