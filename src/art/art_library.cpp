@@ -6,12 +6,17 @@
 #include "art/kinds.h"
 #include "art/png.h"
 #include "engine/parallel.h"
+#include "engine/worker.h"
 
 namespace cavetap {
 
 struct ArtLibrary::Writing {
   std::mutex guard;
   std::vector<std::unique_ptr<Ahead>> files;
+  // Where there are no threads to write on (the browser), the files are
+  // written in turn between frames instead: nothing there ever waits for an
+  // Ahead of the library's, which lives as long as the page.
+  std::unique_ptr<Worker> betweenFrames;
 };
 
 namespace {
@@ -41,11 +46,14 @@ ArtLibrary::~ArtLibrary() { WaitForCacheFiles(); }
 
 void ArtLibrary::WriteCacheFilesBehind() {
   behind_ = true;
-  if (writing_ == nullptr) writing_ = std::make_unique<Writing>();
+  if (writing_ != nullptr) return;
+  writing_ = std::make_unique<Writing>();
+  if (!HasHelperThreads()) writing_->betweenFrames = std::make_unique<Worker>(Worker::AtStop::RunQueued);
 }
 
 void ArtLibrary::WaitForCacheFiles() {
   if (writing_ == nullptr) return;
+  if (writing_->betweenFrames != nullptr) writing_->betweenFrames->Flush();
   std::vector<std::unique_ptr<Ahead>> files;
   {
     const std::lock_guard<std::mutex> guard(writing_->guard);
@@ -127,6 +135,10 @@ std::optional<ArtLibrary::Made> ArtLibrary::Make(const art::Recipe& recipe, bool
     auto write = [picture = made.picture, cache = cache_, file, name = recipe.name] {
       WriteCacheFile(cache, file, name, art::EncodePng(picture));
     };
+    if (writing_->betweenFrames != nullptr) {
+      writing_->betweenFrames->Post(std::move(write));
+      return made;
+    }
     auto ahead = std::make_unique<Ahead>(std::move(write));
     const std::lock_guard<std::mutex> guard(writing_->guard);
     writing_->files.push_back(std::move(ahead));

@@ -53,7 +53,8 @@ class ArtLibrary {
   const art::Recipe* Find(std::string_view sprite) const;
   // From now on a picture made afresh is handed back at once and its cache
   // file is written on a thread of its own (the window: a first launch need
-  // not wait for the files). The library waits for them when it goes.
+  // not wait for the files), or, without threads, between frames. The library
+  // waits for them when it goes.
   void WriteCacheFilesBehind();
   // Returns once every cache file being written behind is written.
   void WaitForCacheFiles();

@@ -35,6 +35,8 @@ void Spread(std::size_t count, const std::function<void(std::size_t)>& job, cons
 
 }  // namespace
 
+bool HasHelperThreads() { return Cores(0) > 1; }
+
 void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& job, unsigned most) {
   const std::size_t threads = std::min<std::size_t>(count, Cores(most));
   if (threads <= 1) {

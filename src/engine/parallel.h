@@ -18,6 +18,9 @@ void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& job,
 void ParallelForBeside(std::size_t count, const std::function<void(std::size_t)>& job,
                        const std::function<void()>& beside, unsigned most = 0);
 
+// Whether there are threads to spread work over: not in the browser build, nor on one core.
+bool HasHelperThreads();
+
 // Work started now on a thread of its own, for what comes next to wait for;
 // where there are no threads (or one core), it runs when it is waited for.
 class Ahead {

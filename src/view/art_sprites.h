@@ -15,7 +15,7 @@ class Log;
 
 class ArtSprites final : public SpriteBank {
  public:
-  // The library writes the cache files of pictures it makes behind, on threads of their own.
+  // The library writes the cache files of pictures it makes behind (on threads of their own, or between frames).
   ArtSprites(ArtLibrary library, Log* log) : library_(std::move(library)), log_(log) {
     library_.WriteCacheFilesBehind();
   }

@@ -40,14 +40,27 @@ test('the first start is chosen by a click, the intro paged, the cave opened and
   assert.deepEqual(game.problems, []);
 });
 
-test('a reload shows the same gold', async () => {
+// The pictures drawn so far, as files of the page's cache.
+const drawnPictures = (page) => page.evaluate(() => {
+  try {
+    return FS.readdir('/save/cache/cavetap/art').filter((name) => name.endsWith('.png')).sort();
+  } catch (missing) {
+    return [];
+  }
+});
+
+test('a reload shows the same gold, and the pictures drawn before', async () => {
   const { page } = game;
   await saved(page);
   const kept = await gold(page);
+  const pictures = await drawnPictures(page);
+  assert.ok(pictures.length > 10, `the pictures of the first cave are kept (${pictures.length})`);
   await page.reload({ waitUntil: 'load' });
   await page.waitForFunction(() => Module.cavetapFrames > 2, { timeout: 60000 });
   const after = await gold(page);
   assert.ok(after >= kept && after <= kept + 50, `${after} gold after the reload, ${kept} before`);
+  const there = new Set(await drawnPictures(page));
+  assert.deepEqual(pictures.filter((name) => !there.has(name)), [], 'pictures the reload lost, to be drawn again');
 });
 
 test('a browser killed in the middle of play keeps the progress of all but the last second', async () => {
