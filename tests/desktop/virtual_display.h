@@ -69,23 +69,12 @@ class VirtualDisplay {
   // Whether Xvfb and xdotool are installed (scripts/setup.sh installs them).
   static bool Available() { return std::system("command -v Xvfb >/dev/null && command -v xdotool >/dev/null") == 0; }
 
+  // Two servers starting at the same instant can both try one display number,
+  // and the one that loses the race ends saying the server is already running:
+  // it is started again, a few times, before the display counts as missing.
   VirtualDisplay() {
-    int report[2];
-    if (pipe(report) != 0) return;
-    server_ = fork();
-    if (server_ == 0) {
-      close(report[0]);
-      const std::string fd = std::to_string(report[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "720x1280x24", "-nolisten", "tcp", nullptr);
-      _exit(127);
-    }
-    close(report[1]);
-    // Xvfb writes the display's number and a newline once it takes clients.
-    std::string number;
-    char c = 0;
-    while (server_ > 0 && read(report[0], &c, 1) == 1 && c != '\n') number += c;
-    close(report[0]);
-    if (!number.empty()) name_ = ":" + number;
+    constexpr int kStarts = 8;
+    for (int start = 0; start < kStarts && name_.empty(); ++start) Start();
   }
   VirtualDisplay(const VirtualDisplay&) = delete;
   VirtualDisplay& operator=(const VirtualDisplay&) = delete;
@@ -119,6 +108,32 @@ class VirtualDisplay {
   }
 
  private:
+  // One start of Xvfb; name_ is set once it takes clients, and a server that
+  // ended instead is reaped.
+  void Start() {
+    int report[2];
+    if (pipe(report) != 0) return;
+    server_ = fork();
+    if (server_ == 0) {
+      close(report[0]);
+      const std::string fd = std::to_string(report[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "720x1280x24", "-nolisten", "tcp", nullptr);
+      _exit(127);
+    }
+    close(report[1]);
+    // Xvfb writes the display's number and a newline once it takes clients.
+    std::string number;
+    char c = 0;
+    while (server_ > 0 && read(report[0], &c, 1) == 1 && c != '\n') number += c;
+    close(report[0]);
+    if (!number.empty()) {
+      name_ = ":" + number;
+    } else if (server_ > 0) {
+      waitpid(server_, nullptr, 0);
+      server_ = -1;
+    }
+  }
+
   pid_t server_ = -1;
   std::string name_;
 };
