@@ -5,10 +5,12 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include "console/console_driver.h"
+#include "console/console_view.h"
 #include "scene/game_data.h"
 
 namespace cavetap::fuzz {
@@ -19,8 +21,11 @@ inline constexpr std::uint64_t kMostFrames = 6000;
 
 // The options of a fuzzed game: a fixed clock, the bounded play. The scene's
 // wiring is the same in every game made from one data: Data() checks it once.
+// Each game's view draws from the pictures and texts the games before made.
 inline ConsoleOptions Options() {
+  static const auto kept = std::make_shared<KeptViews>();
   ConsoleOptions options;
+  options.keptViews = kept;
   options.clock = ParseLocalIso("2026-03-01T12:00:00");
   options.mostFrames = kMostFrames;
   options.checkWiring = false;

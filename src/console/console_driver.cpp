@@ -234,6 +234,7 @@ ConsoleDriver::ConsoleDriver(const ConsoleOptions& options, const GameData& data
                         .products = data.services.products,
                         .unseen = options.unseen}) {
   mostFrames_ = options.mostFrames;
+  keptViews_ = options.keptViews;
   engine_.AddScene([&data, checkWiring = options.checkWiring](Scene& scene) {
     BuildGameScene(scene, data, checkWiring);
     AddServiceStandIns(scene);
@@ -507,7 +508,9 @@ void ConsoleDriver::Back(const Call&) {
 
 // --- The picture ---
 
-ConsoleDriver::~ConsoleDriver() = default;
+ConsoleDriver::~ConsoleDriver() {
+  if (view_ && keptViews_) keptViews_->Keep(std::move(view_));
+}
 
 std::optional<std::string> ConsoleDriver::CheckLayout() {
   try {
@@ -519,6 +522,7 @@ std::optional<std::string> ConsoleDriver::CheckLayout() {
 }
 
 ConsoleView& ConsoleDriver::View() {
+  if (!view_ && keptViews_) view_ = keptViews_->Take(engine_);
   if (!view_) {
     std::string error;
     view_ = ConsoleView::Open(engine_, LayoutBook::DefaultFile(GameData::DefaultFolder()), error);

@@ -21,6 +21,7 @@
 
 namespace cavetap {
 
+class KeptViews;
 class StoreLock;
 
 struct ConsoleOptions {
@@ -40,6 +41,11 @@ struct ConsoleOptions {
   std::shared_ptr<StoreLock> storeLock;
   // Nothing will show the game: no screenshot, button or press (see EngineOptions::unseen).
   bool unseen = false;
+  // Where the game's view goes when the game ends, and where its view comes
+  // from if one of its screen size is there: the games of a program that makes
+  // many from one data draw from the pictures and texts the first ones made.
+  // Empty: the view is the game's own.
+  std::shared_ptr<KeptViews> keptViews;
 
   // Reads "--store PATH", "--seed N", "--clock YYYY-MM-DDTHH:MM:SS", "--screen WxH", "--cloud FOLDER", "--audio".
   static std::optional<ConsoleOptions> Parse(const std::vector<std::string>& arguments, std::string& error);
@@ -179,7 +185,8 @@ class ConsoleDriver {
   std::optional<std::uint64_t> mostFrames_;
   std::uint64_t framesPlayed_ = 0;
   Engine engine_;
-  std::unique_ptr<ConsoleView> view_;  // made by the first command that needs the picture
+  std::shared_ptr<KeptViews> keptViews_;
+  std::unique_ptr<ConsoleView> view_;  // made (or taken from keptViews_) by the first command that needs the picture
 };
 
 // Text shown on one line: newline as "\n" and backslash as "\\".

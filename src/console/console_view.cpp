@@ -2,6 +2,8 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
+
 #include "engine/engine.h"
 #include "engine/parallel.h"
 
@@ -44,13 +46,13 @@ std::unique_ptr<ConsoleView> ConsoleView::Open(Engine& engine, const std::filesy
 
 ConsoleView::ConsoleView(Engine& engine, LayoutBook layout, FontBook fonts, std::unique_ptr<ArtSprites> sprites,
                          SDL_Surface* surface, SDL_Renderer* renderer)
-    : engine_(engine),
+    : engine_(&engine),
       layout_(std::move(layout)),
       fonts_(std::move(fonts)),
       sprites_(std::move(sprites)),
       surface_(surface),
       renderer_(renderer) {
-  view_ = std::make_unique<SceneView>(engine_, layout_, fonts_, renderer_, sprites_.get());
+  view_ = std::make_unique<SceneView>(engine, layout_, fonts_, renderer_, sprites_.get());
 }
 
 ConsoleView::~ConsoleView() {
@@ -59,14 +61,42 @@ ConsoleView::~ConsoleView() {
   SDL_FreeSurface(surface_);
 }
 
+void ConsoleView::Rebind(Engine& engine) {
+  engine_ = &engine;
+  if (sprites_) sprites_->SetLog(&engine.log());
+  view_->Rebind(engine);
+  walkedAt_ = -1;
+}
+
+void ConsoleView::Release() {
+  if (sprites_) sprites_->SetLog(nullptr);
+}
+
+std::unique_ptr<ConsoleView> KeptViews::Take(Engine& engine) {
+  const ScreenSize screen = engine.screen();
+  const auto found = std::find_if(views_.begin(), views_.end(), [&](const auto& view) {
+    return view->picture().w == screen.width && view->picture().h == screen.height;
+  });
+  if (found == views_.end()) return nullptr;
+  std::unique_ptr<ConsoleView> view = std::move(*found);
+  views_.erase(found);
+  view->Rebind(engine);
+  return view;
+}
+
+void KeptViews::Keep(std::unique_ptr<ConsoleView> view) {
+  view->Release();
+  views_.push_back(std::move(view));
+}
+
 std::optional<std::string> ConsoleView::Update() {
   if (auto problem = view_->Sync()) return problem;
-  const double now = engine_.time().Now();
+  const double now = engine_->time().Now();
   double passed = walkedAt_ < 0 ? 0.0 : now - walkedAt_;
   walkedAt_ = now;
   // A flung page coasts frame by frame, as in the window, however long the console ran
   // without a picture; it stops within a few seconds, and the rest is walked at once.
-  const double frame = engine_.options().frameSeconds;
+  const double frame = engine_->options().frameSeconds;
   while (passed > frame && view_->coasting()) {
     view_->Prepare(static_cast<float>(frame));
     passed -= frame;

@@ -1,6 +1,9 @@
 // ConsoleView: the console's own picture of the game, drawn by the software
 // renderer at the console's screen size, with no display. It serves the
 // screenshot, buttons and press commands through the same view a window uses.
+// A program that makes game after game from one data (the fuzzers) keeps the
+// views of the games that ended (KeptViews), so that the next game's view
+// draws from the pictures and texts they made rather than making them again.
 #pragma once
 
 #include <SDL.h>
@@ -9,7 +12,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/camera.h"
 #include "view/art_sprites.h"
 #include "view/fonts.h"
 #include "view/layout_book.h"
@@ -36,12 +41,17 @@ class ConsoleView {
   int height() const { return surface_->h; }
   // The picture as drawn so far.
   const SDL_Surface& picture() const { return *surface_; }
+  // Shows `engine`'s game from now on, as a view opened on it would, keeping
+  // the layout, the fonts and every picture and text made so far.
+  void Rebind(Engine& engine);
+  // Lets go of the game it showed: nothing is drawn until the next Rebind.
+  void Release();
 
  private:
   ConsoleView(Engine& engine, LayoutBook layout, FontBook fonts, std::unique_ptr<ArtSprites> sprites,
               SDL_Surface* surface, SDL_Renderer* renderer);
 
-  Engine& engine_;
+  Engine* engine_;
   LayoutBook layout_;
   FontBook fonts_;
   std::unique_ptr<ArtSprites> sprites_;  // none: every sprite a placeholder
@@ -49,6 +59,19 @@ class ConsoleView {
   SDL_Renderer* renderer_;
   std::unique_ptr<SceneView> view_;
   double walkedAt_ = -1;  // play time of the last walk
+};
+
+// The views of ended games, for the next games of the same screen size to take.
+class KeptViews {
+ public:
+  // A kept view of `engine`'s screen size, shown on its game; none if none is kept.
+  std::unique_ptr<ConsoleView> Take(Engine& engine);
+  // Keeps the view of a game that ends.
+  void Keep(std::unique_ptr<ConsoleView> view);
+  std::size_t count() const { return views_.size(); }
+
+ private:
+  std::vector<std::unique_ptr<ConsoleView>> views_;
 };
 
 }  // namespace cavetap

@@ -22,6 +22,8 @@ class ArtSprites final : public SpriteBank {
 
   std::optional<SpriteImage> Load(const std::string& name) override;
   std::optional<SpriteShape> Shape(const std::string& name) override;
+  // Where a picture that cannot be made is written from now on (none: nowhere).
+  void SetLog(Log* log) { log_ = log; }
 
  private:
   ArtLibrary library_;

@@ -92,6 +92,12 @@ class SceneRenderer {
   void Forget();
   // The next Draw draws the whole picture (the output was lost or uncovered).
   void Invalidate() { drewOnce_ = false; }
+  // Draws another game from now on, as a new renderer would: what pulses starts
+  // its breath over and the next Draw draws all; the pictures made so far stay.
+  void StartOver() {
+    pulseClock_ = 0;
+    drewOnce_ = false;
+  }
   // The rectangles the last Draw drew, output pixels; empty when it drew nothing.
   const std::vector<SDL_Rect>& drawnRects() const { return damage_.rects(); }
 

@@ -17,14 +17,22 @@ namespace cavetap {
 
 SceneView::SceneView(Engine& engine, const LayoutBook& layout, FontBook& fonts, SDL_Renderer* renderer,
                      SpriteBank* sprites)
-    : engine_(engine), layout_(layout), renderer_(renderer, fonts, layout, sprites) {}
+    : engine_(&engine), layout_(layout), renderer_(renderer, fonts, layout, sprites) {}
+
+void SceneView::Rebind(Engine& engine) {
+  engine_ = &engine;
+  laidOut_ = nullptr;
+  gesture_ = {};
+  coasting_ = false;
+  renderer_.StartOver();
+}
 
 std::optional<std::string> SceneView::Sync() {
-  if (!engine_.running()) {
+  if (!engine_->running()) {
     laidOut_ = nullptr;
     return std::nullopt;
   }
-  Scene& scene = engine_.scene();
+  Scene& scene = engine_->scene();
   // A scene is new when its canvas carries no layout yet (a reload may reuse the old address).
   GameObject* canvas = nullptr;
   for (const auto& root : scene.roots()) {
@@ -45,15 +53,15 @@ std::optional<std::string> SceneView::Sync() {
 }
 
 int SceneView::Language() const {
-  const StoredValue* value = engine_.store().Find("unusystems");
+  const StoredValue* value = engine_->store().Find("unusystems");
   const auto* number = value != nullptr ? std::get_if<std::int32_t>(value) : nullptr;
   return number != nullptr && *number >= 0 && *number < 10 ? *number : 0;
 }
 
 bool SceneView::Prepare(float seconds) {
   coasting_ = false;
-  if (!engine_.running()) return false;
-  const bool changed = renderer_.Prepare(engine_.scene(), Language(), seconds);
+  if (!engine_->running()) return false;
+  const bool changed = renderer_.Prepare(engine_->scene(), Language(), seconds);
   // The targets were made by this walk, so their pages are alive.
   coasting_ = std::any_of(renderer_.targets().begin(), renderer_.targets().end(),
                           [](const HitTarget& target) { return target.page != nullptr && target.page->scrollSpeed != 0; });
@@ -71,7 +79,7 @@ const HitTarget* SceneView::TopAt(float x, float y) const {
 Vec3 SceneView::ToScreen(float x, float y) const {
   // The game's screen is the output counted in the engine's own pixels.
   const Rect& output = renderer_.output();
-  const ScreenSize screen = engine_.screen();
+  const ScreenSize screen = engine_->screen();
   const float across = output.width > 0 ? static_cast<float>(screen.width) / output.width : 1;
   const float up = output.height > 0 ? static_cast<float>(screen.height) / output.height : 1;
   return {x * across, (output.height - y) * up, 0};
@@ -91,7 +99,7 @@ void SceneView::PointerDown(float x, float y, double time) {
   if (top == nullptr) {
     gesture_.mode = Mode::Field;
     const Vec3 at = ToScreen(x, y);
-    engine_.input().Press(at.x, at.y);
+    engine_->input().Press(at.x, at.y);
     return;
   }
   gesture_.object = top->object;
@@ -117,7 +125,7 @@ void SceneView::PointerMove(float x, float y, double time) {
   if (gesture_.mode == Mode::None) return;
   if (gesture_.mode == Mode::Field) {
     const Vec3 at = ToScreen(x, y);
-    engine_.input().MoveTo(at.x, at.y);
+    engine_->input().MoveTo(at.x, at.y);
     return;
   }
   if (gesture_.mode == Mode::Slider) {
@@ -147,7 +155,7 @@ void SceneView::PointerUp(float x, float y, double time) {
   switch (gesture.mode) {
     case Mode::Field: {
       const Vec3 at = ToScreen(x, y);
-      engine_.input().Release(at.x, at.y);
+      engine_->input().Release(at.x, at.y);
       break;
     }
     case Mode::Button:
@@ -177,7 +185,7 @@ void SceneView::PointerUp(float x, float y, double time) {
 }
 
 void SceneView::HandDragToField(const Gesture& gesture, float x, float y) {
-  engine_.input().DragOverControls(ToScreen(gesture.startX, gesture.startY).x, ToScreen(x, y).x);
+  engine_->input().DragOverControls(ToScreen(gesture.startX, gesture.startY).x, ToScreen(x, y).x);
 }
 
 void SceneView::Wheel(float x, float y, float notches) {
@@ -198,16 +206,16 @@ void SceneView::MoveSlider(float x) {
 
 void SceneView::Invoke(GameObject& object) {
   const auto* button = object.Get<Button>();
-  if (button == nullptr || button->operation.empty() || !engine_.running()) return;
-  const Inspector::Member* member = engine_.scene().inspector().Find(button->operation);
+  if (button == nullptr || button->operation.empty() || !engine_->running()) return;
+  const Inspector::Member* member = engine_->scene().inspector().Find(button->operation);
   const auto* operation = member != nullptr ? std::get_if<Inspector::Operation>(member) : nullptr;
   if (operation == nullptr) {
-    engine_.log().Warning("The button " + ObjectPath(object) + " is bound to " + button->operation +
+    engine_->log().Warning("The button " + ObjectPath(object) + " is bound to " + button->operation +
                           ", which the game does not offer now.");
     return;
   }
   if (auto refused = (*operation)(std::nullopt)) {
-    engine_.log().Warning("The button " + ObjectPath(object) + ": " + *refused);
+    engine_->log().Warning("The button " + ObjectPath(object) + ": " + *refused);
   }
 }
 

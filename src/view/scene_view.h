@@ -35,6 +35,9 @@ class SceneView {
   // Walks the scene; `seconds` of play passed since the last walk. True when the picture changed.
   bool Prepare(float seconds);
   void Draw() { renderer_.Draw(); }
+  // Serves another game from now on, keeping the pictures and texts made so
+  // far: its first walk lays out its scene and its first drawing draws all.
+  void Rebind(Engine& engine);
 
   void PointerDown(float x, float y, double time);
   void PointerMove(float x, float y, double time);
@@ -79,7 +82,7 @@ class SceneView {
   Vec3 ToScreen(float x, float y) const;
   int Language() const;
 
-  Engine& engine_;
+  Engine* engine_;
   const LayoutBook& layout_;
   SceneRenderer renderer_;
   Gesture gesture_;

@@ -6,6 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/console_view.h"
 
 #include "test_support.h"
 
@@ -216,6 +223,60 @@ TEST(ConsoleView, ScreenshotWritesThePictureAtTheScreenSize) {
   SDL_FreeSurface(picture);
   std::filesystem::remove(file);
   EXPECT_TRUE(Script(game, "screenshot /nonexistent/folder/shot.png").starts_with("error: cannot write"));
+}
+
+// A game whose view another game left draws, byte for byte, what it draws
+// with a view of its own: the other game showed another language, a panel
+// open, a list scrolled and the tutorial's arrow at another breath.
+TEST(ConsoleView, AGameDrawsTheSamePicturesWithTheViewAnotherGameLeft) {
+  const auto folder = std::filesystem::temp_directory_path() /
+                      ("cavetap_kept_view_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const auto shot = [&folder](int n) { return (folder / ("shot" + std::to_string(n) + ".png")).string(); };
+  // The first start just past the intro, its arrow pulsing; then the first cave, the build panel open.
+  const std::string shown = "call LocalManage.LanguageEn\nwait 2\ncall IntroScript.Nexts\ncall IntroScript.Nexts\n"
+                            "call IntroScript.Nexts\nwait 2\npress Canvas/Manual/Close\nwait 1.3\nscreenshot " + shot(0) +
+                            "\nset FirstlangsChecks 2\nreload\ncall InstateManager.GroundUnlock1\nwait 1\n"
+                            "screenshot " + shot(1) + "\npress Canvas/UnlockParent/UnlockCelebration/Close\n"
+                            "wait 1.3\nscreenshot " + shot(2) + "\npress Canvas/Menu/Build\nwait 0.7\n"
+                            "screenshot " + shot(3) + "\n";
+  const auto play = [&](const ConsoleOptions& options) {
+    ConsoleDriver game(options, testing::Data());
+    EXPECT_EQ(Script(game, shown), "");
+    std::vector<std::string> pictures;
+    for (int n = 0; n < 4; ++n) {
+      std::ifstream in(shot(n), std::ios::binary);
+      pictures.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      EXPECT_FALSE(pictures.back().empty()) << n;
+      std::filesystem::remove(shot(n));
+    }
+    return pictures;
+  };
+  ConsoleOptions options = testing::GameAt("2026-12-22T18:00:00");
+  options.screen = {540, 960};
+  const std::vector<std::string> own = play(options);
+
+  options.keptViews = std::make_shared<KeptViews>();
+  {
+    ConsoleDriver other(options, testing::Data());
+    Script(other, "call LocalManage.LanguageJa\nwait 2\ncall IntroScript.Nexts\nbuttons\nwait 0.5\n"
+                  "buttons\nset FirstlangsChecks 2\nset GroundLevel 1\nreload\n"
+                  "call InstateManager.GroundUnlock1\nwait 1\nbuttons\n"
+                  "press Canvas/UnlockParent/UnlockCelebration/Close\nwait 0.4\npress Canvas/Menu/Build\n"
+                  "wait 1\nwheel 270 700 -3\nwait 0.9\nbuttons");
+  }
+  EXPECT_EQ(options.keptViews->count(), 1u);
+  EXPECT_TRUE(play(options) == own);
+  EXPECT_EQ(options.keptViews->count(), 1u);
+  // A game of another screen size makes a view of its own beside it.
+  options.screen = {480, 960};
+  {
+    ConsoleDriver narrow(options, testing::Data());
+    Script(narrow, "frames 1\nbuttons");
+    EXPECT_EQ(options.keptViews->count(), 1u);
+  }
+  EXPECT_EQ(options.keptViews->count(), 2u);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
