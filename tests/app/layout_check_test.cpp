@@ -10,7 +10,7 @@
 
 #include <unistd.h>
 
-#include "desktop/sqlite_store.h"
+#include "desktop/stored_keys.h"
 #include "engine/text_file.h"
 #include "scene/game_data.h"
 #include "test_support.h"
@@ -74,12 +74,7 @@ TEST_F(LayoutCheck, ARefusedStartLeavesTheSavedGameUntouched) {
   const std::string console = std::string(CAVETAP_BINARY) + " console --clock 2026-12-24T10:00:00 --store '" +
                               store.string() + "'";
   ASSERT_EQ(testing::RunCommand("printf 'set Gold 100\\nframes 1\\n' | " + console).status, 0);
-  const auto keys = [&] {
-    std::string error;
-    auto read = SqliteStore::ReadKeys(store, error);
-    EXPECT_TRUE(read) << error;
-    return read.value_or(std::vector<std::pair<std::string, StoredValue>>{});
-  };
+  const auto keys = [&] { return testing::StoredKeys(store); };
   const auto before = keys();
   ASSERT_FALSE(before.empty());
 
