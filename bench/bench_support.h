@@ -1,5 +1,5 @@
-// Shared by the benchmarks: the game's data, read once, and the side-by-side
-// measure of a subject against its peer.
+// Shared by the benchmarks: the game's data, read once, the game at its
+// heaviest, and the side-by-side measure of a subject against its peer.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -7,9 +7,16 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "engine/engine.h"
+#include "field/stages.h"
 #include "scene/game_data.h"
+#include "scene/game_scene.h"
+#include "sim/simulated_services.h"
 
 namespace cavetap::bench {
 
@@ -24,6 +31,42 @@ inline const GameData& Data() {
     return std::move(*loaded);
   }();
   return data;
+}
+
+// 2026-03-01 12:00:00 UTC.
+inline constexpr Ticks kSomeMoment = kUnixEpochTicks + Ticks{1'772'366'400} * kTicksPerSecond;
+
+// Every producer row bought at level 5, all nine caves open, the intro seen.
+inline std::vector<std::pair<std::string, StoredValue>> EverythingBought() {
+  std::vector<std::pair<std::string, StoredValue>> keys;
+  auto bought = [&](const std::string& prefix) {
+    keys.emplace_back(prefix + "_isPurchased", std::int32_t{1});
+    keys.emplace_back(prefix + "_level", std::int32_t{5});
+  };
+  for (int b = 0; b < kBuildingCount; ++b) bought(std::to_string(b) + std::to_string(b) + "build");
+  for (int k = 0; k < kCharacterCount; ++k) bought(std::to_string(k));
+  for (const EventCharacterTuning& lock : Data().tuning.eventCharacters) bought(lock.name);
+  keys.emplace_back("groundLevel", std::int32_t{9});
+  keys.emplace_back("stagemode", std::int32_t{0});  // the cave with the most characters on the field
+  keys.emplace_back("firstlangscheck", std::int32_t{2});
+  keys.emplace_back("tutorialcheck", std::int32_t{0});
+  keys.emplace_back("gold", std::string("1000000000000"));
+  keys.emplace_back("GoldPER", std::string("123456789"));
+  return keys;
+}
+
+// The game scene on that save, not launched yet.
+inline std::unique_ptr<Engine> FullGame() {
+  static const auto keys = EverythingBought();
+  auto engine = std::make_unique<Engine>(SimulatedServices([](Log&) {
+                                           auto store = std::make_unique<MemoryStore>();
+                                           for (const auto& [key, value] : keys) store->Set(key, value);
+                                           store->Commit();
+                                           return store;
+                                         }),
+                                         DeviceClock::Simulated(kSomeMoment), EngineOptions{});
+  engine->AddScene([](Scene& scene) { BuildGameScene(scene, Data()); });
+  return engine;
 }
 
 // Runs `subject` and its `peer` in turn, each `batch` times an iteration, in
