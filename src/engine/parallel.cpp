@@ -1,7 +1,15 @@
 #include "engine/parallel.h"
 
+#if !defined(__EMSCRIPTEN__)
+#include <pthread.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -13,24 +21,122 @@ unsigned Cores(unsigned most) {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
   const unsigned cores = 1;
 #else
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  // Asked once: the answer reads the system's files each time.
+  static const unsigned known = std::max(1u, std::thread::hardware_concurrency());
+  const unsigned cores = known;
 #endif
   return most != 0 ? std::min(most, cores) : cores;
 }
 
-// The pieces on `helpers` threads of their own and then on the caller's, once `beside` has run there.
+// One call's pieces, shared by the caller and the helpers that join it.
+struct Batch {
+  std::size_t count = 0;
+  const std::function<void(std::size_t)>* job = nullptr;
+  std::atomic<std::size_t> next{0};
+  int joined = 0;    // helpers that took it from the queue (under the pool's lock)
+  int finished = 0;  // of those, the ones done (under the pool's lock)
+
+  void Work() {
+    for (std::size_t i = next++; i < count; i = next++) (*job)(i);
+  }
+};
+
+// Helper threads started once and kept, one fewer than the cores: starting a
+// thread costs far more than waking one (a tenth of a millisecond or more on
+// a virtual machine), and a launch spreads work many times over. A caller
+// works on its own pieces too and, once none is left to take, takes back the
+// places it queued that no helper has taken, so it never waits for a helper
+// that has not started: a piece may spread work of its own, however busy the
+// helpers are.
+class Pool {
+ public:
+  explicit Pool(unsigned helpers) {
+    threads_.reserve(helpers);
+    for (unsigned i = 0; i < helpers; ++i) threads_.emplace_back([this] { Serve(); });
+  }
+  Pool(const Pool&) = delete;
+  Pool& operator=(const Pool&) = delete;
+
+  // The pool of this process. A child made by fork has none of the parent's
+  // threads (and may find its lock held), so it makes a pool of its own.
+  static Pool& Get() {
+#if !defined(__EMSCRIPTEN__)
+    static std::once_flag registered;
+    std::call_once(registered, [] { pthread_atfork(nullptr, nullptr, [] { Current().store(nullptr); }); });
+#endif
+    Pool* pool = Current().load(std::memory_order_acquire);
+    if (pool == nullptr) {
+      static std::mutex making;
+      const std::lock_guard<std::mutex> lock(making);
+      pool = Current().load(std::memory_order_acquire);
+      if (pool == nullptr) {
+        // Never destroyed: its threads wait until the process ends.
+        pool = new Pool(Cores(0) - 1);
+        Current().store(pool, std::memory_order_release);
+      }
+    }
+    return *pool;
+  }
+
+  // Runs the batch's pieces on up to `helpers` helpers and on the caller, which runs `beside` first.
+  void Run(Batch& batch, std::size_t helpers, const std::function<void()>* beside) {
+    helpers = std::min(helpers, threads_.size());
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      for (std::size_t i = 0; i < helpers; ++i) queue_.push_back(&batch);
+    }
+    for (std::size_t i = 0; i < helpers; ++i) work_.notify_one();
+    // The helpers hold the batch until they are done with it, even when a piece here throws.
+    std::exception_ptr failed;
+    try {
+      if (beside != nullptr) (*beside)();
+      batch.Work();
+    } catch (...) {
+      batch.next = batch.count;
+      failed = std::current_exception();
+    }
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      queue_.erase(std::remove(queue_.begin(), queue_.end(), &batch), queue_.end());
+      done_.wait(lock, [&] { return batch.finished == batch.joined; });
+    }
+    if (failed) std::rethrow_exception(failed);
+  }
+
+ private:
+  static std::atomic<Pool*>& Current() {
+    static std::atomic<Pool*> pool{nullptr};
+    return pool;
+  }
+
+  void Serve() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      work_.wait(lock, [&] { return !queue_.empty(); });
+      Batch* batch = queue_.front();
+      queue_.pop_front();
+      ++batch->joined;
+      lock.unlock();
+      batch->Work();
+      lock.lock();
+      ++batch->finished;
+      done_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable work_;  // a place was queued
+  std::condition_variable done_;  // a helper finished its part of a batch
+  std::deque<Batch*> queue_;      // a batch once for each helper it asks for
+  std::vector<std::thread> threads_;  // last: they start once the rest is ready
+};
+
 void Spread(std::size_t count, const std::function<void(std::size_t)>& job, const std::function<void()>* beside,
             std::size_t helpers) {
-  std::atomic<std::size_t> next{0};
-  const auto work = [&] {
-    for (std::size_t i = next++; i < count; i = next++) job(i);
-  };
-  std::vector<std::thread> threads;
-  threads.reserve(helpers);
-  for (std::size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
-  if (beside != nullptr) (*beside)();
-  work();
-  for (auto& thread : threads) thread.join();
+  Batch batch;
+  batch.count = count;
+  batch.job = &job;
+  Pool::Get().Run(batch, helpers, beside);
 }
 
 }  // namespace

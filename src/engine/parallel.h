@@ -1,7 +1,9 @@
 // ParallelFor: the one place that spreads work over the machine's cores, for
 // work that is many independent pieces (pictures to make, to read, to scale).
-// It returns once every piece ran. Where there are no threads (the browser
-// build) or one core, the pieces run in turn on the caller's thread.
+// It returns once every piece ran; a piece may spread work of its own. The
+// helper threads are started once, at the first use, and kept. Where there are
+// no threads (the browser build) or one core, the pieces run in turn on the
+// caller's thread.
 #pragma once
 
 #include <cstddef>

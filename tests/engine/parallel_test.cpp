@@ -35,6 +35,21 @@ TEST(Parallel, EveryPieceRunsOnceAndTheCallersOwnWorkStaysOnItsThread) {
   }
 }
 
+TEST(Parallel, APieceMaySpreadWorkOfItsOwnWhileEveryHelperIsBusy) {
+  // Every helper takes an outer piece that spreads again: the inner pieces run
+  // however few helpers are free to take them.
+  constexpr std::size_t kOuter = 64, kInner = 40;
+  std::vector<std::atomic<int>> runs(kOuter * kInner);
+  ParallelFor(kOuter, [&](std::size_t outer) {
+    ParallelFor(kInner, [&](std::size_t inner) {
+      ParallelFor(2, [&](std::size_t half) {
+        if (half == 0) ++runs[outer * kInner + inner];
+      });
+    });
+  });
+  for (std::size_t i = 0; i < runs.size(); ++i) ASSERT_EQ(runs[i].load(), 1) << "piece " << i;
+}
+
 TEST(Parallel, WorkAheadHasRunOnceWhenWaitedFor) {
   int runs = 0;
   {
