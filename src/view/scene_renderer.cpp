@@ -1,7 +1,9 @@
 #include "view/scene_renderer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -100,9 +102,9 @@ Color PlaceholderTint(const std::string& name) {
   return kPalette[hash % std::size(kPalette)];
 }
 
-// Whether every pixel is fully covered.
-bool Opaque(const SDL_Surface& picture) {
-  for (int y = 0; y < picture.h; ++y) {
+// Whether every pixel of the rows from `first` to `last` is fully covered.
+bool OpaqueRows(const SDL_Surface& picture, int first, int last) {
+  for (int y = first; y < last; ++y) {
     const auto* row =
         reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(picture.pixels) + y * picture.pitch);
     // A row at a time, without a branch per pixel, so that the test goes wide.
@@ -111,6 +113,20 @@ bool Opaque(const SDL_Surface& picture) {
     if (all != 0xFF000000u) return false;
   }
   return true;
+}
+
+// Whether every pixel is fully covered; a large picture is looked at in bands of rows on all cores.
+bool Opaque(const SDL_Surface& picture) {
+  if (static_cast<long>(picture.w) * picture.h < kSpreadPixels) return OpaqueRows(picture, 0, picture.h);
+  const int bands = (picture.h + kBandRows - 1) / kBandRows;
+  std::atomic<bool> opaque{true};
+  ParallelFor(static_cast<std::size_t>(bands), [&](std::size_t band) {
+    const int first = static_cast<int>(band) * kBandRows;
+    if (opaque.load(std::memory_order_relaxed) && !OpaqueRows(picture, first, std::min(picture.h, first + kBandRows))) {
+      opaque.store(false, std::memory_order_relaxed);
+    }
+  });
+  return opaque.load();
 }
 
 // The smallest rectangle that holds every pixel with any cover.
@@ -236,14 +252,12 @@ SDL_Surface* ReadPicture(SpriteBank* bank, const std::string& name, int width, i
   return surface;
 }
 
-// The picture made at an output size and colour from its own pixels: nine-sliced
-// (the borders keep their size in reference pixels, less if the picture is
-// smaller; the middle stretches) with the tint multiplied in. A new surface, or
-// null. Safe on any thread.
-SDL_Surface* MakeSized(SDL_Surface& source, const Shape9& shape, float scale, int width, int height, Color tint) {
-  SDL_Surface* made = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (made == nullptr) return nullptr;
-  SDL_FillRect(made, nullptr, 0);
+// The picture made at an output size and colour from its own pixels, into
+// `made` (of that size): nine-sliced (the borders keep their size in reference
+// pixels, less if the picture is smaller; the middle stretches) with the tint
+// multiplied in. Safe on any thread.
+void MakeSized(SDL_Surface& source, const Shape9& shape, float scale, SDL_Surface& made, Color tint) {
+  const int width = made.w, height = made.h;
   const float w = static_cast<float>(width), h = static_cast<float>(height);
   const float across = std::min(1.0f, w / std::max(1.0f, static_cast<float>(shape.left + shape.right) * scale));
   const float down = std::min(1.0f, h / std::max(1.0f, static_cast<float>(shape.top + shape.bottom) * scale));
@@ -255,18 +269,28 @@ SDL_Surface* MakeSized(SDL_Surface& source, const Shape9& shape, float scale, in
   const int ys[] = {0, top, height - bottom, height};
   const int us[] = {0, shape.left, shape.width - shape.right, shape.width};
   const int vs[] = {0, shape.top, shape.height - shape.bottom, shape.height};
+  // A part with no pixels of its own to stretch stays clear.
+  bool whole = true;
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 3; ++column) {
+      const bool drawn = xs[column + 1] - xs[column] <= 0 || ys[row + 1] - ys[row] <= 0 ||
+                         (us[column + 1] - us[column] > 0 && vs[row + 1] - vs[row] > 0);
+      whole = whole && drawn;
+    }
+  }
+  if (!whole) SDL_FillRect(&made, nullptr, 0);
   for (int row = 0; row < 3; ++row) {
     for (int column = 0; column < 3; ++column) {
       SDL_Rect to{xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]};
       SDL_Rect from{us[column], vs[row], us[column + 1] - us[column], vs[row + 1] - vs[row]};
       if (to.w <= 0 || to.h <= 0 || from.w <= 0 || from.h <= 0) continue;
-      StretchLinear(source, from, *made, to);
+      StretchLinear(source, from, made, to);
     }
   }
   // The tint is made part of the picture: a tinted copy would take the renderer's slow path every frame.
   if (tint != Color{255, 255, 255, 255}) {
     for (int y = 0; y < height; ++y) {
-      auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(made->pixels) + y * made->pitch);
+      auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(made.pixels) + y * made.pitch);
       for (int x = 0; x < width; ++x) {
         const std::uint32_t p = row[x];
         const auto channel = [&](int shift, std::uint8_t by) {
@@ -276,10 +300,74 @@ SDL_Surface* MakeSized(SDL_Surface& source, const Shape9& shape, float scale, in
       }
     }
   }
-  return made;
+}
+
+// The picture at its own size, copied into `made` (of the same size and format).
+void CopyPixels(const SDL_Surface& source, SDL_Surface& made) {
+  const auto rowBytes = static_cast<std::size_t>(source.w) * 4;
+  for (int y = 0; y < source.h; ++y) {
+    std::memcpy(static_cast<std::uint8_t*>(made.pixels) + static_cast<std::ptrdiff_t>(y) * made.pitch,
+                static_cast<const std::uint8_t*>(source.pixels) + static_cast<std::ptrdiff_t>(y) * source.pitch,
+                rowBytes);
+  }
 }
 
 }  // namespace
+
+// A texture whose pixels are drawn in place. The software renderer's texture
+// is a picture in memory, so a streaming one is locked and drawn into (a
+// backdrop over the screen is 12 MB: made apart and copied in, it was made
+// twice over, page by fresh page); elsewhere a picture in memory is drawn and
+// becomes the texture at the end. Made and finished on the renderer's thread;
+// its pixels may be drawn on any.
+class SceneRenderer::TextureCanvas {
+ public:
+  TextureCanvas(SDL_Renderer* renderer, bool inPlace, int width, int height) : renderer_(renderer) {
+    if (inPlace) {
+      texture_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+      void* pixels = nullptr;
+      int pitch = 0;
+      if (texture_ != nullptr && SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
+        surface_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+      }
+    } else {
+      surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    }
+  }
+  ~TextureCanvas() {
+    if (surface_ != nullptr) SDL_FreeSurface(surface_);
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  }
+  TextureCanvas(TextureCanvas&& other) noexcept
+      : renderer_(other.renderer_), texture_(std::exchange(other.texture_, nullptr)),
+        surface_(std::exchange(other.surface_, nullptr)) {}
+  TextureCanvas(const TextureCanvas&) = delete;
+  TextureCanvas& operator=(const TextureCanvas&) = delete;
+  TextureCanvas& operator=(TextureCanvas&&) = delete;
+
+  // Where to draw; null if the texture could not be made.
+  SDL_Surface* surface() const { return surface_; }
+  // The texture, drawn; null if it could not be made.
+  SDL_Texture* Finish() {
+    if (surface_ == nullptr) return nullptr;
+    SDL_Texture* texture = nullptr;
+    if (texture_ != nullptr) {
+      SDL_FreeSurface(std::exchange(surface_, nullptr));
+      SDL_UnlockTexture(texture_);
+      texture = std::exchange(texture_, nullptr);
+    } else {
+      texture = SDL_CreateTextureFromSurface(renderer_, surface_);
+      SDL_FreeSurface(std::exchange(surface_, nullptr));
+    }
+    if (texture != nullptr) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return texture;
+  }
+
+ private:
+  SDL_Renderer* renderer_;
+  SDL_Texture* texture_ = nullptr;
+  SDL_Surface* surface_ = nullptr;
+};
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, FontBook& fonts, const LayoutBook& layout, SpriteBank* sprites)
     : renderer_(renderer), fonts_(fonts), layout_(layout), sprites_(sprites) {
@@ -290,6 +378,7 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, FontBook& fonts, const Layo
     // The software renderer's output keeps its pixels from one frame to the next; others may not.
     if (info.name != nullptr && std::string_view(info.name) == "software") {
       keeping_ = Keeping::Output;
+      inPlace_ = true;
     } else if ((info.flags & SDL_RENDERER_TARGETTEXTURE) != 0) {
       keeping_ = Keeping::Frame;
     }
@@ -316,7 +405,7 @@ void SceneRenderer::Forget() {
   spriteCache_.clear();
   for (const auto& kept : sources_) SDL_FreeSurface(kept.surface);
   sources_.clear();
-  for (const auto& ahead : madeAhead_) SDL_FreeSurface(ahead.surface);
+  for (const auto& ahead : madeAhead_) SDL_DestroyTexture(ahead.texture);
   madeAhead_.clear();
   sourceBytes_ = 0;
   sizedBytes_ = 0;
@@ -1087,19 +1176,21 @@ SDL_Texture* SceneRenderer::SizedPicture(SpritePicture& sprite, int width, int h
   }
   if (!sprite.real || width <= 0 || height <= 0 || width > kLargestPicture || height > kLargestPicture) return nullptr;
   bool opaque = false;
-  SDL_Surface* made = TakeMadeAhead(sprite, width, height, tint, opaque);
-  bool own = false;  // the source itself, which stays the source's
-  if (made == nullptr) {
+  SDL_Texture* texture = TakeMadeAhead(sprite, width, height, tint, opaque);
+  if (texture == nullptr) {
     SDL_Surface* source = Source(sprite);
     if (source == nullptr) return nullptr;
     const Shape9 shape{sprite.width, sprite.height, sprite.left, sprite.top, sprite.right, sprite.bottom};
-    own = OwnSize(shape, width, height, tint);
-    made = own ? source : MakeSized(*source, shape, scale_, width, height, tint);
-    if (made == nullptr) return nullptr;
-    opaque = Opaque(*made);
+    TextureCanvas canvas(renderer_, inPlace_, width, height);
+    if (canvas.surface() == nullptr) return nullptr;
+    if (OwnSize(shape, width, height, tint)) {
+      CopyPixels(*source, *canvas.surface());
+    } else {
+      MakeSized(*source, shape, scale_, *canvas.surface(), tint);
+    }
+    opaque = Opaque(*canvas.surface());
+    texture = canvas.Finish();
   }
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, made);
-  if (!own) SDL_FreeSurface(made);
   if (texture == nullptr) return nullptr;
   // A few sizes are kept per picture; the one unused longest makes room.
   if (sprite.sized.size() >= kSizedPicturesKept) {
@@ -1114,14 +1205,14 @@ SDL_Texture* SceneRenderer::SizedPicture(SpritePicture& sprite, int width, int h
   return texture;
 }
 
-SDL_Surface* SceneRenderer::TakeMadeAhead(const SpritePicture& sprite, int width, int height, Color tint,
+SDL_Texture* SceneRenderer::TakeMadeAhead(const SpritePicture& sprite, int width, int height, Color tint,
                                           bool& opaque) {
   for (auto it = madeAhead_.begin(); it != madeAhead_.end(); ++it) {
     if (it->sprite == &sprite && it->width == width && it->height == height && it->tint == tint) {
-      SDL_Surface* surface = it->surface;
+      SDL_Texture* texture = it->texture;
       opaque = it->opaque;
       madeAhead_.erase(it);
-      return surface;
+      return texture;
     }
   }
   return nullptr;
@@ -1203,7 +1294,8 @@ void SceneRenderer::MakeAhead(std::size_t begin, std::size_t end, const std::fun
   struct Wanted {
     int width, height;
     Color tint;
-    SDL_Surface* made = nullptr;
+    std::optional<TextureCanvas> canvas;  // made here, drawn by the job
+    bool made = false;
     bool opaque = false;
   };
   struct Job {
@@ -1237,12 +1329,16 @@ void SceneRenderer::MakeAhead(std::size_t begin, std::size_t end, const std::fun
     const bool again = std::any_of(job->wanted.begin(), job->wanted.end(), [&](const Wanted& each) {
       return each.width == width && each.height == height && each.tint == tint;
     });
-    if (!again) job->wanted.push_back({width, height, tint});
+    if (!again) job->wanted.push_back({width, height, tint, std::nullopt});
   }
   // One picture alone is made where it is drawn.
   if (jobs.size() < 2) {
     beside();
     return;
+  }
+  // The textures are made on this thread, their pixels on all.
+  for (Job& job : jobs) {
+    for (Wanted& wanted : job.wanted) wanted.canvas.emplace(renderer_, inPlace_, wanted.width, wanted.height);
   }
   SpriteBank* bank = sprites_;
   const float scale = scale_;
@@ -1256,16 +1352,22 @@ void SceneRenderer::MakeAhead(std::size_t begin, std::size_t end, const std::fun
     if (job.source == nullptr) return;
     const Shape9 shape{sprite.width, sprite.height, sprite.left, sprite.top, sprite.right, sprite.bottom};
     for (Wanted& wanted : job.wanted) {
-      wanted.made = OwnSize(shape, wanted.width, wanted.height, wanted.tint)
-                        ? SDL_DuplicateSurface(job.source)
-                        : MakeSized(*job.source, shape, scale, wanted.width, wanted.height, wanted.tint);
-      wanted.opaque = wanted.made != nullptr && Opaque(*wanted.made);
+      SDL_Surface* made = wanted.canvas->surface();
+      if (made == nullptr) continue;
+      if (OwnSize(shape, wanted.width, wanted.height, wanted.tint)) {
+        CopyPixels(*job.source, *made);
+      } else {
+        MakeSized(*job.source, shape, scale, *made, wanted.tint);
+      }
+      wanted.made = true;
+      wanted.opaque = Opaque(*made);
     }
   }, beside);
   for (Job& job : jobs) {
-    for (const Wanted& wanted : job.wanted) {
-      if (wanted.made != nullptr) {
-        madeAhead_.push_back({job.sprite, wanted.width, wanted.height, wanted.tint, wanted.made, walks_, wanted.opaque});
+    for (Wanted& wanted : job.wanted) {
+      if (!wanted.made) continue;
+      if (SDL_Texture* texture = wanted.canvas->Finish()) {
+        madeAhead_.push_back({job.sprite, wanted.width, wanted.height, wanted.tint, texture, walks_, wanted.opaque});
       }
     }
     if (job.read) KeepSource(*job.sprite, job.source);
@@ -1482,7 +1584,7 @@ void SceneRenderer::Draw() {
   drawnPlaced_ = placed_;
   drewOnce_ = true;
   // What was made ahead and not drawn goes.
-  for (const auto& ahead : madeAhead_) SDL_FreeSurface(ahead.surface);
+  for (const auto& ahead : madeAhead_) SDL_DestroyTexture(ahead.texture);
   madeAhead_.clear();
 }
 

@@ -147,6 +147,7 @@ class SceneRenderer {
  private:
   struct LabelPicture;
   struct SpritePicture;
+  class TextureCanvas;
   struct Walk;
   // Where a step lands: the clip it is drawn under and the pixels it can touch there.
   struct Placed {
@@ -179,7 +180,7 @@ class SceneRenderer {
   // Makes the pictures the steps from `begin` to `end` draw at sizes not made
   // yet, on all cores, for the drawing to take, while this thread runs `beside`.
   void MakeAhead(std::size_t begin, std::size_t end, const std::function<void()>& beside);
-  SDL_Surface* TakeMadeAhead(const SpritePicture& sprite, int width, int height, Color tint, bool& opaque);
+  SDL_Texture* TakeMadeAhead(const SpritePicture& sprite, int width, int height, Color tint, bool& opaque);
   // Makes the pictures of the texts whose steps lie from `begin` to `end` and puts the steps where their ink is.
   void MakeTexts(std::size_t begin, std::size_t end);
   // Sets those texts that wait to be made, each face's on a thread of its own,
@@ -219,6 +220,7 @@ class SceneRenderer {
   // Where the picture is kept between frames.
   enum class Keeping { Output, Frame, Nowhere };
   Keeping keeping_ = Keeping::Nowhere;
+  bool inPlace_ = false;  // textures are pictures in memory, drawn into in place (the software renderer)
   SDL_Texture* frame_ = nullptr;
   int frameWidth_ = 0, frameHeight_ = 0;
   std::uint64_t versions_ = 0;  // every label picture made gets a new one
@@ -233,7 +235,7 @@ class SceneRenderer {
     const SpritePicture* sprite = nullptr;
     int width = 0, height = 0;
     Color tint{};
-    SDL_Surface* surface = nullptr;
+    SDL_Texture* texture = nullptr;
     std::uint64_t walk = 0;  // the walk it was made for
     bool opaque = false;     // every pixel covered
   };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/parallel.h"
+#include "view/view_constants.h"
 
 namespace cavetap {
 namespace {
@@ -12,9 +13,6 @@ namespace {
 // Fractions of a source pixel are kept in 7 bits, positions in 16.16 fixed point.
 constexpr int kFractionBits = 7;
 constexpr std::uint32_t kWhole = 1u << kFractionBits;
-// A stretch this many target pixels or more is spread over the cores.
-constexpr long kSpreadPixels = 1L << 18;
-constexpr int kBandRows = 64;
 
 struct Sample {
   int at;             // the source pixel on the near side

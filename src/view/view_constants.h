@@ -57,6 +57,10 @@ inline constexpr std::size_t kSourceBytesKept = std::size_t{6} << 20;
 // A new scene's pictures read at their own size ahead of its first drawing, the
 // largest first (a cave's backdrop is some 6 MB): at most this many bytes.
 inline constexpr std::size_t kReadAheadBytes = std::size_t{6} << 20;
+// Work on a picture of this many pixels or more (stretching it, looking at its
+// cover) is spread over the cores, in bands of this many rows.
+inline constexpr long kSpreadPixels = 1L << 18;
+inline constexpr int kBandRows = 64;
 // No picture is made wider or taller than this many output pixels.
 inline constexpr int kLargestPicture = 8192;
 // Faces kept open (a face and weight, set to any size) between drawings: a
