@@ -12,10 +12,12 @@ Engine& Component::engine() const { return object_->scene().engine(); }
 
 void Component::StartSequence(Task task) {
   sequences_.Start(std::move(task), engine().time());
-  if (!sequences_.empty() && !sequencing_) {
-    sequencing_ = true;
-    scene().sequencing_.push_back(this);
-  }
+  if (!sequences_.empty()) scene().Schedule(*this, true);
+}
+
+void Component::StopSequences() {
+  sequences_.StopAll();
+  if (sequencing_) scene().idle_.push_back(this);
 }
 
 }  // namespace cavetap

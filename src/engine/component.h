@@ -6,6 +6,9 @@
 // A component owns its timed sequences; they die with it.
 #pragma once
 
+#include <cstdint>
+#include <limits>
+
 #include "engine/task.h"
 
 namespace cavetap {
@@ -39,7 +42,7 @@ class Component {
 
   // Takes a sequence that has just run its first step.
   void StartSequence(Task task);
-  void StopSequences() { sequences_.StopAll(); }
+  void StopSequences();
   std::size_t runningSequences() const { return sequences_.size(); }
 
  protected:
@@ -54,7 +57,15 @@ class Component {
   bool woken_ = false;
   bool started_ = false;
   bool dying_ = false;
-  bool sequencing_ = false;  // listed with the scene's components that run sequences
+  // Running sequences, in the scene's schedule: `sequencingSince_` orders the
+  // components whose sequences resume in one frame (the first to run one goes
+  // first); the rest says where the scene looks for it.
+  bool sequencing_ = false;
+  bool listedEveryFrame_ = false;      // in the scene's list of those waiting for the next frame
+  bool listedEveryFixedStep_ = false;  // the same for the next fixed step
+  Sequences::Waits waits_{};           // what its sequences wait for, as the scene last heard
+  std::uint64_t sequencingSince_ = 0;
+  double alarmAt_ = std::numeric_limits<double>::infinity();  // its alarm in the scene's schedule; infinity: none
 };
 
 }  // namespace cavetap

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 
+#include "engine/constants.h"
 #include "engine/engine.h"
 
 namespace cavetap {
@@ -134,22 +136,88 @@ void Scene::Update() {
   }
 }
 
-void Scene::ResumeSequences(Sequences::Phase phase) {
-  const FrameClock& clock = engine_.time();
-  bool anyIdle = false;
-  for (std::size_t i = 0; i < sequencing_.size(); ++i) {
-    Component* component = sequencing_[i];
-    if (component->dying_) continue;
-    component->sequences_.Resume(phase, clock);
-    anyIdle = anyIdle || component->sequences_.empty();
+void Scene::Schedule(Component& component, bool starting) {
+  if (starting && !component.sequencing_) {
+    component.sequencing_ = true;
+    component.sequencingSince_ = ++sequencingCount_;
   }
-  if (anyIdle) {
-    std::erase_if(sequencing_, [](Component* c) {
-      if (!c->sequences_.empty()) return false;
-      c->sequencing_ = false;
+  const Sequences::Waits waits = component.sequences_.Pending();
+  component.waits_ = waits;
+  if (waits.frame && !component.listedEveryFrame_) {
+    component.listedEveryFrame_ = true;
+    everyFrame_.push_back(&component);
+  }
+  if (waits.fixedStep && !component.listedEveryFixedStep_) {
+    component.listedEveryFixedStep_ = true;
+    everyFixedStep_.push_back(&component);
+  }
+  if (waits.at != component.alarmAt_) {
+    component.alarmAt_ = waits.at;
+    if (waits.at < std::numeric_limits<double>::infinity()) {
+      alarms_.push_back({waits.at, &component});
+      std::push_heap(alarms_.begin(), alarms_.end(), Alarm::Later);
+    }
+  }
+  if (component.sequences_.empty()) idle_.push_back(&component);
+}
+
+void Scene::CollectDue(Sequences::Phase phase) {
+  due_.clear();
+  if (phase == Sequences::Phase::FixedStep) {
+    for (Component* component : everyFixedStep_) {
+      if (component->waits_.fixedStep) due_.push_back(component);
+    }
+  } else {
+    for (Component* component : everyFrame_) {
+      if (component->waits_.frame) due_.push_back(component);
+    }
+    // The same test as a sequence's own: its wait is over at this play time.
+    const double now = engine_.time().Now() + kTimeSlackSeconds;
+    while (!alarms_.empty() && now >= alarms_.front().at) {
+      std::pop_heap(alarms_.begin(), alarms_.end(), Alarm::Later);
+      const Alarm alarm = alarms_.back();
+      alarms_.pop_back();
+      if (alarm.component->alarmAt_ != alarm.at) continue;
+      alarm.component->alarmAt_ = std::numeric_limits<double>::infinity();
+      due_.push_back(alarm.component);
+    }
+  }
+  if (due_.size() > 1) {
+    std::sort(due_.begin(), due_.end(),
+              [](const Component* one, const Component* other) { return one->sequencingSince_ < other->sequencingSince_; });
+    due_.erase(std::unique(due_.begin(), due_.end()), due_.end());
+  }
+}
+
+void Scene::ResumeSequences(Sequences::Phase phase) {
+  CollectDue(phase);
+  // A sequence started while these run waits at least for the next frame (or
+  // step): it is none of them. One stopped before its turn does not go on.
+  for (Component* component : due_) {
+    if (component->dying_) continue;
+    component->sequences_.Resume(phase, engine_.time());
+    Schedule(*component, false);
+  }
+  const auto unlist = [](std::vector<Component*>& list, bool Component::*listed, bool Sequences::Waits::*waits) {
+    std::erase_if(list, [&](Component* c) {
+      if (c->waits_.*waits) return false;
+      c->*listed = false;
       return true;
     });
+  };
+  if (phase == Sequences::Phase::FixedStep) {
+    unlist(everyFixedStep_, &Component::listedEveryFixedStep_, &Sequences::Waits::fixedStep);
+  } else {
+    unlist(everyFrame_, &Component::listedEveryFrame_, &Sequences::Waits::frame);
   }
+  LetIdleGo();
+}
+
+void Scene::LetIdleGo() {
+  for (Component* component : idle_) {
+    if (component->sequencing_ && component->sequences_.empty()) component->sequencing_ = false;
+  }
+  idle_.clear();
 }
 
 void Scene::Quit() {
@@ -216,8 +284,13 @@ void Scene::DestroyMarked() {
   };
   for (GameObject* top : tops) farewell(*top);
 
-  for (auto* list : {&components_, &updating_, &fixedUpdating_, &sequencing_, &toWake_, &toStart_}) {
+  for (auto* list : {&components_, &updating_, &fixedUpdating_, &everyFrame_, &everyFixedStep_, &toWake_, &toStart_}) {
     RemoveDying(*list, dying);
+  }
+  const auto isDying = [](const Component* c) { return c->dying_; };
+  std::erase_if(idle_, isDying);
+  if (std::erase_if(alarms_, [&](const Alarm& alarm) { return isDying(alarm.component); }) > 0) {
+    std::make_heap(alarms_.begin(), alarms_.end(), Alarm::Later);
   }
   std::erase_if(timedDestroys_, [](const TimedDestroy& t) { return t.object->destroying_; });
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -73,6 +74,14 @@ class Scene {
   friend class Component;
 
   void Adopt(Component& component, bool updates, bool fixedUpdates);
+  // Notes what a component's sequences wait for now, after it started one
+  // (`starting`: it joins the components that run sequences if it was not one)
+  // or after they resumed.
+  void Schedule(Component& component, bool starting);
+  // The components whose sequences may be due in this phase, in the order they resume.
+  void CollectDue(Sequences::Phase phase);
+  // Components whose sequences have all ended leave the order at the end of a phase.
+  void LetIdleGo();
   void MarkDestroying(GameObject& object);
   void DestroyMarked();
   // Takes the components out of one of the lists; the dying are mostly the newest.
@@ -85,10 +94,24 @@ class Scene {
   Inspector inspector_;
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<Component*> components_;  // every live component, in creation order
-  // The components that take per-frame or per-step calls, or run sequences.
+  // The components that take per-frame or per-step calls.
   std::vector<Component*> updating_;
   std::vector<Component*> fixedUpdating_;
-  std::vector<Component*> sequencing_;
+  // The schedule of the timed sequences: a frame visits only the components
+  // that have one due. Those waiting for the next frame or fixed step are
+  // listed; a wait for seconds is an alarm, the earliest first.
+  struct Alarm {
+    double at;
+    Component* component;
+    // The order of the heap: the earliest on top.
+    static bool Later(const Alarm& one, const Alarm& other) { return one.at > other.at; }
+  };
+  std::vector<Component*> everyFrame_;
+  std::vector<Component*> everyFixedStep_;
+  std::vector<Alarm> alarms_;  // a heap; an alarm that is not its component's alarmAt_ any more is passed over
+  std::vector<Component*> idle_;  // whose sequences may all have ended in this phase
+  std::vector<Component*> due_;   // this phase's, reused
+  std::uint64_t sequencingCount_ = 0;
   std::vector<Component*> toWake_;
   // Objects marked for destruction this frame, each with its whole subtree.
   std::vector<GameObject*> marked_;

@@ -69,6 +69,24 @@ void Sequences::Resume(Phase phase, const FrameClock& clock) {
   DropFinished();
 }
 
+Sequences::Waits Sequences::Pending() const {
+  Waits waits;
+  for (const Task& task : tasks_) {
+    const Task::promise_type& promise = task.handle_.promise();
+    if (task.handle_.done() || promise.cancelled) continue;
+    switch (promise.waitFor) {
+      case WaitFor::FixedStep: waits.fixedStep = true; break;
+      case WaitFor::Frame: waits.frame = true; break;
+      case WaitFor::Seconds:
+        // A wait for no number of seconds (NaN) is never over.
+        if (promise.resumeAt < waits.at) waits.at = promise.resumeAt;
+        break;
+      case WaitFor::Nothing: break;
+    }
+  }
+  return waits;
+}
+
 void Sequences::StopAll() {
   if (!resuming_) {
     tasks_.clear();

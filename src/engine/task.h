@@ -14,6 +14,7 @@
 
 #include <coroutine>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace cavetap {
@@ -95,6 +96,16 @@ class Sequences {
 
   bool empty() const { return tasks_.empty(); }
   std::size_t size() const { return tasks_.size(); }
+
+  // What the sequences wait for: the next frame, the next fixed step, and the
+  // earliest play time at which a wait for seconds may be over (infinity:
+  // none). A frame in which none of these holds resumes none of them.
+  struct Waits {
+    bool frame = false;
+    bool fixedStep = false;
+    double at = std::numeric_limits<double>::infinity();
+  };
+  Waits Pending() const;
 
  private:
   static void Schedule(Task::promise_type& promise, const FrameClock& clock);
