@@ -507,6 +507,20 @@ std::optional<std::string> LayoutBook::Apply(Scene& scene) const {
   return problem;
 }
 
+std::map<const GameObject*, std::string> LayoutBook::Languages(Scene& scene) const {
+  std::map<const GameObject*, std::string> languages;
+  for (const LayoutEntry& entry : entries_) {
+    if (!entry.language) continue;
+    for (const auto& root : scene.roots()) {
+      std::string_view number;
+      if (!SegmentMatches(entry.pattern.front(), root->name(), number)) continue;
+      auto found = [&](GameObject& object, std::string_view) { languages[&object] = *entry.language; };
+      Match(*root, entry.pattern, 1, number, found);
+    }
+  }
+  return languages;
+}
+
 void LayoutBook::ApplyToPlaced(GameObject& root) const { ApplyUnder(root, root.name(), false, nullptr, nullptr); }
 
 }  // namespace cavetap

@@ -113,6 +113,9 @@ class LayoutBook {
   std::optional<std::string> Apply(Scene& scene) const;
   // Lays out a copy of a template just placed (its root keeps the template's name).
   void ApplyToPlaced(GameObject& root) const;
+  // The objects of the scene's roots whose entries give their label a language
+  // ("lang"), with that language: what Apply will set, known before it runs.
+  std::map<const GameObject*, std::string> Languages(Scene& scene) const;
 
   // Reference pixels per size unit of a label.
   float textScale() const { return textScale_; }

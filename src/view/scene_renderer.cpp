@@ -386,6 +386,7 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, FontBook& fonts, const Layo
 }
 
 SceneRenderer::~SceneRenderer() {
+  TakeOpenedFaces();
   Forget();
   if (frame_ != nullptr) SDL_DestroyTexture(frame_);
   if (round_ != nullptr) SDL_DestroyTexture(round_);
@@ -394,6 +395,7 @@ SceneRenderer::~SceneRenderer() {
 
 void SceneRenderer::Forget() {
   TakeReadAhead();
+  TakeOpenedFaces();
   for (auto& [key, label] : labels_) {
     if (label->texture != nullptr) SDL_DestroyTexture(label->texture);
   }
@@ -966,8 +968,10 @@ void SceneRenderer::KeepSource(SpritePicture& sprite, SDL_Surface* surface) {
   sourceBytes_ += bytes;
 }
 
-void SceneRenderer::ReadAhead(const Scene& scene) {
+void SceneRenderer::ReadAhead(const Scene& scene, int language,
+                              const std::map<const GameObject*, std::string>& languages) {
   TakeReadAhead();
+  OpenFacesAhead(scene, language, languages);
   if (sprites_ == nullptr) return;
   std::vector<SpritePicture*> found;
   std::function<void(const GameObject&)> collect = [&](const GameObject& node) {
@@ -1004,6 +1008,53 @@ void SceneRenderer::ReadAhead(const Scene& scene) {
       readAhead_[i].second = ReadPicture(bank, reads[i].name, reads[i].width, reads[i].height);
     });
   });
+}
+
+void SceneRenderer::OpenFacesAhead(const Scene& scene, int language,
+                                   const std::map<const GameObject*, std::string>& languages) {
+  TakeOpenedFaces();
+  // Each face and weight the shown labels' texts are set in, in the order they are met, at a size one of them uses.
+  struct Wanted {
+    FontFace face;
+    bool bold;
+    int pixels;
+  };
+  std::vector<Wanted> wanted;
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  const float scale = static_cast<float>(std::min(width, height * 9 / 16)) / kReferenceWidth;
+  std::function<void(const GameObject&)> collect = [&](const GameObject& node) {
+    if (!node.activeSelf() || node.destroying()) return;
+    if (const auto* label = node.Get<Label>()) {
+      const std::string& text = label->shown.empty() ? label->text : label->shown;
+      FontFace face = FaceForLanguage(language);
+      const auto code = languages.find(&node);
+      const std::string& own = code != languages.end() ? code->second : label->language;
+      if (!own.empty()) face = FaceForCode(own).value_or(face);
+      const int pixels = std::max(1, static_cast<int>(std::lround(label->fontSize * layout_.textScale() * scale)));
+      for (const TextRun& run : ParseRichText(text, 1, label->color)) {
+        if (run.text.empty()) continue;
+        const bool known = std::any_of(wanted.begin(), wanted.end(), [&](const Wanted& each) {
+          return each.face == face && each.bold == run.bold;
+        });
+        if (!known) wanted.push_back({face, run.bold, pixels});
+      }
+    }
+    for (const auto& child : node.children()) collect(*child);
+  };
+  for (const auto& root : scene.roots()) {
+    if (IsInterfaceRoot(root->name())) collect(*root);
+  }
+  if (wanted.empty()) return;
+  opening_ = std::make_unique<Ahead>([&fonts = fonts_, wanted = std::move(wanted)] {
+    for (const Wanted& each : wanted) fonts.Get(each.face, each.bold, each.pixels);
+  });
+}
+
+void SceneRenderer::TakeOpenedFaces() {
+  if (opening_ == nullptr) return;
+  opening_->Wait();
+  opening_.reset();
 }
 
 void SceneRenderer::TakeReadAhead() {
@@ -1088,6 +1139,7 @@ void SceneRenderer::AddSprite(const std::string& name, Color tint, const Rect& r
 }
 
 void SceneRenderer::Trim() {
+  TakeOpenedFaces();
   // Pictures of labels that have not been seen for a while go, and beyond a
   // budget the ones seen longest ago, until only what this walk shows is left.
   std::vector<std::pair<std::uint64_t, const void*>> labels;
@@ -1134,6 +1186,7 @@ void SceneRenderer::Trim() {
 
 SDL_Texture* SceneRenderer::NameTexture(SpritePicture& sprite) {
   if (sprite.caption != nullptr) return sprite.caption;
+  TakeOpenedFaces();
   TTF_Font* font = fonts_.Get(FontFace::Default, false, std::max(8, static_cast<int>(kPlaceholderCaptionSize * scale_)));
   if (font == nullptr || sprite.name.empty()) return nullptr;
   if (SDL_Surface* surface = TTF_RenderUTF8_Blended(font, sprite.name.c_str(), SDL_Color{255, 255, 255, 255})) {
@@ -1261,6 +1314,7 @@ void SceneRenderer::FinishSteps() {
   // are set beside while the cave's pictures are still being read.
   const std::size_t cover = CoverCandidate();
   const std::size_t from = cover == kNoStep ? 0 : cover;
+  TakeOpenedFaces();
   std::optional<Ahead> setting;
   if (!drewOnce_) setting.emplace([this, from, end = steps_.size()] { SetTexts(from, end, true); });
   TakeReadAhead();

@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -68,8 +69,12 @@ class SceneRenderer {
   bool Prepare(Scene& scene, int language, float seconds);
   // Starts reading the pictures of the scene's world (the cave's backdrop, its
   // floor, buildings and characters) on another thread, for the next walk to
-  // take: a new scene's first picture need not wait for them.
-  void ReadAhead(const Scene& scene);
+  // take: a new scene's first picture need not wait for them. On another, it
+  // opens the faces the scene's shown labels are set in, in `language` or in
+  // the language `languages` gives a label's object (faces open one at a
+  // time, a millisecond each: the language choice sets texts in five).
+  void ReadAhead(const Scene& scene, int language = 0,
+                 const std::map<const GameObject*, std::string>& languages = {});
   // Draws the prepared list.
   void Draw();
   // Draws the prepared list without its texts, all of it: what lies under
@@ -177,6 +182,9 @@ class SceneRenderer {
   void KeepSource(SpritePicture& sprite, SDL_Surface* surface);
   // Waits for the pictures read ahead and keeps them as sources.
   void TakeReadAhead();
+  void OpenFacesAhead(const Scene& scene, int language, const std::map<const GameObject*, std::string>& languages);
+  // Waits for the faces being opened ahead: until then nothing else may use the fonts.
+  void TakeOpenedFaces();
   // Makes the pictures the steps from `begin` to `end` draw at sizes not made
   // yet, on all cores, for the drawing to take, while this thread runs `beside`.
   void MakeAhead(std::size_t begin, std::size_t end, const std::function<void()>& beside);
@@ -249,6 +257,7 @@ class SceneRenderer {
   // Pictures being read ahead, with what the reading gives (null: it could not be read).
   std::vector<std::pair<SpritePicture*, SDL_Surface*>> readAhead_;
   std::unique_ptr<Ahead> reading_;
+  std::unique_ptr<Ahead> opening_;  // faces opened ahead
   std::vector<MadeAhead> madeAhead_;
   std::size_t sourceBytes_ = 0;  // of sources_
   std::size_t sizedBytes_ = 0;   // of the sprites' sized pictures

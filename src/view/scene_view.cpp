@@ -42,10 +42,10 @@ std::optional<std::string> SceneView::Sync() {
   if (!fresh) return std::nullopt;
   laidOut_ = &scene;
   gesture_ = {};
-  // The cave's pictures are read while the interface is laid out.
-  renderer_.ReadAhead(scene);
-  if (canvas != nullptr) canvas->Add<LayoutLook>();
+  // The cave's pictures are read, and the labels' faces opened, while the interface is laid out.
   const LayoutBook& book = layout_;
+  renderer_.ReadAhead(scene, Language(), book.Languages(scene));
+  if (canvas != nullptr) canvas->Add<LayoutLook>();
   if (auto problem = book.Apply(scene)) return problem;
   // Every copy a template places from now on.
   scene.OnPlaced([&book](GameObject& root) { book.ApplyToPlaced(root); });

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+
 #include "engine/scene.h"
 #include "engine/text_file.h"
 #include "test_support.h"
@@ -148,6 +151,26 @@ TEST(LayoutBook, AnOptionalEntryMayNameWhatTheGameRemoved) {
       EXPECT_NE(problem->find("Canvas/Gone names no object"), std::string::npos) << *problem;
     }
   }
+}
+
+TEST(LayoutBook, TheLanguagesKnownBeforeTheLayoutAreTheOnesItGivesTheLabels) {
+  std::string error;
+  auto book = LayoutBook::Load(LayoutBook::DefaultFile(GameData::DefaultFolder()), error);
+  ASSERT_TRUE(book) << error;
+  ConsoleDriver game(testing::GameAt("2026-12-22T18:00:00"), testing::Data());
+  Scene& scene = game.engine().scene();
+  const auto before = book->Languages(scene);
+  ASSERT_EQ(book->Apply(scene), std::nullopt);
+  std::map<const GameObject*, std::string> given;
+  std::function<void(const GameObject&)> walk = [&](const GameObject& node) {
+    if (const auto* label = node.Get<Label>(); label != nullptr && !label->language.empty()) {
+      given[&node] = label->language;
+    }
+    for (const auto& child : node.children()) walk(*child);
+  };
+  for (const auto& root : scene.roots()) walk(*root);
+  EXPECT_FALSE(given.empty());
+  EXPECT_EQ(before, given);
 }
 
 TEST(LayoutBook, WorldSizesGoByTheLongestPrefix) {
