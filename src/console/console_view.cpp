@@ -16,29 +16,38 @@ std::unique_ptr<ConsoleView> ConsoleView::Open(Engine& engine, const std::filesy
   std::string artError;
   std::optional<ArtLibrary> library;
   Ahead reading([&] { library = ArtLibrary::Open(layoutFile.parent_path(), ArtLibrary::DefaultCacheFolder(), artError); });
-  auto layout = LayoutBook::Load(layoutFile, error);
-  if (!layout) return nullptr;
-  auto fonts = FontBook::Open(error);
-  if (!fonts) return nullptr;
+  // The layout is read beside the picture this view draws into, which is made and cleared page by page.
+  std::optional<LayoutBook> layout;
+  Ahead layoutReading([&] { layout = LayoutBook::Load(layoutFile, error); });
+  const ScreenSize screen = engine.screen();
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, screen.width, screen.height, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = surface != nullptr ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+  const auto made = [&]() -> std::optional<std::string> {
+    if (surface == nullptr) {
+      return std::string("no picture of ") + std::to_string(screen.width) + "x" + std::to_string(screen.height) +
+             " can be made: " + SDL_GetError();
+    }
+    if (renderer == nullptr) return std::string("the software renderer cannot start: ") + SDL_GetError();
+    return std::nullopt;
+  }();
+  std::string fontError;
+  auto fonts = FontBook::Open(fontError);
+  layoutReading.Wait();
   reading.Wait();
+  const auto fail = [&](std::string problem) -> std::unique_ptr<ConsoleView> {
+    error = std::move(problem);
+    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+    if (surface != nullptr) SDL_FreeSurface(surface);
+    return nullptr;
+  };
+  if (!layout) return fail(error);
+  if (!fonts) return fail(fontError);
+  if (made) return fail(*made);
   std::unique_ptr<ArtSprites> sprites;
   if (library) {
     sprites = std::make_unique<ArtSprites>(std::move(*library), &engine.log());
   } else {
     engine.log().Warning("The pictures cannot be read (" + artError + "); placeholders stand in for them.");
-  }
-  const ScreenSize screen = engine.screen();
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, screen.width, screen.height, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (surface == nullptr) {
-    error = std::string("no picture of ") + std::to_string(screen.width) + "x" + std::to_string(screen.height) +
-            " can be made: " + SDL_GetError();
-    return nullptr;
-  }
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-  if (renderer == nullptr) {
-    error = std::string("the software renderer cannot start: ") + SDL_GetError();
-    SDL_FreeSurface(surface);
-    return nullptr;
   }
   return std::unique_ptr<ConsoleView>(
       new ConsoleView(engine, std::move(*layout), std::move(*fonts), std::move(sprites), surface, renderer));

@@ -411,7 +411,8 @@ Point2 LayoutBook::WorldSize(std::string_view sprite) const {
 }
 
 std::optional<std::string> LayoutBook::ApplyUnder(GameObject& root, std::string_view first, bool check,
-                                                  const Inspector* operations, const Inspector* fallback) const {
+                                                  const Inspector* operations, const Inspector* fallback,
+                                                  const std::vector<const Button*>* buttons) const {
   for (const LayoutEntry& entry : entries_) {
     const auto& parts = entry.pattern;
     std::string_view number;
@@ -463,15 +464,24 @@ std::optional<std::string> LayoutBook::ApplyUnder(GameObject& root, std::string_
     if (check && !any && !MayBeGone(entry.path)) return fileName_ + ": " + entry.path + " names no object of the scene";
   }
   if (!check) return std::nullopt;
-  std::optional<std::string> unbound;
-  auto visit = [&](GameObject& object) {
-    const auto* button = object.Get<Button>();
-    if (!unbound && button != nullptr && button->operation.empty()) {
-      unbound = fileName_ + ": the button " + ObjectPath(object) + " has no binding (add \"bind\" to its entry)";
+  if (buttons == nullptr) {
+    std::vector<const Button*> found;
+    auto visit = [&](GameObject& object) {
+      if (const auto* button = object.Get<Button>()) found.push_back(button);
+    };
+    EachObject(root, visit);
+    return Unbound(found);
+  }
+  return Unbound(*buttons);
+}
+
+std::optional<std::string> LayoutBook::Unbound(const std::vector<const Button*>& buttons) const {
+  for (const Button* button : buttons) {
+    if (button->operation.empty()) {
+      return fileName_ + ": the button " + ObjectPath(button->object()) + " has no binding (add \"bind\" to its entry)";
     }
-  };
-  EachObject(root, visit);
-  return unbound;
+  }
+  return std::nullopt;
 }
 
 std::optional<std::string> LayoutBook::Apply(Scene& scene) const {
@@ -482,14 +492,19 @@ std::optional<std::string> LayoutBook::Apply(Scene& scene) const {
     for (const auto& root : scene.roots()) known = known || root->name() == first;
     if (!known) return fileName_ + ": " + entry.path + " names no object of the scene";
   }
-  // Copies that templates placed while the scene started are laid out first, so that their buttons are bound.
-  std::function<void(GameObject&)> placed = [&](GameObject& node) {
+  // Copies that templates placed while the scene started are laid out first, so
+  // that their buttons are bound; the same walk finds each root's buttons (the
+  // entries add none), to be checked once the root is laid out.
+  std::vector<std::vector<const Button*>> buttons(scene.roots().size());
+  std::function<void(GameObject&, std::vector<const Button*>&)> placed = [&](GameObject& node, auto& found) {
     if (!node.templateName().empty()) ApplyToPlaced(node);
-    for (const auto& child : node.children()) placed(*child);
+    if (const auto* button = node.Get<Button>()) found.push_back(button);
+    for (const auto& child : node.children()) placed(*child, found);
   };
-  for (const auto& root : scene.roots()) placed(*root);
-  for (const auto& root : scene.roots()) {
-    if (auto problem = ApplyUnder(*root, root->name(), true, &scene.inspector(), nullptr)) return problem;
+  for (std::size_t i = 0; i < scene.roots().size(); ++i) placed(*scene.roots()[i], buttons[i]);
+  for (std::size_t i = 0; i < scene.roots().size(); ++i) {
+    const auto& root = scene.roots()[i];
+    if (auto problem = ApplyUnder(*root, root->name(), true, &scene.inspector(), nullptr, &buttons[i])) return problem;
   }
   // Each template is built once, apart from the scene, to check what its copies will be.
   std::optional<std::string> problem;

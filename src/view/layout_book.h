@@ -127,8 +127,12 @@ class LayoutBook {
  private:
   // Applies the entries that start with `first` to the tree under `root`;
   // with `check`, also reports entries that name nothing and buttons without bindings.
+  // `buttons`, when given, are the buttons under `root`, found before.
   std::optional<std::string> ApplyUnder(GameObject& root, std::string_view first, bool check,
-                                        const class Inspector* operations, const class Inspector* fallback) const;
+                                        const class Inspector* operations, const class Inspector* fallback,
+                                        const std::vector<const class Button*>* buttons = nullptr) const;
+  // The first of the buttons without a binding, as a problem.
+  std::optional<std::string> Unbound(const std::vector<const class Button*>& buttons) const;
 
   // Whether an optional entry covers the path: the object may be gone.
   bool MayBeGone(std::string_view path) const;

@@ -1330,6 +1330,7 @@ void SceneRenderer::FinishSteps() {
   };
   make(from, steps_.size());
   const bool covered = cover != kNoStep && Covers(steps_[cover]);
+  covered_ = covered;
   if (!covered && from > 0) make(0, from);
   // The steps unseen, and the texts without ink, go.
   std::size_t kept = 0;
@@ -1585,9 +1586,12 @@ void SceneRenderer::FindDamage() {
 
 void SceneRenderer::DrawArea(const SDL_Rect& area) {
   SDL_RenderSetClipRect(renderer_, &area);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderFillRect(renderer_, &area);
+  if (!covered_) {
+    // Under a picture that covers the output every pixel is its own.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderFillRect(renderer_, &area);
+  }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_Rect clip = area;
   for (std::size_t i = 0; i < steps_.size(); ++i) {

@@ -275,6 +275,7 @@ class SceneRenderer {
   bool pulsing_ = false;
   bool changedBeyondBreath_ = true;
   bool drewOnce_ = false;
+  bool covered_ = false;  // the walk's first step is a picture that hides every pixel of the output
   bool drawTexts_ = true;
 };
 
