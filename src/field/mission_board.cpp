@@ -50,7 +50,35 @@ std::int32_t MissionBoard::SecondsToNextDay(std::int32_t secondOfDay) {
   return kDay - secondOfDay;
 }
 
+void MissionBoard::MakeCaptions() {
+  const int format = texts->NumberFormat();
+  const std::int32_t clearGems = data_.rules().clearGems;
+  const bool language = captions_.texts != texts || captions_.format != format;
+  if (language) {
+    captions_.claimed = texts->Lookup("missionClaimed");
+    captions_.clock = texts->Lookup("clockNow");
+  }
+  if (language || captions_.clearGems != clearGems) {
+    captions_.clear = texts->Lookup("gemsWord") + "\nx " + texts->N0(clearGems);
+  }
+  const LocalDateTime now = engine().deviceClock().Now();
+  const std::int32_t left = SecondsToNextDay(now.hour * 3600 + now.minute * 60 + now.second);
+  if (language || captions_.left != left) {
+    const std::string time =
+        FormatTwoDigits(left / 3600) + ":" + FormatTwoDigits(left / 60 % 60) + ":" + FormatTwoDigits(left % 60);
+    captions_.nextDay = FillIn(texts->Lookup("missionClock"), {{"{time}", time}});
+  }
+  captions_.texts = texts;
+  captions_.format = format;
+  captions_.clearGems = clearGems;
+  captions_.left = left;
+}
+
 void MissionBoard::Refresh() {
+  const auto write = [](Label& label, const std::string& text) {
+    if (label.text != text) label.text = text;
+  };
+  if (texts != nullptr) MakeCaptions();
   for (std::size_t i = 0; i < 6; ++i) {
     const State state = StateOf(i);
     GameObject* button = missions != nullptr ? missions->parts.claimButtons[i] : nullptr;
@@ -70,21 +98,15 @@ void MissionBoard::Refresh() {
       GameObject& place = label->object().parent() != nullptr ? *label->object().parent() : label->object();
       const bool shown = state == State::Claimed;
       if (place.activeSelf() != shown) place.SetActive(shown);
-      if (texts != nullptr) label->text = texts->Lookup("missionClaimed");
+      if (texts != nullptr) write(*label, captions_.claimed);
     }
   }
-  if (badge != nullptr && badge->activeSelf() != anyClaimable()) badge->SetActive(anyClaimable());
+  const bool any = anyClaimable();
+  if (badge != nullptr && badge->activeSelf() != any) badge->SetActive(any);
   if (texts == nullptr) return;
-  if (clearCaption != nullptr) clearCaption->text = texts->Lookup("gemsWord") + "\nx " + texts->N0(data_.rules().clearGems);
-  if (clockCaption != nullptr) clockCaption->text = texts->Lookup("clockNow");
-  if (nextDay != nullptr) {
-    const LocalDateTime now = engine().deviceClock().Now();
-    const std::int32_t left = SecondsToNextDay(now.hour * 3600 + now.minute * 60 + now.second);
-    const std::string time =
-        FormatTwoDigits(left / 3600) + ":" + FormatTwoDigits(left / 60 % 60) + ":" + FormatTwoDigits(left % 60);
-    const std::string text = FillIn(texts->Lookup("missionClock"), {{"{time}", time}});
-    if (nextDay->text != text) nextDay->text = text;
-  }
+  if (clearCaption != nullptr) write(*clearCaption, captions_.clear);
+  if (clockCaption != nullptr) write(*clockCaption, captions_.clock);
+  if (nextDay != nullptr) write(*nextDay, captions_.nextDay);
 }
 
 void MissionBoard::Start() { StartSequence(Follow()); }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "engine/component.h"
 
@@ -46,7 +47,18 @@ class MissionBoard : public Component {
 
  private:
   Task Follow();
+  // Brings the captions up to date with the language, the number style and
+  // the time left: each is made again only once what it says changed.
+  void MakeCaptions();
   DataController& data_;
+  struct Captions {
+    const GameTexts* texts = nullptr;
+    int format = -1;  // GameTexts::NumberFormat() they are in; -1: none made yet
+    std::int32_t clearGems = 0;
+    std::int32_t left = -1;  // the seconds to the next day `nextDay` says
+    std::string claimed, clear, clock, nextDay;
+  };
+  Captions captions_;
 };
 
 }  // namespace cavetap

@@ -18,11 +18,11 @@ SavedState::Property* SavedState::FindProperty(std::string_view name) const {
 }
 
 SavedState::Property::Property(SavedState& owner, const char* name, const char* key)
-    : owner_(owner), name_(name), key_(key) {
+    : owner_(owner), name_(name), key_(key), keyView_(key) {
   owner.properties_.push_back(this);
 }
 
-KeyValueStore::Found SavedState::Property::Stored() const { return owner_.store().Find(key_, lookup_); }
+KeyValueStore::Found SavedState::Property::Stored() const { return owner_.store().Find(keyView_, lookup_); }
 
 std::int32_t SavedInt::Get() const {
   const StoredValue* stored = Stored().value;
@@ -31,7 +31,7 @@ std::int32_t SavedInt::Get() const {
 }
 
 SavedInt& SavedInt::operator=(std::int32_t value) {
-  owner_.store().SetInt(key_, value);
+  owner_.store().SetInt(keyView_, value);
   return *this;
 }
 
@@ -51,7 +51,7 @@ float SavedFloat::Get() const {
 }
 
 SavedFloat& SavedFloat::operator=(float value) {
-  owner_.store().SetFloat(key_, value);
+  owner_.store().SetFloat(keyView_, value);
   return *this;
 }
 
@@ -89,7 +89,7 @@ SavedInt64& SavedInt64::operator=(std::int64_t value) {
   char digits[24];
   const auto written = std::to_chars(std::begin(digits), std::end(digits), value);
   // The value written is the value read next: no parse of the text it was written as.
-  parsedWrite_ = owner_.store().SetText(key_, std::string_view(digits, static_cast<std::size_t>(written.ptr - digits)), lookup_);
+  parsedWrite_ = owner_.store().SetText(keyView_, std::string_view(digits, static_cast<std::size_t>(written.ptr - digits)), lookup_);
   parsed_ = value;
   return *this;
 }

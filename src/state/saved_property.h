@@ -65,6 +65,7 @@ class SavedState::Property {
   SavedState& owner_;
   const char* name_;
   const char* key_;
+  std::string_view keyView_;  // the key measured once: reads go through it many times a frame
   mutable KeyValueStore::Lookup lookup_;
 };
 

@@ -26,22 +26,35 @@ Color PriceTags::Colour(State state, bool onLight) {
 PriceTags::State PriceTags::StateOf(const Quote& quote) const {
   if (quote.hidden) return State::Hidden;
   if (!quote.open) return State::Locked;
-  const std::int64_t balance = quote.currency == Currency::Gold ? static_cast<std::int64_t>(data_.Gold)
-                                                                : static_cast<std::int64_t>(data_.Gem);
-  return balance >= quote.price ? State::Affordable : State::Short;
+  return StateOf(quote, Balances(data_));
 }
 
-void PriceTags::Show(const Tag& tag, Written& written, int format) {
+std::int64_t PriceTags::Balances::Of(Currency currency) const {
+  std::optional<std::int64_t>& balance = currency == Currency::Gold ? gold_ : gems_;
+  if (!balance) balance = currency == Currency::Gold ? static_cast<std::int64_t>(data_.Gold) : static_cast<std::int64_t>(data_.Gem);
+  return *balance;
+}
+
+PriceTags::State PriceTags::StateOf(const Quote& quote, const Balances& balances) const {
+  if (quote.hidden) return State::Hidden;
+  if (!quote.open) return State::Locked;
+  return balances.Of(quote.currency) >= quote.price ? State::Affordable : State::Short;
+}
+
+void PriceTags::Show(const Tag& tag, Written& written, int format, const Balances& balances) {
   if (!tag.quote) return;
   const Quote quote = tag.quote();
-  const State state = StateOf(quote);
+  const State state = StateOf(quote, balances);
   if (tag.tag != nullptr && tag.tag->activeSelf() != (state != State::Hidden)) tag.tag->SetActive(state != State::Hidden);
   if (tag.lock != nullptr && tag.lock->activeSelf() != (state == State::Locked)) tag.lock->SetActive(state == State::Locked);
   if (tag.button != nullptr) {
     const bool payable = state == State::Affordable || state == State::Hidden;
     tag.button->color = payable ? Color{255, 255, 255, 255} : kDimmedButton;
   }
-  if (tag.icon != nullptr) tag.icon->sprite = quote.currency == Currency::Gold ? "icon_gold" : "icon_gem_red";
+  if (tag.icon != nullptr && written.icon != static_cast<int>(quote.currency)) {
+    tag.icon->sprite = quote.currency == Currency::Gold ? "icon_gold" : "icon_gem_red";
+    written.icon = static_cast<int>(quote.currency);
+  }
   if (tag.label == nullptr) return;
   tag.label->color = Colour(state, tag.onLight);
   if (!tag.writesText || state == State::Hidden) return;
@@ -61,15 +74,19 @@ void PriceTags::Show(const Tag& tag, Written& written, int format) {
     written.currency = quote.currency;
     written.texts = texts;
     written.format = format;
+    written.labelHolds = false;
   }
+  if (written.labelHolds) return;
   if (tag.label->compact != written.compact) tag.label->compact = written.compact;
   if (tag.label->text != written.text) tag.label->text = written.text;
+  written.labelHolds = true;
 }
 
 void PriceTags::Refresh() {
   written_.resize(tags.size());
   const int format = texts != nullptr ? texts->NumberFormat() : 0;
-  for (std::size_t i = 0; i < tags.size(); ++i) Show(tags[i], written_[i], format);
+  const Balances balances(data_);
+  for (std::size_t i = 0; i < tags.size(); ++i) Show(tags[i], written_[i], format, balances);
 }
 
 void PriceTags::Start() {

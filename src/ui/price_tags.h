@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,7 +68,8 @@ class PriceTags : public Component {
  private:
   // The text a tag was last given and what it was made from: a refresh
   // writes a price out again only once it, its currency or the way numbers
-  // are written changed.
+  // are written changed. The tag's own label and icon are the tags' alone:
+  // what they were given last is what they hold.
   struct Written {
     std::int64_t price = 0;
     Currency currency = Currency::Gold;
@@ -75,8 +77,22 @@ class PriceTags : public Component {
     int format = -1;  // GameTexts::NumberFormat() it was written in; -1: nothing written yet
     std::string text;
     std::string compact;  // drawn where the text does not fit
+    bool labelHolds = false;  // the label holds `text` and `compact`
+    int icon = -1;            // the Currency whose picture the icon shows; -1: none given yet
   };
-  void Show(const Tag& tag, Written& written, int format);
+  // The balances of one refresh, each read when a tag first needs it:
+  // telling the prices reads them and writes nothing.
+  class Balances {
+   public:
+    explicit Balances(const DataController& data) : data_(data) {}
+    std::int64_t Of(Currency currency) const;
+
+   private:
+    const DataController& data_;
+    mutable std::optional<std::int64_t> gold_, gems_;
+  };
+  State StateOf(const Quote& quote, const Balances& balances) const;
+  void Show(const Tag& tag, Written& written, int format, const Balances& balances);
   Task Follow();
 
   DataController& data_;

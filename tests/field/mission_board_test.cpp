@@ -61,6 +61,19 @@ TEST_F(MissionBoardTest, TheDailyClearWaitsForItsFourMissionsNotForTheVideos) {
   }
 }
 
+TEST_F(MissionBoardTest, TheCaptionsFollowTheClockAndALanguageChosenInPlay) {
+  Script(game, "clock 2026-03-01T18:00:00\ncall MissionBoard.Refresh");
+  EXPECT_EQ(Ask(game, "text MissionBoard.nextDay"), "New missions in 06:00:00");
+  Script(game, "wait 1");
+  EXPECT_EQ(Ask(game, "text MissionBoard.nextDay"), "New missions in 05:59:59");
+  EXPECT_EQ(Ask(game, "text MissionBoard.clockCaption"), "Now");
+  // The texts change language in place, without a new scene.
+  Script(game, "set Unusystems 2\ncall LocalManage.LocalFuntion\nwait 0.3");
+  EXPECT_EQ(Ask(game, "text MissionBoard.clockCaption"), "現在");
+  EXPECT_EQ(Ask(game, "text MissionBoard.nextDay"), "次のデイリーミッションまで 05:59:59");
+  EXPECT_EQ(Ask(game, "text MissionBoard.clearCaption"), "ジェム\\nx 150");
+}
+
 TEST(MissionBoardClock, TheClockIsLabelledAndTheTimeToTheNextDayCountsToMidnight) {
   EXPECT_EQ(MissionBoard::SecondsToNextDay(0), 24 * 3600);
   EXPECT_EQ(MissionBoard::SecondsToNextDay(86399), 1);
