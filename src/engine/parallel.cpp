@@ -80,12 +80,7 @@ class Pool {
 
   // Runs the batch's pieces on up to `helpers` helpers and on the caller, which runs `beside` first.
   void Run(Batch& batch, std::size_t helpers, const std::function<void()>* beside) {
-    helpers = std::min(helpers, threads_.size());
-    {
-      const std::lock_guard<std::mutex> lock(mutex_);
-      for (std::size_t i = 0; i < helpers; ++i) queue_.push_back(&batch);
-    }
-    for (std::size_t i = 0; i < helpers; ++i) work_.notify_one();
+    Queue(batch, helpers);
     // The helpers hold the batch until they are done with it, even when a piece here throws.
     std::exception_ptr failed;
     try {
@@ -95,12 +90,26 @@ class Pool {
       batch.next = batch.count;
       failed = std::current_exception();
     }
-    {
-      std::unique_lock<std::mutex> lock(mutex_);
-      queue_.erase(std::remove(queue_.begin(), queue_.end(), &batch), queue_.end());
-      done_.wait(lock, [&] { return batch.finished == batch.joined; });
-    }
+    Settle(batch);
     if (failed) std::rethrow_exception(failed);
+  }
+
+  // Offers the batch to up to `helpers` helpers.
+  void Queue(Batch& batch, std::size_t helpers) {
+    helpers = std::min(helpers, threads_.size());
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      for (std::size_t i = 0; i < helpers; ++i) queue_.push_back(&batch);
+    }
+    for (std::size_t i = 0; i < helpers; ++i) work_.notify_one();
+  }
+
+  // Takes back the batch's places that no helper took, then waits for the helpers that did.
+  // The pieces no one took are left for the caller.
+  void Settle(Batch& batch) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    queue_.erase(std::remove(queue_.begin(), queue_.end(), &batch), queue_.end());
+    done_.wait(lock, [&] { return batch.finished == batch.joined; });
   }
 
  private:
@@ -152,16 +161,37 @@ void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& job,
   Spread(count, job, nullptr, threads - 1);
 }
 
+// Work ahead is a batch of one piece for one helper; a wait that finds no
+// helper has taken it yet runs it on the waiting thread.
+struct Ahead::Started {
+  std::function<void()> work;
+  std::function<void(std::size_t)> piece;
+  Batch batch;
+};
+
+Ahead::Ahead() = default;
+
 Ahead::Ahead(std::function<void()> work) {
   if (Cores(0) <= 1) {
     work_ = std::move(work);
-  } else {
-    thread_ = std::thread(std::move(work));
+    return;
   }
+  started_ = std::make_unique<Started>();
+  started_->work = std::move(work);
+  started_->piece = [started = started_.get()](std::size_t) { started->work(); };
+  started_->batch.count = 1;
+  started_->batch.job = &started_->piece;
+  Pool::Get().Queue(started_->batch, 1);
 }
 
+Ahead::~Ahead() { Wait(); }
+
 void Ahead::Wait() {
-  if (thread_.joinable()) thread_.join();
+  if (started_ != nullptr) {
+    auto started = std::move(started_);
+    Pool::Get().Settle(started->batch);
+    started->batch.Work();  // here, unless a helper ran it
+  }
   if (work_) {
     auto work = std::move(work_);
     work_ = nullptr;

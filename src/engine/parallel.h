@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <thread>
 
 namespace cavetap {
@@ -23,21 +24,23 @@ void ParallelForBeside(std::size_t count, const std::function<void(std::size_t)>
 // Whether there are threads to spread work over: not in the browser build, nor on one core.
 bool HasHelperThreads();
 
-// Work started now on a thread of its own, for what comes next to wait for;
-// where there are no threads (or one core), it runs when it is waited for.
+// Work started now on a helper thread, for what comes next to wait for;
+// where there are no threads (or one core), or when no helper has taken it by
+// the time it is waited for, it runs on the thread that waits.
 class Ahead {
  public:
-  Ahead() = default;
+  Ahead();
   explicit Ahead(std::function<void()> work);
   Ahead(const Ahead&) = delete;
   Ahead& operator=(const Ahead&) = delete;
-  ~Ahead() { Wait(); }
+  ~Ahead();
   // Returns once the work has run (at once if there was none).
   void Wait();
 
  private:
+  struct Started;
   std::function<void()> work_;  // still to run, where there are no threads
-  std::thread thread_;
+  std::unique_ptr<Started> started_;
 };
 
 }  // namespace cavetap

@@ -50,6 +50,17 @@ TEST(Parallel, APieceMaySpreadWorkOfItsOwnWhileEveryHelperIsBusy) {
   for (std::size_t i = 0; i < runs.size(); ++i) ASSERT_EQ(runs[i].load(), 1) << "piece " << i;
 }
 
+TEST(Parallel, WorkAheadWaitedForWhileEveryHelperIsBusyRunsAll) {
+  // Pieces on every helper each start work ahead and wait for it: what no helper is free to take runs where it is waited for.
+  constexpr std::size_t kPieces = 64;
+  std::vector<std::atomic<int>> runs(kPieces);
+  ParallelFor(kPieces, [&](std::size_t i) {
+    Ahead ahead([&runs, i] { ParallelFor(3, [&runs, i](std::size_t part) { if (part == 0) ++runs[i]; }); });
+    ahead.Wait();
+  });
+  for (std::size_t i = 0; i < kPieces; ++i) ASSERT_EQ(runs[i].load(), 1) << "piece " << i;
+}
+
 TEST(Parallel, WorkAheadHasRunOnceWhenWaitedFor) {
   int runs = 0;
   {
