@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include "art/kinds.h"
 #include "art/png.h"
@@ -13,6 +14,8 @@ namespace cavetap {
 struct ArtLibrary::Writing {
   std::mutex guard;
   std::vector<std::unique_ptr<Ahead>> files;
+  // Files not started yet: they wait for StartCacheFiles, so that the frame they were made for is drawn first.
+  std::vector<std::function<void()>> held;
   // Where there are no threads to write on (the browser), the files are
   // written in turn between frames instead: nothing there ever waits for an
   // Ahead of the library's, which lives as long as the page.
@@ -51,8 +54,16 @@ void ArtLibrary::WriteCacheFilesBehind() {
   if (!HasHelperThreads()) writing_->betweenFrames = std::make_unique<Worker>(Worker::AtStop::RunQueued);
 }
 
+void ArtLibrary::StartCacheFiles() {
+  if (writing_ == nullptr) return;
+  const std::lock_guard<std::mutex> guard(writing_->guard);
+  for (auto& write : writing_->held) writing_->files.push_back(std::make_unique<Ahead>(std::move(write)));
+  writing_->held.clear();
+}
+
 void ArtLibrary::WaitForCacheFiles() {
   if (writing_ == nullptr) return;
+  StartCacheFiles();
   if (writing_->betweenFrames != nullptr) writing_->betweenFrames->Flush();
   std::vector<std::unique_ptr<Ahead>> files;
   {
@@ -139,9 +150,8 @@ std::optional<ArtLibrary::Made> ArtLibrary::Make(const art::Recipe& recipe, bool
       writing_->betweenFrames->Post(std::move(write));
       return made;
     }
-    auto ahead = std::make_unique<Ahead>(std::move(write));
     const std::lock_guard<std::mutex> guard(writing_->guard);
-    writing_->files.push_back(std::move(ahead));
+    writing_->held.push_back(std::move(write));
     return made;
   }
   made.png = art::EncodePng(made.picture);

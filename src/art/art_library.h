@@ -52,10 +52,13 @@ class ArtLibrary {
   Picture::Slice Slice(std::string_view sprite) const;
   const art::Recipe* Find(std::string_view sprite) const;
   // From now on a picture made afresh is handed back at once and its cache
-  // file is written on a thread of its own (the window: a first launch need
-  // not wait for the files), or, without threads, between frames. The library
-  // waits for them when it goes.
+  // file is written on a thread of its own once StartCacheFiles is called (the
+  // window: a first launch need not wait for the files, nor share the cores
+  // with their encoding while it draws), or, without threads, between frames.
+  // The library waits for them when it goes.
   void WriteCacheFilesBehind();
+  // Starts writing the cache files of the pictures made so far (the view calls it once it has drawn).
+  void StartCacheFiles();
   // Returns once every cache file being written behind is written.
   void WaitForCacheFiles();
   const std::vector<art::Palette>& Palettes() const { return book_.palettes; }

@@ -15,13 +15,16 @@ class Log;
 
 class ArtSprites final : public SpriteBank {
  public:
-  // The library writes the cache files of pictures it makes behind (on threads of their own, or between frames).
+  // The library writes the cache files of pictures it makes behind (on threads of their own once the frame
+  // they were made for is drawn, or between frames).
   ArtSprites(ArtLibrary library, Log* log) : library_(std::move(library)), log_(log) {
     library_.WriteCacheFilesBehind();
   }
 
   std::optional<SpriteImage> Load(const std::string& name) override;
   std::optional<SpriteShape> Shape(const std::string& name) override;
+  // The cache files of the pictures made for the frame are written once it is drawn.
+  void Drawn() override { library_.StartCacheFiles(); }
   // Where a picture that cannot be made is written from now on (none: nowhere).
   void SetLog(Log* log) { log_ = log; }
 

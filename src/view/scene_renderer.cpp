@@ -1644,6 +1644,7 @@ void SceneRenderer::Draw() {
   // What was made ahead and not drawn goes.
   for (const auto& ahead : madeAhead_) SDL_DestroyTexture(ahead.texture);
   madeAhead_.clear();
+  if (sprites_ != nullptr) sprites_->Drawn();
 }
 
 void SceneRenderer::DrawWithoutTexts() {

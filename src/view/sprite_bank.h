@@ -37,6 +37,8 @@ class SpriteBank {
     if (!image) return std::nullopt;
     return SpriteShape{image->width, image->height, image->left, image->top, image->right, image->bottom};
   }
+  // A frame was drawn: work the bank put off until then (writing what it made) may start.
+  virtual void Drawn() {}
 };
 
 }  // namespace cavetap

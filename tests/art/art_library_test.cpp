@@ -125,6 +125,10 @@ TEST(ArtLibrary, AFileWrittenBehindIsTheOneWrittenAtOnce) {
     const auto handed = later.Load("backdrop_0", error);
     ASSERT_TRUE(handed) << error;
     EXPECT_EQ(handed->rgba, made->rgba);
+    // Its file waits until the frame it was made for is drawn, so that the encoding does not share the cores with it.
+    std::error_code code;
+    EXPECT_TRUE(!std::filesystem::exists(behind.path(), code) || std::filesystem::is_empty(behind.path(), code));
+    later.StartCacheFiles();
     later.WaitForCacheFiles();
     std::vector<std::filesystem::path> files;
     for (const auto& item : std::filesystem::directory_iterator(behind.path())) files.push_back(item.path());
@@ -138,7 +142,7 @@ TEST(ArtLibrary, AFileWrittenBehindIsTheOneWrittenAtOnce) {
       ASSERT_TRUE(picture) << name << ": " << error;
       EXPECT_EQ(picture->rgba, now.Load(name, error)->rgba) << name;
     }
-  }  // the library waits for its files as it goes
+  }  // the library writes and waits for its files as it goes, those not started too
   std::vector<std::filesystem::path> same;
   for (const auto& item : std::filesystem::directory_iterator(at.path())) {
     if (item.path().filename().string().rfind("backdrop_0-", 0) == 0) same.push_back(item.path());
