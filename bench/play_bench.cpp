@@ -158,8 +158,9 @@ double RunBareFrames(Engine& engine, int frames) {
 // first cave idle (0) or tapped twice a second (1), or the game at its heaviest
 // idle on its first cave of 26 characters (2); one game played minute after
 // minute, against a minute of the frame loop over an empty scene timed beside
-// it in each iteration. "frame_ns" is a played frame, "peer_ns" a bare one,
-// "ratio" what the game's own work makes of a frame.
+// it in each iteration (ten of them: a bare frame is short, and a longer run
+// of them is timed more steadily). "frame_ns" is a played frame, "peer_ns" a
+// bare one, "ratio" what the game's own work makes of a frame.
 void BM_MinuteOfPlay(benchmark::State& state) {
   const bool tapping = state.range(0) == 1;
   std::unique_ptr<ConsoleDriver> firstCave;
@@ -176,7 +177,7 @@ void BM_MinuteOfPlay(benchmark::State& state) {
   const std::int64_t tapsBefore = firstCave ? TapsCounted(*firstCave) : 0;
   double played = 0, peer = 0;
   for (auto _ : state) {
-    const double peerMinute = RunBareFrames(*bare, kFramesPerMinute);
+    const double peerMinute = RunBareFrames(*bare, 10 * kFramesPerMinute) / 10;
     const double minute = PlayFrames(engine, kFramesPerMinute, tapping);
     peer += peerMinute;
     played += minute;

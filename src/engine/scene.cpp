@@ -161,6 +161,11 @@ void Scene::Schedule(Component& component, bool starting) {
   if (component.sequences_.empty()) idle_.push_back(&component);
 }
 
+bool Scene::AlarmDue() const {
+  // The same test as a sequence's own: its wait is over at this play time.
+  return !alarms_.empty() && engine_.time().Now() + kTimeSlackSeconds >= alarms_.front().at;
+}
+
 void Scene::CollectDue(Sequences::Phase phase) {
   due_.clear();
   if (phase == Sequences::Phase::FixedStep) {
@@ -171,9 +176,7 @@ void Scene::CollectDue(Sequences::Phase phase) {
     for (Component* component : everyFrame_) {
       if (component->waits_.frame) due_.push_back(component);
     }
-    // The same test as a sequence's own: its wait is over at this play time.
-    const double now = engine_.time().Now() + kTimeSlackSeconds;
-    while (!alarms_.empty() && now >= alarms_.front().at) {
+    while (AlarmDue()) {
       std::pop_heap(alarms_.begin(), alarms_.end(), Alarm::Later);
       const Alarm alarm = alarms_.back();
       alarms_.pop_back();
@@ -190,6 +193,13 @@ void Scene::CollectDue(Sequences::Phase phase) {
 }
 
 void Scene::ResumeSequences(Sequences::Phase phase) {
+  // Most frames and fixed steps have nothing due.
+  if (idle_.empty()) {
+    if (phase == Sequences::Phase::FixedStep ? everyFixedStep_.empty()
+                                             : everyFrame_.empty() && !AlarmDue()) {
+      return;
+    }
+  }
   CollectDue(phase);
   // A sequence started while these run waits at least for the next frame (or
   // step): it is none of them. One stopped before its turn does not go on.

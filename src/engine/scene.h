@@ -80,6 +80,8 @@ class Scene {
   void Schedule(Component& component, bool starting);
   // The components whose sequences may be due in this phase, in the order they resume.
   void CollectDue(Sequences::Phase phase);
+  // Whether the earliest alarm is due at the frame's play time.
+  bool AlarmDue() const;
   // Components whose sequences have all ended leave the order at the end of a phase.
   void LetIdleGo();
   void MarkDestroying(GameObject& object);

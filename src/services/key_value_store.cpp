@@ -17,14 +17,10 @@ const StoredValue* KeyValueStore::Find(std::string_view key) const {
   return found == values_.end() ? nullptr : &found->second.value;
 }
 
-KeyValueStore::Found KeyValueStore::Find(std::string_view key, Lookup& lookup) const {
-  if (lookup.keys != keys_) {
-    const auto found = values_.find(key);
-    lookup.entry = found == values_.end() ? nullptr : &*found;
-    lookup.keys = keys_;
-  }
-  const auto* node = static_cast<const Node*>(lookup.entry);
-  return node ? Found{&node->second.value, node->second.write} : Found{nullptr, 0};
+void KeyValueStore::Relook(std::string_view key, Lookup& lookup) const {
+  const auto found = values_.find(key);
+  lookup.entry = found == values_.end() ? nullptr : &*found;
+  lookup.keys = keys_;
 }
 
 std::uint64_t KeyValueStore::SetText(std::string_view key, std::string_view value, Lookup& lookup) {

@@ -48,7 +48,11 @@ class KeyValueStore {
     const StoredValue* value;
     std::uint64_t write;
   };
-  Found Find(std::string_view key, Lookup& lookup) const;
+  Found Find(std::string_view key, Lookup& lookup) const {
+    if (lookup.keys != keys_) Relook(key, lookup);
+    const auto* node = static_cast<const Node*>(lookup.entry);
+    return node != nullptr ? Found{&node->second.value, node->second.write} : Found{nullptr, 0};
+  }
   bool HasKey(std::string_view key) const { return Find(key) != nullptr; }
 
   void SetInt(std::string_view key, std::int32_t value) { Put(key, StoredValue{value}); }
@@ -112,6 +116,8 @@ class KeyValueStore {
     std::uint64_t write = 0;  // which write set it, counting every write of the store
   };
   using Node = std::pair<const std::string, Entry>;
+  // Finds the key again for a reader whose note is from another set of keys.
+  void Relook(std::string_view key, Lookup& lookup) const;
   void Put(std::string_view key, StoredValue value);
   void MarkWritten(Node& node);
 

@@ -22,8 +22,6 @@ SavedState::Property::Property(SavedState& owner, const char* name, const char* 
   owner.properties_.push_back(this);
 }
 
-KeyValueStore::Found SavedState::Property::Stored() const { return owner_.store().Find(keyView_, lookup_); }
-
 std::int32_t SavedInt::Get() const {
   const StoredValue* stored = Stored().value;
   const auto* number = stored ? std::get_if<std::int32_t>(stored) : nullptr;

@@ -60,7 +60,7 @@ class SavedState::Property {
   ~Property() = default;
 
   // The stored value, found through the property's own note of where its key stands.
-  KeyValueStore::Found Stored() const;
+  KeyValueStore::Found Stored() const { return owner_.store().Find(keyView_, lookup_); }
 
   SavedState& owner_;
   const char* name_;
