@@ -4,6 +4,7 @@
 
 #include "art/kinds.h"
 #include "art_version.h"
+#include "engine/parallel.h"
 #include "engine/text_file.h"
 
 namespace cavetap::art {
@@ -223,24 +224,45 @@ std::optional<RecipeBook> RecipeBook::Read(const std::filesystem::path& folder, 
   }
   if (code) return error = "cannot list " + folder.string() + ": " + code.message(), std::nullopt;
   std::sort(files.begin(), files.end());
+  // Each file is read on a core of its own; what they hold is then put together
+  // in the files' order, so that the first problem told is the one met first.
+  struct Entry {
+    std::string name;
+    std::optional<Recipe> recipe;  // nothing: `problem` tells why
+    bool grand = false;
+  };
+  struct File {
+    std::string name;
+    std::string problem;  // the file's own, or its last entry's
+    std::vector<Entry> entries;
+  };
+  std::vector<File> read(files.size());
+  ParallelFor(files.size(), [&](std::size_t i) {
+    File& into = read[i];
+    into.name = files[i].filename().string();
+    const auto text = ReadTextFile(files[i]);
+    if (!text) return void(into.problem = "cannot read " + files[i].string());
+    const Json json = Json::parse(*text, nullptr, false, true);
+    if (json.is_discarded()) return void(into.problem = into.name + ": not valid JSON");
+    if (!json.is_object()) return void(into.problem = into.name + ": must be an object of sprite name to recipe");
+    for (const auto& [name, entry] : json.items()) {
+      into.entries.push_back({name, ReadEntry(into.name, name, entry, book.palettes, into.problem), entry.contains("grand")});
+      if (!into.entries.back().recipe) return;
+    }
+  });
   std::map<std::string, std::string> fileOf;
   // Rank of each creature and building within its cave, in the order written, for its grandeur.
   std::map<std::pair<std::string, int>, std::vector<Recipe*>> ranks;
-  for (const auto& path : files) {
-    const std::string file = path.filename().string();
-    const auto text = ReadTextFile(path);
-    if (!text) return error = "cannot read " + path.string(), std::nullopt;
-    const Json json = Json::parse(*text, nullptr, false, true);
-    if (json.is_discarded()) return error = file + ": not valid JSON", std::nullopt;
-    if (!json.is_object()) return error = file + ": must be an object of sprite name to recipe", std::nullopt;
-    for (const auto& [name, entry] : json.items()) {
-      if (fileOf.count(name) != 0) return error = Where(file, name) + "already made in " + fileOf[name], std::nullopt;
-      auto recipe = ReadEntry(file, name, entry, book.palettes, error);
-      if (!recipe) return std::nullopt;
-      fileOf[name] = file;
-      auto& stored = book.recipes[name] = std::move(*recipe);
+  for (File& file : read) {
+    if (file.entries.empty() && !file.problem.empty()) return error = file.problem, std::nullopt;
+    for (Entry& entry : file.entries) {
+      const std::string& name = entry.name;
+      if (fileOf.count(name) != 0) return error = Where(file.name, name) + "already made in " + fileOf[name], std::nullopt;
+      if (!entry.recipe) return error = file.problem, std::nullopt;
+      fileOf[name] = file.name;
+      auto& stored = book.recipes[name] = std::move(*entry.recipe);
       const bool numbered = !name.empty() && name.back() >= '0' && name.back() <= '9';
-      if (!entry.contains("grand") && numbered) ranks[{stored.kind, stored.cave}].push_back(&stored);
+      if (!entry.grand && numbered) ranks[{stored.kind, stored.cave}].push_back(&stored);
     }
   }
   // Entries appear in their files' order within each cave (json objects keep keys sorted, so order by number).

@@ -88,6 +88,19 @@ TEST(ArtRecipes, BrokenFilesAndTwiceMadeNamesAreReported) {
     EXPECT_FALSE(ArtLibrary::Open(folder.path(), {}, error));
     EXPECT_EQ(error, "b.jsonc: \"x\": already made in a.jsonc");
   }
+  // The files are read side by side: the problem told is still the first in the files' order and their entries'.
+  const auto first = [](std::initializer_list<std::pair<std::string, std::string>> data, const char* expected) {
+    TempFolder folder;
+    WriteArtData(folder.path(), data);
+    std::string error;
+    EXPECT_FALSE(ArtLibrary::Open(folder.path(), {}, error));
+    EXPECT_EQ(error, expected);
+  };
+  first({{"a.jsonc", R"({"hero": 5})"}, {"b.jsonc", R"({"x": )"}}, R"(a.jsonc: "hero": an entry must be an object)");
+  first({{"a.jsonc", R"({"x": {"kind": "icon"}})"}, {"b.jsonc", R"({"x": {"kind": "icon"}, "y": 5})"}},
+        R"(b.jsonc: "x": already made in a.jsonc)");
+  first({{"a.jsonc", R"({"x": {"kind": "icon"}})"}, {"b.jsonc", R"({"w": 5, "x": {"kind": "icon"}})"}},
+        R"(b.jsonc: "w": an entry must be an object)");
   {
     TempFolder folder;
     std::filesystem::create_directories(folder.path() / "art");
