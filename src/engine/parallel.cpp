@@ -11,6 +11,7 @@
 #include <exception>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace cavetap {
@@ -178,7 +179,8 @@ Ahead::Ahead(std::function<void()> work) {
   }
   started_ = std::make_unique<Started>();
   started_->work = std::move(work);
-  started_->piece = [started = started_.get()](std::size_t) { started->work(); };
+  // What the work holds goes as soon as it has run, wherever it ran: an Ahead may be kept long after.
+  started_->piece = [started = started_.get()](std::size_t) { std::exchange(started->work, nullptr)(); };
   started_->batch.count = 1;
   started_->batch.job = &started_->piece;
   Pool::Get().Queue(started_->batch, 1);
