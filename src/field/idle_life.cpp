@@ -24,6 +24,13 @@ double Fraction(std::uint32_t number, std::uint32_t salt) {
 
 }  // namespace
 
+IdleLife::IdleLife(std::int32_t number, float feet, std::string blink, const bool* covered)
+    : number_(number), feet_(feet), blink_(std::move(blink)), covered_(covered) {
+  for (std::uint32_t salt = 1; salt < fractions_.size(); ++salt) {
+    fractions_[salt] = Fraction(static_cast<std::uint32_t>(number_), salt);
+  }
+}
+
 void IdleLife::Start() {
   rest_ = object().localPosition;
   restScale_ = object().localScale;
@@ -36,27 +43,27 @@ void IdleLife::Start() {
 }
 
 IdleLife::Pose IdleLife::PoseAt(double seconds) const {
-  const auto n = static_cast<std::uint32_t>(number_);
+  const std::array<double, 7>& f = fractions_;
   Pose pose;
   // A breath: a little taller, then back, each at its own pace and phase. It
   // rises in a few steps of height only, so that the picture is drawn at a few
   // sizes that are made once, not at a new one every frame.
-  const double breathPeriod = motion.breathSeconds * (0.85 + 0.3 * Fraction(n, 1));
-  const double breath = std::sin(kTwoPi * (seconds / breathPeriod + Fraction(n, 2)));
+  const double breathPeriod = motion.breathSeconds * (0.85 + 0.3 * f[1]);
+  const double breath = std::sin(kTwoPi * (seconds / breathPeriod + f[2]));
   const double level = std::round((breath + 1) / 2 * (kBreathSteps - 1)) / (kBreathSteps - 1);
   pose.scaleY = static_cast<float>(1 + motion.breathDepth * level);
   // A hop now and then: up and down in an arc, at its own rhythm, stretched at the top of a breath.
-  const double hopPeriod = motion.hopEverySeconds * (0.75 + 0.5 * Fraction(n, 3));
-  const double into = std::fmod(seconds + hopPeriod * Fraction(n, 4), hopPeriod);
+  const double hopPeriod = motion.hopEverySeconds * (0.75 + 0.5 * f[3]);
+  const double into = std::fmod(seconds + hopPeriod * f[4], hopPeriod);
   if (into < motion.hopSeconds) {
     pose.lift = static_cast<float>(motion.hopHeight * std::sin(3.141592653589793 * into / motion.hopSeconds));
     pose.scaleY = 1 + motion.breathDepth;
   }
   // A blink, only while it rests between breaths (never in the air): the shut
   // eyes are drawn at one size only.
-  const double blinkPeriod = motion.blinkEverySeconds * (0.7 + 0.6 * Fraction(n, 5));
+  const double blinkPeriod = motion.blinkEverySeconds * (0.7 + 0.6 * f[5]);
   pose.eyesShut = pose.scaleY == 1 && pose.lift == 0 &&
-                  std::fmod(seconds + blinkPeriod * Fraction(n, 6), blinkPeriod) < motion.blinkSeconds;
+                  std::fmod(seconds + blinkPeriod * f[6], blinkPeriod) < motion.blinkSeconds;
   return pose;
 }
 

@@ -8,6 +8,7 @@
 // its picture stops breathing, so that nothing is drawn for it unseen.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -34,8 +35,7 @@ class IdleLife : public Component {
   // `number` picks the phases; `feet` is how far below its centre it stands
   // (world units); `blink` is its picture with the eyes shut (none: it does
   // not blink); while `*covered` is true (a panel covers the field) it rests.
-  IdleLife(std::int32_t number, float feet, std::string blink = {}, const bool* covered = nullptr)
-      : number_(number), feet_(feet), blink_(std::move(blink)), covered_(covered) {}
+  IdleLife(std::int32_t number, float feet, std::string blink = {}, const bool* covered = nullptr);
 
   IdleMotion motion;
 
@@ -54,6 +54,9 @@ class IdleLife : public Component {
 
  private:
   std::int32_t number_;
+  // The fractions its paces and phases are drawn with, from its number: made
+  // once, read every frame (by their salt, 1 to 6).
+  std::array<double, 7> fractions_{};
   float feet_;
   std::string blink_;
   const bool* covered_;
