@@ -137,6 +137,8 @@ void Scene::Update() {
 }
 
 void Scene::Schedule(Component& component, bool starting) {
+  // A dying component's sequences never resume; it has left the lists, or leaves them at the frame's end.
+  if (component.dying_) return;
   if (starting && !component.sequencing_) {
     component.sequencing_ = true;
     component.sequencingSince_ = ++sequencingCount_;
