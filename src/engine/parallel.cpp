@@ -36,6 +36,7 @@ struct Batch {
   std::atomic<std::size_t> next{0};
   int joined = 0;    // helpers that took it from the queue (under the pool's lock)
   int finished = 0;  // of those, the ones done (under the pool's lock)
+  bool spread = true;  // pieces spread over the cores, which a waiting caller may take too (not work ahead)
 
   void Work() {
     for (std::size_t i = next++; i < count; i = next++) (*job)(i);
@@ -107,10 +108,19 @@ class Pool {
 
   // Takes back the batch's places that no helper took, then waits for the helpers that did.
   // The pieces no one took are left for the caller.
+  // While it waits, the caller works on pieces spread by others (a first
+  // frame waits for the backdrop being made in bands: one more core for them).
   void Settle(Batch& batch) {
     std::unique_lock<std::mutex> lock(mutex_);
     queue_.erase(std::remove(queue_.begin(), queue_.end(), &batch), queue_.end());
-    done_.wait(lock, [&] { return batch.finished == batch.joined; });
+    while (batch.finished != batch.joined) {
+      const auto other = std::find_if(queue_.begin(), queue_.end(), [](const Batch* each) { return each->spread; });
+      if (other == queue_.end()) {
+        done_.wait(lock);
+        continue;
+      }
+      Join(**other, other, lock);
+    }
   }
 
  private:
@@ -123,15 +133,19 @@ class Pool {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
       work_.wait(lock, [&] { return !queue_.empty(); });
-      Batch* batch = queue_.front();
-      queue_.pop_front();
-      ++batch->joined;
-      lock.unlock();
-      batch->Work();
-      lock.lock();
-      ++batch->finished;
-      done_.notify_all();
+      Join(*queue_.front(), queue_.begin(), lock);
     }
+  }
+
+  // Takes the batch's place at `place` and works on its pieces, without the lock meanwhile.
+  void Join(Batch& batch, std::deque<Batch*>::iterator place, std::unique_lock<std::mutex>& lock) noexcept {
+    queue_.erase(place);
+    ++batch.joined;
+    lock.unlock();
+    batch.Work();  // a piece that throws here ends the program, as on a thread of its own
+    lock.lock();
+    ++batch.finished;
+    done_.notify_all();
   }
 
   std::mutex mutex_;
@@ -182,6 +196,7 @@ Ahead::Ahead(std::function<void()> work) {
   // What the work holds goes as soon as it has run, wherever it ran: an Ahead may be kept long after.
   started_->piece = [started = started_.get()](std::size_t) { std::exchange(started->work, nullptr)(); };
   started_->batch.count = 1;
+  started_->batch.spread = false;
   started_->batch.job = &started_->piece;
   Pool::Get().Queue(started_->batch, 1);
 }
