@@ -8,7 +8,6 @@
 
 #include <map>
 #include <optional>
-#include <utility>
 #include <string>
 #include <vector>
 
@@ -23,7 +22,12 @@ namespace cavetap {
 namespace {
 
 // An empty layout and the game's fonts, for a renderer on a scene of the test's own.
-std::pair<const LayoutBook*, FontBook*> Tools() {
+struct RendererTools {
+  const LayoutBook* layout = nullptr;
+  FontBook* fonts = nullptr;
+  bool ready() const { return layout != nullptr && fonts != nullptr; }
+};
+RendererTools Tools() {
   static std::optional<LayoutBook> layout = [] {
     std::string error;
     auto book = LayoutBook::Parse(R"({"objects": {}})", error);
@@ -95,10 +99,8 @@ TEST(SceneRenderer, APictureKeepsItsShapeUnlessItStretchesByItsBorders) {
       {"square", {100, 200, 400, 400}, {10, 20, 40, 40}},   // its own shape: the whole box
       {"sliced", {100, 200, 400, 800}, {10, 20, 40, 80}},   // a nine-slice panel fills the box
   };
-  const auto [layoutMade, fontsOpened] = Tools();
-  const LayoutBook* layout = layoutMade;
-  FontBook* fonts = fontsOpened;
-  ASSERT_TRUE(layout != nullptr && fonts != nullptr);
+  const RendererTools tools = Tools();
+  ASSERT_TRUE(tools.ready());
   TwoPictures pictures;
   for (const Case& c : cases) {
     auto engine = testing::MakeEngine([&](Scene& scene) {
@@ -114,7 +116,7 @@ TEST(SceneRenderer, APictureKeepsItsShapeUnlessItStretchesByItsBorders) {
     SDL_Surface* surface = out.surface;
     SDL_Renderer* output = out.renderer;
     {
-      SceneRenderer renderer(output, *fonts, *layout, &pictures);
+      SceneRenderer renderer(output, *tools.fonts, *tools.layout, &pictures);
       renderer.Prepare(engine->scene(), 0, 0);
       renderer.Draw();
     }
@@ -155,10 +157,8 @@ TEST(SceneRenderer, WhatLiesUnderAPictureOverTheWholeOutputIsNotMadeUntilItShows
       {"faded", "opaque", {0, 0, 1080, 1920}, 254, false},
       {"short of the bottom row", "opaque", {0, 0, 1080, 1900}, 255, false},
   };
-  const auto [layoutMade, fontsOpened] = Tools();
-  const LayoutBook* layout = layoutMade;
-  FontBook* fonts = fontsOpened;
-  ASSERT_TRUE(layout != nullptr && fonts != nullptr);
+  const RendererTools tools = Tools();
+  ASSERT_TRUE(tools.ready());
   ScreenPictures pictures;
   for (const Case& c : cases) {
     GameObject* cover = nullptr;
@@ -184,7 +184,7 @@ TEST(SceneRenderer, WhatLiesUnderAPictureOverTheWholeOutputIsNotMadeUntilItShows
     const Output out(108, 192);
     SDL_Renderer* output = out.renderer;
     {
-      SceneRenderer renderer(output, *fonts, *layout, &pictures);
+      SceneRenderer renderer(output, *tools.fonts, *tools.layout, &pictures);
       const auto texts = [&] {
         std::string names;
         for (const auto& text : renderer.DrawnTexts()) names += (names.empty() ? "" : " ") + text.label->name();
@@ -220,10 +220,8 @@ TEST(SceneRenderer, ALabelTooLongForItsBoxDrawsItsShorterFormAndKeepsItsText) {
       {"3,000", "3K", 150, "3,000", true},  // fits: as it is
       {"88,000,000,000,000", "88T", 1000, "88,000,000,000,000", true},
   };
-  const auto [layoutMade, fontsOpened] = Tools();
-  const LayoutBook* layout = layoutMade;
-  FontBook* fonts = fontsOpened;
-  ASSERT_TRUE(layout != nullptr && fonts != nullptr);
+  const RendererTools tools = Tools();
+  ASSERT_TRUE(tools.ready());
   TwoPictures pictures;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.width));
@@ -248,7 +246,7 @@ TEST(SceneRenderer, ALabelTooLongForItsBoxDrawsItsShorterFormAndKeepsItsText) {
     const Output out(540, 960);
     SDL_Renderer* output = out.renderer;
     {
-      SceneRenderer renderer(output, *fonts, *layout, &pictures);
+      SceneRenderer renderer(output, *tools.fonts, *tools.layout, &pictures);
       renderer.Prepare(engine->scene(), 0, 0);
       renderer.Draw();
       std::map<std::string, float> inkWidth;
