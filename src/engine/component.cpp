@@ -17,9 +17,7 @@ void Component::StartSequence(Task task) {
 
 void Component::StopSequences() {
   sequences_.StopAll();
-  // A dying component has left the scene's lists already, and its object is
-  // about to free it: it must not be listed again.
-  if (sequencing_ && !dying_) scene().idle_.push_back(this);
+  scene().Stopped(*this);
 }
 
 }  // namespace cavetap

@@ -168,6 +168,11 @@ bool Scene::AlarmDue() const {
   return !alarms_.empty() && engine_.time().Now() + kTimeSlackSeconds >= alarms_.front().at;
 }
 
+void Scene::Stopped(Component& component) {
+  // A dying component has left the lists already, and its object is about to free it.
+  if (component.sequencing_ && !component.dying_) idle_.push_back(&component);
+}
+
 void Scene::CollectDue(Sequences::Phase phase) {
   due_.clear();
   if (phase == Sequences::Phase::FixedStep) {

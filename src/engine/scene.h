@@ -78,6 +78,8 @@ class Scene {
   // (`starting`: it joins the components that run sequences if it was not one)
   // or after they resumed.
   void Schedule(Component& component, bool starting);
+  // Its sequences were all stopped: it leaves the schedule at the end of this phase.
+  void Stopped(Component& component);
   // The components whose sequences may be due in this phase, in the order they resume.
   void CollectDue(Sequences::Phase phase);
   // Whether the earliest alarm is due at the frame's play time.
