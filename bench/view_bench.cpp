@@ -48,15 +48,34 @@ std::unique_ptr<ConsoleDriver> GameWithCharacterPage() {
   return game;
 }
 
-std::unique_ptr<ConsoleView> ViewOf(ConsoleDriver& game) {
-  std::string error;
-  auto view = ConsoleView::Open(game.engine(), LayoutBook::DefaultFile(GameData::DefaultFolder()), error);
+std::unique_ptr<ConsoleView> Shown(std::unique_ptr<ConsoleView> view, const std::string& error) {
   if (!view) {
     std::fprintf(stderr, "%s\n", error.c_str());
     std::abort();
   }
   view->Update();
   return view;
+}
+
+std::unique_ptr<ConsoleView> ViewOf(ConsoleDriver& game) {
+  std::string error;
+  auto view = ConsoleView::Open(game.engine(), LayoutBook::DefaultFile(GameData::DefaultFolder()), error);
+  return Shown(std::move(view), error);
+}
+
+// A launch as the window's: the view opens beside the game's build, then shows it.
+struct Launched {
+  std::unique_ptr<ConsoleDriver> game;
+  std::unique_ptr<ConsoleView> view;
+};
+Launched Launch() {
+  const ConsoleOptions options = Options();
+  auto opening = ConsoleView::Begin(LayoutBook::DefaultFile(GameData::DefaultFolder()), options.screen);
+  Launched launched;
+  launched.game = std::make_unique<ConsoleDriver>(options, bench::Data());
+  std::string error;
+  launched.view = Shown(ConsoleView::Finish(std::move(opening), launched.game->engine(), error), error);
+  return launched;
 }
 
 // One full-screen texture with the software renderer at 1080x1920, copied
@@ -167,9 +186,8 @@ void BM_LaunchToFirstFrame(benchmark::State& state) {
       console += std::chrono::duration<double>(Clock::now() - start).count();
     }
     const auto start = Clock::now();
-    ConsoleDriver game(Options(), bench::Data());
-    auto view = ViewOf(game);
-    view->view().Draw();
+    const Launched launched = Launch();
+    launched.view->view().Draw();
     const double launch = std::chrono::duration<double>(Clock::now() - start).count();
     spent += launch;
     state.SetIterationTime(launch);
@@ -189,9 +207,8 @@ void BM_ColdLaunchToFirstFrame(benchmark::State& state) {
   const auto launch = [](const std::filesystem::path& cache) {
     ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
     const auto start = Clock::now();
-    ConsoleDriver game(Options(), bench::Data());
-    auto view = ViewOf(game);
-    view->view().Draw();
+    const Launched launched = Launch();
+    launched.view->view().Draw();
     return std::chrono::duration<double>(Clock::now() - start).count();
   };
   launch(folder / "warm");  // fills the warm cache

@@ -26,6 +26,7 @@
 #include "balance/simulate_command.h"
 #include "console/console_driver.h"
 #include "engine/constants.h"
+#include "engine/parallel.h"
 #include "desktop/folder_cloud_saves.h"
 #include "desktop/game_window.h"
 #include "desktop/sdl_audio.h"
@@ -226,12 +227,15 @@ int PlayInWindow(const cavetap::ConsoleOptions& options, cavetap::WindowOptions 
     std::cerr << "cavetap: " << *missing << '\n';
     return 1;
   }
+  // The layout and the pictures' recipes are read while the game is built.
   std::string error;
-  auto layout = cavetap::LayoutBook::Load(cavetap::LayoutBook::DefaultFile(cavetap::GameData::DefaultFolder()), error);
-  if (!layout) {
-    std::cerr << "cavetap: " << error << '\n';
-    return 1;
-  }
+  std::optional<cavetap::LayoutBook> layout;
+  cavetap::Ahead layoutReading([&] {
+    layout = cavetap::LayoutBook::Load(cavetap::LayoutBook::DefaultFile(cavetap::GameData::DefaultFolder()), error);
+  });
+  std::string artError;
+  std::optional<cavetap::ArtLibrary> library;
+  cavetap::Ahead artReading([&] { library = OpenArt(artError); });
   cavetap::Engine engine(
       cavetap::EngineServices{
           .store = [&](cavetap::Log& log) {
@@ -253,6 +257,12 @@ int PlayInWindow(const cavetap::ConsoleOptions& options, cavetap::WindowOptions 
   });
   engine.audio().KeepPlays(false);  // nobody reads the record of plays here: it keeps none
   engine.Launch();
+  layoutReading.Wait();
+  if (!layout) {
+    std::cerr << "cavetap: " << error << '\n';
+    engine.Quit();
+    return 1;
+  }
   // The layout is checked whole before the window opens.
   if (auto problem = layout->Apply(engine.scene())) {
     std::cerr << "cavetap: " << *problem << '\n';
@@ -262,9 +272,8 @@ int PlayInWindow(const cavetap::ConsoleOptions& options, cavetap::WindowOptions 
   // The window's size and place are kept beside the saved game, not in it.
   window.geometryFile = options.store->parent_path() / "window.txt";
   std::unique_ptr<cavetap::ArtSprites> sprites;
-  std::string artError;
-  if (auto library = cavetap::ArtLibrary::Open(cavetap::GameData::DefaultFolder(),
-                                               cavetap::ArtLibrary::DefaultCacheFolder(), artError)) {
+  artReading.Wait();
+  if (library) {
     sprites = std::make_unique<cavetap::ArtSprites>(std::move(*library), &engine.log());
   } else {
     std::cerr << "cavetap: the pictures cannot be read (" << artError << "); placeholders stand in for them\n";

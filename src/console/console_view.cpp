@@ -9,48 +9,96 @@
 
 namespace cavetap {
 
+// Each part is made on a helper thread of its own; the parts touch nothing but themselves.
+struct ConsoleView::Opening::Parts {
+ public:
+  Parts(const std::filesystem::path& layoutFile, ScreenSize screen)
+      // The pictures come from the art recipes beside the layout, through the player's picture cache.
+      : reading_([this, folder = layoutFile.parent_path()] {
+          library_ = ArtLibrary::Open(folder, ArtLibrary::DefaultCacheFolder(), artError_);
+        }),
+        layoutReading_([this, layoutFile] { layout_ = LayoutBook::Load(layoutFile, layoutError_); }),
+        // The picture this view draws into is made and cleared page by page.
+        making_([this, screen] { Make(screen); }) {}
+  ~Parts() {
+    Settle();
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (surface_ != nullptr) SDL_FreeSurface(surface_);
+  }
+  Parts(const Parts&) = delete;
+  Parts& operator=(const Parts&) = delete;
+
+  std::unique_ptr<ConsoleView> Finish(Engine& engine, std::string& error) {
+    Settle();
+    if (!layout_) return Failed(error, layoutError_);
+    if (!fonts_) return Failed(error, fontError_);
+    if (!madeError_.empty()) return Failed(error, madeError_);
+    std::unique_ptr<ArtSprites> sprites;
+    if (library_) {
+      sprites = std::make_unique<ArtSprites>(std::move(*library_), &engine.log());
+    } else {
+      engine.log().Warning("The pictures cannot be read (" + artError_ + "); placeholders stand in for them.");
+    }
+    auto view = std::unique_ptr<ConsoleView>(new ConsoleView(engine, std::move(*layout_), std::move(*fonts_),
+                                                             std::move(sprites), surface_, renderer_));
+    surface_ = nullptr;
+    renderer_ = nullptr;
+    return view;
+  }
+
+ private:
+  void Make(ScreenSize screen) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, screen.width, screen.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    renderer_ = surface_ != nullptr ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
+    if (surface_ == nullptr) {
+      madeError_ = std::string("no picture of ") + std::to_string(screen.width) + "x" + std::to_string(screen.height) +
+                   " can be made: " + SDL_GetError();
+    } else if (renderer_ == nullptr) {
+      madeError_ = std::string("the software renderer cannot start: ") + SDL_GetError();
+    }
+    if (auto fonts = FontBook::Open(fontError_)) fonts_.emplace(std::move(*fonts));
+  }
+  void Settle() {
+    reading_.Wait();
+    layoutReading_.Wait();
+    making_.Wait();
+  }
+  static std::unique_ptr<ConsoleView> Failed(std::string& error, const std::string& problem) {
+    error = problem;
+    return nullptr;
+  }
+
+  std::optional<ArtLibrary> library_;
+  std::string artError_;
+  std::optional<LayoutBook> layout_;
+  std::string layoutError_;
+  std::optional<FontBook> fonts_;
+  std::string fontError_;
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::string madeError_;
+  // Last, so that they start once everything they fill is there, and end before it goes.
+  Ahead reading_;
+  Ahead layoutReading_;
+  Ahead making_;
+};
+
+ConsoleView::Opening::Opening(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
+ConsoleView::Opening::Opening(Opening&&) noexcept = default;
+ConsoleView::Opening& ConsoleView::Opening::operator=(Opening&&) noexcept = default;
+ConsoleView::Opening::~Opening() = default;
+
+ConsoleView::Opening ConsoleView::Begin(const std::filesystem::path& layoutFile, ScreenSize screen) {
+  return Opening(std::make_unique<Opening::Parts>(layoutFile, screen));
+}
+
+std::unique_ptr<ConsoleView> ConsoleView::Finish(Opening opening, Engine& engine, std::string& error) {
+  return opening.parts_->Finish(engine, error);
+}
+
 std::unique_ptr<ConsoleView> ConsoleView::Open(Engine& engine, const std::filesystem::path& layoutFile,
                                                std::string& error) {
-  // The pictures come from the art recipes beside the layout, through the player's picture cache;
-  // their recipes are read while the layout is.
-  std::string artError;
-  std::optional<ArtLibrary> library;
-  Ahead reading([&] { library = ArtLibrary::Open(layoutFile.parent_path(), ArtLibrary::DefaultCacheFolder(), artError); });
-  // The layout is read beside the picture this view draws into, which is made and cleared page by page.
-  std::optional<LayoutBook> layout;
-  Ahead layoutReading([&] { layout = LayoutBook::Load(layoutFile, error); });
-  const ScreenSize screen = engine.screen();
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, screen.width, screen.height, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* renderer = surface != nullptr ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-  const auto made = [&]() -> std::optional<std::string> {
-    if (surface == nullptr) {
-      return std::string("no picture of ") + std::to_string(screen.width) + "x" + std::to_string(screen.height) +
-             " can be made: " + SDL_GetError();
-    }
-    if (renderer == nullptr) return std::string("the software renderer cannot start: ") + SDL_GetError();
-    return std::nullopt;
-  }();
-  std::string fontError;
-  auto fonts = FontBook::Open(fontError);
-  layoutReading.Wait();
-  reading.Wait();
-  const auto fail = [&](std::string problem) -> std::unique_ptr<ConsoleView> {
-    error = std::move(problem);
-    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
-    if (surface != nullptr) SDL_FreeSurface(surface);
-    return nullptr;
-  };
-  if (!layout) return fail(error);
-  if (!fonts) return fail(fontError);
-  if (made) return fail(*made);
-  std::unique_ptr<ArtSprites> sprites;
-  if (library) {
-    sprites = std::make_unique<ArtSprites>(std::move(*library), &engine.log());
-  } else {
-    engine.log().Warning("The pictures cannot be read (" + artError + "); placeholders stand in for them.");
-  }
-  return std::unique_ptr<ConsoleView>(
-      new ConsoleView(engine, std::move(*layout), std::move(*fonts), std::move(sprites), surface, renderer));
+  return Finish(Begin(layoutFile, engine.screen()), engine, error);
 }
 
 ConsoleView::ConsoleView(Engine& engine, LayoutBook layout, FontBook fonts, std::unique_ptr<ArtSprites> sprites,

@@ -26,6 +26,25 @@ class Engine;
 
 class ConsoleView {
  public:
+  // A view on its way: its layout read, its fonts and pictures' recipes opened
+  // and its picture made, on helper threads.
+  class Opening {
+   public:
+    Opening(Opening&&) noexcept;
+    Opening& operator=(Opening&&) noexcept;
+    ~Opening();
+
+   private:
+    friend class ConsoleView;
+    struct Parts;
+    explicit Opening(std::unique_ptr<Parts> parts);
+    std::unique_ptr<Parts> parts_;
+  };
+  // Starts opening a view of `screen`'s size, beside whatever comes next: a
+  // launch builds its game meanwhile.
+  static Opening Begin(const std::filesystem::path& layoutFile, ScreenSize screen);
+  // The view begun, on `engine`'s game; nothing, with the reason, if a part of it failed.
+  static std::unique_ptr<ConsoleView> Finish(Opening opening, Engine& engine, std::string& error);
   // Reads the layout, opens the fonts and makes the picture; nothing, with the reason, if one fails.
   static std::unique_ptr<ConsoleView> Open(Engine& engine, const std::filesystem::path& layoutFile,
                                            std::string& error);
