@@ -119,26 +119,55 @@ std::optional<Picture> ArtLibrary::Load(std::string_view sprite, std::string& er
   return std::move(made->picture);
 }
 
+bool ArtLibrary::LoadInto(std::string_view sprite, const PixelsOut& out, std::string& error) {
+  const art::Recipe* recipe = Find(sprite);
+  if (recipe == nullptr) {
+    error = "no picture is called \"" + std::string(sprite) + "\"";
+    return false;
+  }
+  if (recipe->width != out.width || recipe->height != out.height) {
+    error = "the picture " + recipe->name + " is not of the size asked for";
+    return false;
+  }
+  const std::filesystem::path file = CacheFile(*recipe);
+  std::error_code code;
+  if (!file.empty() && std::filesystem::exists(file, code)) {
+    std::string ignored;
+    if (auto bytes = art::ReadFileBytes(file, ignored); bytes && art::DecodePngInto(*bytes, out, ignored)) return true;
+  }
+  auto made = MakeAfresh(*recipe, file, false);
+  if (!made) return false;
+  PutPicture(made->picture, out);
+  return true;
+}
+
+std::filesystem::path ArtLibrary::CacheFile(const art::Recipe& recipe) const {
+  if (cache_.empty()) return {};
+  char hash[17];
+  std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(art::RecipeHash(recipe)));
+  return cache_ / (recipe.name + "-" + hash + ".png");
+}
+
 std::optional<ArtLibrary::Made> ArtLibrary::Make(const art::Recipe& recipe, bool wantFile) {
-  std::filesystem::path file;
-  if (!cache_.empty()) {
-    char hash[17];
-    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(art::RecipeHash(recipe)));
-    file = cache_ / (recipe.name + "-" + hash + ".png");
-    std::error_code code;
-    if (std::filesystem::exists(file, code)) {
-      std::string ignored;
-      if (auto bytes = art::ReadFileBytes(file, ignored)) {
-        if (auto cached = art::DecodePng(*bytes, ignored);
-            cached && cached->width == recipe.width && cached->height == recipe.height) {
-          cached->slice = recipe.slice;
-          Made made{std::move(*cached), {}};
-          if (wantFile) made.png = std::move(*bytes);  // the cache's file is the one the encoder makes
-          return made;
-        }
+  const std::filesystem::path file = CacheFile(recipe);
+  std::error_code code;
+  if (!file.empty() && std::filesystem::exists(file, code)) {
+    std::string ignored;
+    if (auto bytes = art::ReadFileBytes(file, ignored)) {
+      if (auto cached = art::DecodePng(*bytes, ignored);
+          cached && cached->width == recipe.width && cached->height == recipe.height) {
+        cached->slice = recipe.slice;
+        Made made{std::move(*cached), {}};
+        if (wantFile) made.png = std::move(*bytes);  // the cache's file is the one the encoder makes
+        return made;
       }
     }
   }
+  return MakeAfresh(recipe, file, wantFile);
+}
+
+std::optional<ArtLibrary::Made> ArtLibrary::MakeAfresh(const art::Recipe& recipe, const std::filesystem::path& file,
+                                                      bool wantFile) {
   Made made{art::Generate(recipe), {}};
   if (file.empty() && !wantFile) return made;
   if (behind_ && !wantFile) {

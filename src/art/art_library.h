@@ -40,6 +40,9 @@ class ArtLibrary {
 
   bool Has(std::string_view sprite) const;
   std::optional<Picture> Load(std::string_view sprite, std::string& error);
+  // The picture written straight into `out`, of its natural size (a texture's
+  // pixels): no copy of it is kept. False, with the reason, if it cannot be.
+  bool LoadInto(std::string_view sprite, const PixelsOut& out, std::string& error);
   // Made afresh at another size, without the cache (the art sheet's thumbnails).
   std::optional<Picture> Render(std::string_view sprite, int width, int height, std::string& error) const;
   std::vector<std::string> Names() const;
@@ -71,6 +74,10 @@ class ArtLibrary {
   };
   ArtLibrary() = default;
   std::optional<Made> Make(const art::Recipe& recipe, bool wantFile);
+  // Made from its recipe, its file (if any) written into the cache.
+  std::optional<Made> MakeAfresh(const art::Recipe& recipe, const std::filesystem::path& file, bool wantFile);
+  // Where the cache keeps the recipe's picture (empty without a cache).
+  std::filesystem::path CacheFile(const art::Recipe& recipe) const;
 
   art::RecipeBook book_;
   std::filesystem::path cache_;

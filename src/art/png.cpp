@@ -97,13 +97,20 @@ std::vector<std::uint8_t> EncodePng(const Picture& picture) {
   return out;
 }
 
-std::optional<Picture> DecodePng(const std::vector<std::uint8_t>& bytes, std::string& error) {
+namespace {
+
+// A PNG file's size and its packed pixels, the file checked chunk by chunk.
+struct Packed {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> data;
+};
+
+std::optional<Packed> ReadChunks(const std::vector<std::uint8_t>& bytes, std::string& error) {
   if (bytes.size() < 8 || std::memcmp(bytes.data(), kSignature, 8) != 0) {
     error = "not a PNG file";
     return std::nullopt;
   }
-  Picture picture;
-  std::vector<std::uint8_t> packed;
+  Packed packed;
   bool ended = false;
   for (std::size_t at = 8; at + 12 <= bytes.size() && !ended;) {
     const std::uint32_t length = Get32(&bytes[at]);
@@ -128,64 +135,111 @@ std::optional<Picture> DecodePng(const std::vector<std::uint8_t>& bytes, std::st
         error = "the PNG's size is out of range";
         return std::nullopt;
       }
-      picture.width = static_cast<int>(w);
-      picture.height = static_cast<int>(h);
+      packed.width = static_cast<int>(w);
+      packed.height = static_cast<int>(h);
     } else if (std::memcmp(type, "IDAT", 4) == 0) {
-      packed.insert(packed.end(), data, data + length);
+      packed.data.insert(packed.data.end(), data, data + length);
     } else if (std::memcmp(type, "IEND", 4) == 0) {
       ended = true;
     }
     at += 12 + length;
   }
-  if (picture.width == 0 || !ended) {
+  if (packed.width == 0 || !ended) {
     error = "the PNG has no header or no end";
     return std::nullopt;
   }
-  const std::size_t stride = static_cast<std::size_t>(picture.width) * 4;
-  std::vector<std::uint8_t> raw((stride + 1) * static_cast<std::size_t>(picture.height));
-  if (!Unpack(packed, raw)) {
-    error = "the PNG's pixels cannot be unpacked";
-    return std::nullopt;
-  }
-  picture.rgba.resize(stride * static_cast<std::size_t>(picture.height));
-  for (int y = 0; y < picture.height; ++y) {
-    const std::uint8_t* in = &raw[static_cast<std::size_t>(y) * (stride + 1)];
-    std::uint8_t* row = picture.rgba.data() + static_cast<std::size_t>(y) * stride;
-    const std::uint8_t* above = y > 0 ? row - stride : nullptr;
-    const std::uint8_t filter = in[0];
-    if (filter > 4) {
-      error = "the PNG has an unknown row filter";
-      return std::nullopt;
-    }
-    const std::uint8_t* d = in + 1;
-    // Each filter in a loop of its own: this is most of what a warm launch pays for its art.
-    switch (filter) {
-      case 0:
-        std::memcpy(row, d, stride);
-        break;
-      case 1:
+  return packed;
+}
+
+// Undoes a row's filter: `row` gets the pixels of the filtered bytes `d`, given
+// the row before it (none for the first row).
+void Unfilter(std::uint8_t filter, const std::uint8_t* d, std::uint8_t* row, const std::uint8_t* above,
+              std::size_t stride) {
+  // Each filter in a loop of its own: this is most of what a warm launch pays for its art.
+  switch (filter) {
+    case 0:
+      std::memcpy(row, d, stride);
+      break;
+    case 1:
+      for (std::size_t i = 0; i < stride; ++i) row[i] = static_cast<std::uint8_t>(d[i] + (i >= 4 ? row[i - 4] : 0));
+      break;
+    case 2:
+      for (std::size_t i = 0; i < stride; ++i) row[i] = static_cast<std::uint8_t>(d[i] + (above ? above[i] : 0));
+      break;
+    case 3:
+      for (std::size_t i = 0; i < stride; ++i) {
+        const int a = i >= 4 ? row[i - 4] : 0, b = above ? above[i] : 0;
+        row[i] = static_cast<std::uint8_t>(d[i] + (a + b) / 2);
+      }
+      break;
+    default:
+      if (above == nullptr) {
         for (std::size_t i = 0; i < stride; ++i) row[i] = static_cast<std::uint8_t>(d[i] + (i >= 4 ? row[i - 4] : 0));
-        break;
-      case 2:
-        for (std::size_t i = 0; i < stride; ++i) row[i] = static_cast<std::uint8_t>(d[i] + (above ? above[i] : 0));
-        break;
-      case 3:
-        for (std::size_t i = 0; i < stride; ++i) {
-          const int a = i >= 4 ? row[i - 4] : 0, b = above ? above[i] : 0;
-          row[i] = static_cast<std::uint8_t>(d[i] + (a + b) / 2);
-        }
-        break;
-      default:
-        if (above == nullptr) {
-          for (std::size_t i = 0; i < stride; ++i) row[i] = static_cast<std::uint8_t>(d[i] + (i >= 4 ? row[i - 4] : 0));
-        } else {
-          for (std::size_t i = 0; i < 4; ++i) row[i] = static_cast<std::uint8_t>(d[i] + above[i]);
-          for (std::size_t i = 4; i < stride; ++i) row[i] = static_cast<std::uint8_t>(d[i] + Paeth(row[i - 4], above[i], above[i - 4]));
-        }
-        break;
-    }
+      } else {
+        for (std::size_t i = 0; i < 4; ++i) row[i] = static_cast<std::uint8_t>(d[i] + above[i]);
+        for (std::size_t i = 4; i < stride; ++i) row[i] = static_cast<std::uint8_t>(d[i] + Paeth(row[i - 4], above[i], above[i - 4]));
+      }
+      break;
   }
+}
+
+// The file's rows, unpacked and unfiltered, each handed to `put(y, row)` as
+// straight RGBA; `rowAt(y)` says where row y is unfiltered (a row the next
+// one reads back).
+template <typename RowAt, typename Put>
+bool Unpacked(const Packed& packed, std::string& error, RowAt rowAt, Put put) {
+  const std::size_t stride = static_cast<std::size_t>(packed.width) * 4;
+  std::vector<std::uint8_t> raw((stride + 1) * static_cast<std::size_t>(packed.height));
+  if (!Unpack(packed.data, raw)) {
+    error = "the PNG's pixels cannot be unpacked";
+    return false;
+  }
+  const std::uint8_t* above = nullptr;
+  for (int y = 0; y < packed.height; ++y) {
+    const std::uint8_t* in = &raw[static_cast<std::size_t>(y) * (stride + 1)];
+    if (in[0] > 4) {
+      error = "the PNG has an unknown row filter";
+      return false;
+    }
+    std::uint8_t* row = rowAt(y);
+    Unfilter(in[0], in + 1, row, above, stride);
+    put(y, row);
+    above = row;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<Picture> DecodePng(const std::vector<std::uint8_t>& bytes, std::string& error) {
+  auto packed = ReadChunks(bytes, error);
+  if (!packed) return std::nullopt;
+  Picture picture;
+  picture.width = packed->width;
+  picture.height = packed->height;
+  const std::size_t stride = static_cast<std::size_t>(picture.width) * 4;
+  picture.rgba.resize(stride * static_cast<std::size_t>(picture.height));
+  const auto rowAt = [&](int y) { return picture.rgba.data() + static_cast<std::size_t>(y) * stride; };
+  if (!Unpacked(*packed, error, rowAt, [](int, const std::uint8_t*) {})) return std::nullopt;
   return picture;
+}
+
+bool DecodePngInto(const std::vector<std::uint8_t>& bytes, const PixelsOut& out, std::string& error) {
+  auto packed = ReadChunks(bytes, error);
+  if (!packed) return false;
+  if (packed->width != out.width || packed->height != out.height) {
+    error = "the PNG is " + std::to_string(packed->width) + "x" + std::to_string(packed->height) + ", not " +
+            std::to_string(out.width) + "x" + std::to_string(out.height);
+    return false;
+  }
+  // Two rows in turn: each is unfiltered against the one before, then written out in the order asked for.
+  const std::size_t stride = static_cast<std::size_t>(packed->width) * 4;
+  std::vector<std::uint8_t> rows(stride * 2);
+  const auto rowAt = [&](int y) { return rows.data() + static_cast<std::size_t>(y % 2) * stride; };
+  const auto put = [&](int y, const std::uint8_t* row) {
+    PutRow(row, out.width, out.pixels + static_cast<std::size_t>(y) * out.pitch, out.order);
+  };
+  return Unpacked(*packed, error, rowAt, put);
 }
 
 bool WritePng(const std::filesystem::path& file, const Picture& picture, std::string& error) {

@@ -14,6 +14,8 @@ namespace cavetap::art {
 
 std::vector<std::uint8_t> EncodePng(const Picture& picture);
 std::optional<Picture> DecodePng(const std::vector<std::uint8_t>& bytes, std::string& error);
+// The file's pixels written straight into `out`, which must be of its size; false, with the reason, if not.
+bool DecodePngInto(const std::vector<std::uint8_t>& bytes, const PixelsOut& out, std::string& error);
 
 // Writes through a temporary file and a rename, so a reader never sees half a file.
 bool WritePng(const std::filesystem::path& file, const Picture& picture, std::string& error);

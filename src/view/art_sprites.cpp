@@ -23,6 +23,14 @@ std::optional<SpriteImage> ArtSprites::Load(const std::string& name) {
   return image;
 }
 
+bool ArtSprites::LoadInto(const std::string& name, const PixelsOut& out) {
+  if (!library_.Has(name)) return false;
+  std::string error;
+  if (library_.LoadInto(name, out, error)) return true;
+  if (log_ != nullptr) log_->Warning("The picture " + name + " cannot be made: " + error);
+  return false;
+}
+
 std::optional<SpriteShape> ArtSprites::Shape(const std::string& name) {
   if (!library_.Has(name)) return std::nullopt;
   const auto size = library_.NaturalSize(name);

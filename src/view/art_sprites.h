@@ -22,6 +22,7 @@ class ArtSprites final : public SpriteBank {
   }
 
   std::optional<SpriteImage> Load(const std::string& name) override;
+  bool LoadInto(const std::string& name, const PixelsOut& out) override;
   std::optional<SpriteShape> Shape(const std::string& name) override;
   // The cache files of the pictures made for the frame are written once it is drawn.
   void Drawn() override { library_.StartCacheFiles(); }

@@ -239,16 +239,17 @@ std::pair<int, int> DrawnSize(const SDL_FRect& rect) {
 // The picture at its own size in the renderer's pixel format; null if the bank
 // cannot give it (or gives another size than it said). Safe on any thread.
 SDL_Surface* ReadPicture(SpriteBank* bank, const std::string& name, int width, int height) {
-  if (bank == nullptr) return nullptr;
-  auto image = bank->Load(name);
-  if (!image || image->width != width || image->height != height || width <= 0 || height <= 0 ||
-      image->rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+  if (bank == nullptr || width <= 0 || height <= 0) return nullptr;
+  // Straight into the surface's pixels, in its byte order: no copy of the picture is made.
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (surface == nullptr) return nullptr;
+  static_assert(SDL_BYTEORDER == SDL_LIL_ENDIAN, "ARGB8888 keeps its bytes as B, G, R, A");
+  const PixelsOut out{static_cast<std::uint8_t*>(surface->pixels), static_cast<std::size_t>(surface->pitch), width,
+                      height, PixelsOut::Order::Bgra};
+  if (!bank->LoadInto(name, out)) {
+    SDL_FreeSurface(surface);
     return nullptr;
   }
-  SDL_Surface* read = SDL_CreateRGBSurfaceWithFormatFrom(image->rgba.data(), width, height, 32, width * 4,
-                                                         SDL_PIXELFORMAT_RGBA32);
-  SDL_Surface* surface = read != nullptr ? SDL_ConvertSurfaceFormat(read, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-  if (read != nullptr) SDL_FreeSurface(read);
   return surface;
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "art/picture.h"
+
 namespace cavetap {
 
 struct SpriteImage {
@@ -31,6 +33,20 @@ class SpriteBank {
   // The picture, or nothing when the bank has none by that name. It may be
   // called from several threads at once, for different names.
   virtual std::optional<SpriteImage> Load(const std::string& name) = 0;
+  // The picture written straight into `out`, of its size (a texture's pixels);
+  // false when the bank has none by that name, or none of that size.
+  virtual bool LoadInto(const std::string& name, const PixelsOut& out) {
+    auto image = Load(name);
+    if (!image || image->width != out.width || image->height != out.height ||
+        image->rgba.size() != static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 4) {
+      return false;
+    }
+    for (int y = 0; y < out.height; ++y) {
+      PutRow(image->rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) * 4, out.width,
+             out.pixels + static_cast<std::size_t>(y) * out.pitch, out.order);
+    }
+    return true;
+  }
   // Its size and borders, or nothing; cheaper than loading it where the bank knows them.
   virtual std::optional<SpriteShape> Shape(const std::string& name) {
     auto image = Load(name);

@@ -112,6 +112,29 @@ TEST(ArtLibrary, LoadMakesThePictureOnceThenReadsTheCache) {
   EXPECT_EQ(error, "no picture is called \"character_999\"");
 }
 
+TEST(ArtLibrary, LoadingIntoPixelsGivesTheLoadedPictureMadeOrCached) {
+  TempFolder cache;
+  ArtLibrary library = OpenGameArt(cache.path() / "art");
+  std::string error;
+  const auto loaded = OpenGameArt({}).Load("button_wide", error);
+  ASSERT_TRUE(loaded) << error;
+  std::vector<std::uint8_t> bgra = loaded->rgba;
+  for (std::size_t i = 0; i < bgra.size(); i += 4) std::swap(bgra[i], bgra[i + 2]);
+  // Made afresh (and cached), then read from the cache.
+  for (const char* turn : {"made", "cached"}) {
+    std::vector<std::uint8_t> pixels(bgra.size());
+    const PixelsOut out{pixels.data(), static_cast<std::size_t>(loaded->width) * 4, loaded->width, loaded->height,
+                        PixelsOut::Order::Bgra};
+    ASSERT_TRUE(library.LoadInto("button_wide", out, error)) << turn << ": " << error;
+    EXPECT_EQ(pixels, bgra) << turn;
+  }
+  std::vector<std::uint8_t> small(4);
+  EXPECT_FALSE(library.LoadInto("button_wide", {small.data(), 4, 1, 1, PixelsOut::Order::Bgra}, error));
+  EXPECT_EQ(error, "the picture button_wide is not of the size asked for");
+  EXPECT_FALSE(library.LoadInto("button_none", {small.data(), 4, 1, 1, PixelsOut::Order::Bgra}, error));
+  EXPECT_EQ(error, "no picture is called \"button_none\"");
+}
+
 TEST(ArtLibrary, AFileWrittenBehindIsTheOneWrittenAtOnce) {
   TempFolder at, behind;
   std::string error;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace cavetap::art {
 namespace {
 
@@ -54,6 +56,55 @@ TEST(Png, DamagedFilesAreRefusedWithAReason) {
     EXPECT_FALSE(DecodePng(c.bytes, error)) << c.what;
     EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
   }
+}
+
+// Rows wider than the picture, their spare bytes marked, so that a write past a row shows.
+struct Pixels {
+  static constexpr std::uint8_t kSpare = 0xA5;
+  int width, height;
+  std::size_t pitch;
+  std::vector<std::uint8_t> bytes;
+  Pixels(int w, int h) : width(w), height(h), pitch(static_cast<std::size_t>(w) * 4 + 12),
+                         bytes(pitch * static_cast<std::size_t>(h), kSpare) {}
+  PixelsOut Out(PixelsOut::Order order) { return {bytes.data(), pitch, width, height, order}; }
+};
+
+TEST(Png, DecodingIntoPixelsPutsEachByteInTheOrderAsked) {
+  const Picture p = Gradient(37, 19);
+  const std::vector<std::uint8_t> file = EncodePng(p);
+  for (const auto order : {PixelsOut::Order::Rgba, PixelsOut::Order::Bgra}) {
+    Pixels pixels(p.width, p.height);
+    std::string error;
+    ASSERT_TRUE(DecodePngInto(file, pixels.Out(order), error)) << error;
+    const int swap = order == PixelsOut::Order::Bgra ? 2 : 0;
+    for (int y = 0; y < p.height; ++y) {
+      const std::uint8_t* row = pixels.bytes.data() + static_cast<std::size_t>(y) * pixels.pitch;
+      for (int x = 0; x < p.width; ++x) {
+        const std::uint8_t* was = &p.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + x) * 4];
+        const std::uint8_t* got = row + static_cast<std::size_t>(x) * 4;
+        ASSERT_EQ((std::array{got[0], got[1], got[2], got[3]}), (std::array{was[swap], was[1], was[2 - swap], was[3]}))
+            << x << "," << y;
+      }
+      for (std::size_t spare = static_cast<std::size_t>(p.width) * 4; spare < pixels.pitch; ++spare) {
+        ASSERT_EQ(row[spare], Pixels::kSpare) << "row " << y;
+      }
+    }
+  }
+}
+
+TEST(Png, DecodingIntoPixelsOfAnotherSizeIsRefusedAndWritesNothing) {
+  const std::vector<std::uint8_t> file = EncodePng(Gradient(16, 16));
+  for (const auto& [w, h] : {std::pair{16, 15}, std::pair{15, 16}}) {
+    Pixels pixels(w, h);
+    std::string error;
+    EXPECT_FALSE(DecodePngInto(file, pixels.Out(PixelsOut::Order::Bgra), error));
+    EXPECT_EQ(error, "the PNG is 16x16, not " + std::to_string(w) + "x" + std::to_string(h));
+    EXPECT_EQ(pixels.bytes, std::vector<std::uint8_t>(pixels.bytes.size(), Pixels::kSpare));
+  }
+  Pixels pixels(16, 16);
+  std::string error;
+  EXPECT_FALSE(DecodePngInto({'n', 'o', 'p', 'e'}, pixels.Out(PixelsOut::Order::Rgba), error));
+  EXPECT_EQ(error, "not a PNG file");
 }
 
 }  // namespace
