@@ -77,62 +77,62 @@ void Canvas::Draw(const Shape& shape, const Style& style) {
   const Rgb lightColour = Lighter(style.fill, 0.45f);
   const float lineAlpha = style.opacity;
   // Each row's distances at once: those of its pixels, then, for the pixels
-  // it fills, those of the points the light and the shade look at.
+  // it fills, those of the points the light and the shade look at. A pixel's
+  // centre in shape units: x for each column once, y for each row.
   const std::size_t across = static_cast<std::size_t>(x1 - x0);
-  std::vector<Vec2> points(across), looked(across);
-  std::vector<float> d(across), lit(across), shaded(across);
+  std::vector<float> xs(across), ys(across), d(across), lit(across), shaded(across), lookX(across), lookY(across);
+  std::vector<float> room;
   std::vector<std::size_t> filled;
   filled.reserve(across);
-  const auto lookAt = [&](Vec2 by, std::vector<float>& into) {
-    for (std::size_t j = 0; j < filled.size(); ++j) looked[j] = {points[filled[j]].x + by.x, points[filled[j]].y + by.y};
-    shape.Distances(looked.data(), into.data(), filled.size());
+  for (int x = x0; x < x1; ++x) xs[static_cast<std::size_t>(x - x0)] = ((static_cast<float>(x) + 0.5f) / scale_ - frame.origin.x) / frame.zoom;
+  const auto lookAt = [&](float py, Vec2 by, std::vector<float>& into) {
+    for (std::size_t j = 0; j < filled.size(); ++j) lookX[j] = xs[filled[j]] + by.x;
+    std::fill_n(lookY.begin(), filled.size(), py + by.y);
+    shape.Distances(lookX.data(), lookY.data(), into.data(), filled.size(), room);
   };
+  const float tall = Max(b.Height(), 1e-3f);
+  const float lw = style.lineWidth * k;
+  const float lightSpan = 1.2f * lightShift * k, shadeSpan = 0.5f * shadeShift * k;
   for (int y = y0; y < y1; ++y) {
-    for (int x = x0; x < x1; ++x) {
-      // The pixel's centre in shape units.
-      points[static_cast<std::size_t>(x - x0)] = {((static_cast<float>(x) + 0.5f) / scale_ - frame.origin.x) / frame.zoom,
-                                                  ((static_cast<float>(y) + 0.5f) / scale_ - frame.origin.y) / frame.zoom};
-    }
-    shape.Distances(points.data(), d.data(), across);
+    const float py = ((static_cast<float>(y) + 0.5f) / scale_ - frame.origin.y) / frame.zoom;
+    std::fill(ys.begin(), ys.end(), py);
+    shape.Distances(xs.data(), ys.data(), d.data(), across, room);
     for (std::size_t i = 0; i < across; ++i) d[i] = d[i] * k;  // in pixels
+    const std::size_t rowStart = (static_cast<std::size_t>(y - firstRow_) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x0)) * 4;
+    // The fill's colour down the shape is the same along the row.
+    Rgb colour = style.fill;
+    if (style.vertical) colour = MixRgb(style.fill, style.fillBottom, Clamp((py - b.top) / tall, 0, 1));
+    if (style.feather > 0) {
+      const float f = style.feather * k;
+      for (std::size_t i = 0; i < across; ++i) Blend(rowStart + i * 4, colour, Smooth(0.5f - d[i] / f) * style.opacity);
+      continue;
+    }
+    if (style.gradient > 0) {
+      const float t = Clamp((py - b.top) / tall, 0.0f, 1.0f);
+      colour = t < 0.5f ? Lighter(colour, style.gradient * 0.35f * (1.0f - 2 * t)) : Darker(colour, style.gradient * 0.22f * (2 * t - 1));
+    }
     filled.clear();
-    if (style.feather <= 0 && (style.light > 0 || style.shade > 0)) {
+    if (style.light > 0 || style.shade > 0) {
       for (std::size_t i = 0; i < across; ++i) {
         if (Clamp(0.5f - d[i], 0.0f, 1.0f) > 0) filled.push_back(i);
       }
-      if (style.light > 0) lookAt({lightShift, lightShift}, lit);
-      if (style.shade > 0) lookAt({shadeShift * 0.7f, shadeShift}, shaded);
+      if (style.light > 0) lookAt(py, {lightShift, lightShift}, lit);
+      if (style.shade > 0) lookAt(py, {shadeShift * 0.7f, shadeShift}, shaded);
     }
     std::size_t nextFilled = 0;
-    for (int x = x0; x < x1; ++x) {
-      const std::size_t i = static_cast<std::size_t>(x - x0);
-      const Vec2 p = points[i];
-      const std::size_t at = (static_cast<std::size_t>(y - firstRow_) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
-      if (style.feather > 0) {
-        const float f = style.feather * k;
-        const float a = Smooth(0.5f - d[i] / f) * style.opacity;
-        Rgb c = style.fill;
-        if (style.vertical) c = MixRgb(style.fill, style.fillBottom, Clamp((p.y - b.top) / Max(b.Height(), 1e-3f), 0, 1));
-        Blend(at, c, a);
-        continue;
-      }
-      const float lw = style.lineWidth * k;
+    for (std::size_t i = 0; i < across; ++i) {
+      const std::size_t at = rowStart + i * 4;
       if (lw > 0) Blend(at, style.line, Clamp(0.5f - (d[i] - lw), 0.0f, 1.0f) * lineAlpha);
       const float cover = Clamp(0.5f - d[i], 0.0f, 1.0f);
       if (cover <= 0) continue;
-      Rgb c = style.fill;
-      if (style.vertical) c = MixRgb(style.fill, style.fillBottom, Clamp((p.y - b.top) / Max(b.Height(), 1e-3f), 0, 1));
-      if (style.gradient > 0) {
-        const float t = Clamp((p.y - b.top) / Max(b.Height(), 1e-3f), 0.0f, 1.0f);
-        c = t < 0.5f ? Lighter(c, style.gradient * 0.35f * (1.0f - 2 * t)) : Darker(c, style.gradient * 0.22f * (2 * t - 1));
-      }
+      Rgb c = colour;
       if (style.light > 0) {
         const float dl = lit[nextFilled] * k;
-        c = MixRgb(c, lightColour, style.light * Smooth(0.5f + dl / (1.2f * lightShift * k)));
+        c = MixRgb(c, lightColour, style.light * Smooth(0.5f + dl / lightSpan));
       }
       if (style.shade > 0) {
         const float ds = shaded[nextFilled] * k;
-        c = MixRgb(c, shadeColour, style.shade * Smooth(0.5f + ds / (0.5f * shadeShift * k)));
+        c = MixRgb(c, shadeColour, style.shade * Smooth(0.5f + ds / shadeSpan));
       }
       ++nextFilled;
       Blend(at, c, cover * style.opacity);
@@ -144,19 +144,16 @@ void Canvas::ClipTo(const Shape& shape) {
   const Frame frame = frames_.back();
   const float k = scale_ * frame.zoom;
   const std::size_t across = static_cast<std::size_t>(width_);
-  std::vector<Vec2> points(across);
-  std::vector<float> d(across);
+  std::vector<float> xs(across), ys(across), d(across), room;
+  for (int x = 0; x < width_; ++x) xs[static_cast<std::size_t>(x)] = ((static_cast<float>(x) + 0.5f) / scale_ - frame.origin.x) / frame.zoom;
   for (int y = firstRow_; y < firstRow_ + rows_; ++y) {
-    for (int x = 0; x < width_; ++x) {
-      points[static_cast<std::size_t>(x)] = {((static_cast<float>(x) + 0.5f) / scale_ - frame.origin.x) / frame.zoom,
-                                             ((static_cast<float>(y) + 0.5f) / scale_ - frame.origin.y) / frame.zoom};
-    }
-    shape.Distances(points.data(), d.data(), across);
-    for (int x = 0; x < width_; ++x) {
-      const float keep = Clamp(0.5f - d[static_cast<std::size_t>(x)] * k, 0.0f, 1.0f);
+    std::fill(ys.begin(), ys.end(), ((static_cast<float>(y) + 0.5f) / scale_ - frame.origin.y) / frame.zoom);
+    shape.Distances(xs.data(), ys.data(), d.data(), across, room);
+    float* row = &pixels_[static_cast<std::size_t>(y - firstRow_) * across * 4];
+    for (std::size_t x = 0; x < across; ++x) {
+      const float keep = Clamp(0.5f - d[x] * k, 0.0f, 1.0f);
       if (keep >= 1.0f) continue;
-      float* px = &pixels_[(static_cast<std::size_t>(y - firstRow_) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4];
-      for (int i = 0; i < 4; ++i) px[i] *= keep;
+      for (std::size_t i = 0; i < 4; ++i) row[x * 4 + i] *= keep;
     }
   }
 }
@@ -166,14 +163,23 @@ Picture Canvas::Finish() const {
   picture.width = width_;
   picture.height = rows_;
   picture.rgba.resize(pixels_.size());
-  const auto byte = [](float v) { return static_cast<std::uint8_t>(std::floor(Clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f)); };
-  for (std::size_t i = 0; i < pixels_.size(); i += 4) {
-    const float a = pixels_[i + 3];
-    if (a <= 0.0f) continue;
-    picture.rgba[i] = byte(pixels_[i] / a);
-    picture.rgba[i + 1] = byte(pixels_[i + 1] / a);
-    picture.rgba[i + 2] = byte(pixels_[i + 2] / a);
-    picture.rgba[i + 3] = byte(a);
+  // A channel's byte: v * 255 + 0.5 rounded down, which for v clamped to 0..1
+  // is what dropping the fraction gives. A pixel nothing covers stays clear.
+  // Without branches, so that the loop runs on several pixels at once.
+  const auto byte = [](float v) { return static_cast<std::uint8_t>(static_cast<int>(Clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f)); };
+  const float* from = pixels_.data();
+  std::uint8_t* to = picture.rgba.data();
+  const std::size_t count = pixels_.size() / 4;
+  for (std::size_t i = 0; i < count; ++i) {
+    const float* p = from + i * 4;
+    const float a = p[3];
+    const bool clear = a <= 0.0f;
+    const float by = clear ? 1.0f : a;
+    const std::uint8_t r = byte(p[0] / by), g = byte(p[1] / by), b = byte(p[2] / by), alpha = byte(a);
+    to[i * 4] = clear ? 0 : r;
+    to[i * 4 + 1] = clear ? 0 : g;
+    to[i * 4 + 2] = clear ? 0 : b;
+    to[i * 4 + 3] = clear ? 0 : alpha;
   }
   return picture;
 }

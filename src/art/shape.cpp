@@ -1,5 +1,6 @@
 #include "art/shape.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace cavetap::art {
@@ -15,6 +16,7 @@ struct ShapeNode {
   std::vector<Vec2> points;
   std::vector<float> radius;  // a stroke's thickness at each point
   Shape first, second;        // what a combination is made of
+  std::size_t rows = 0;       // the working rows (each as long as the points) its walk needs
 };
 
 Box Join(const Box& a, const Box& b) {
@@ -29,7 +31,38 @@ Box BoxOf(const std::vector<Vec2>& points, float grow) {
   return box.Grown(grow);
 }
 
-Shape Make(ShapeNode node, Box box) { return {std::make_shared<const ShapeNode>(std::move(node)), box}; }
+std::size_t RowsOf(const Shape& shape) { return shape.node == nullptr ? 0 : shape.node->rows; }
+
+// The working rows a walk of the node needs: a combination keeps its second
+// part's distances in one while the first's are in the answer; a move keeps
+// the moved points.
+std::size_t RowsNeeded(const ShapeNode& node) {
+  using K = ShapeNode::Kind;
+  switch (node.kind) {
+    case K::Polygon:
+      return 1;  // the signs
+    case K::Union:
+    case K::SmoothUnion:
+    case K::Subtract:
+    case K::Intersect:
+      return std::max(RowsOf(node.first), 1 + RowsOf(node.second));
+    case K::Ring:
+    case K::Grow:
+      return RowsOf(node.first);
+    case K::Mirror:
+      return 1 + RowsOf(node.first);
+    case K::Rotate:
+    case K::Move:
+      return 2 + RowsOf(node.first);
+    default:
+      return 0;
+  }
+}
+
+Shape Make(ShapeNode node, Box box) {
+  node.rows = RowsNeeded(node);
+  return {std::make_shared<const ShapeNode>(std::move(node)), box};
+}
 
 ShapeNode Of(ShapeNode::Kind kind, Shape first = {}, Shape second = {}) {
   ShapeNode node;
@@ -39,116 +72,167 @@ ShapeNode Of(ShapeNode::Kind kind, Shape first = {}, Shape second = {}) {
   return node;
 }
 
-void Evaluate(const ShapeNode& n, const Vec2* p, float* out, std::size_t count) {
+void Evaluate(const ShapeNode& n, const float* x, const float* y, float* out, std::size_t count, float* room);
+
+void EvaluateShape(const Shape& shape, const float* x, const float* y, float* out, std::size_t count, float* room) {
+  if (shape.node == nullptr) {
+    // An empty shape holds nothing: every point is far outside it.
+    for (std::size_t i = 0; i < count; ++i) out[i] = 1e30f;
+    return;
+  }
+  Evaluate(*shape.node, x, y, out, count, room);
+}
+
+// The distance to a stroke's segment from a to a + ba, its thickness going from r0 to r1, where closer than out.
+void StrokeSegment(Vec2 a, Vec2 ba, float r0, float r1, const float* x, const float* y, float* out, std::size_t count) {
+  const float len2 = Dot(ba, ba);
+  if (len2 > 0) {
+    for (std::size_t i = 0; i < count; ++i) {
+      const float pax = x[i] - a.x, pay = y[i] - a.y;
+      const float h = Clamp((pax * ba.x + pay * ba.y) / len2, 0.0f, 1.0f);
+      const float ex = pax - ba.x * h, ey = pay - ba.y * h;
+      const float d = std::sqrt(ex * ex + ey * ey) - Mix(r0, r1, h);
+      out[i] = Min(out[i], d);
+    }
+  } else {
+    for (std::size_t i = 0; i < count; ++i) {
+      const float pax = x[i] - a.x, pay = y[i] - a.y;
+      const float ex = pax - ba.x * 0.0f, ey = pay - ba.y * 0.0f;
+      const float d = std::sqrt(ex * ex + ey * ey) - Mix(r0, r1, 0.0f);
+      out[i] = Min(out[i], d);
+    }
+  }
+}
+
+// A polygon's squared distance (into d) and inside sign (into sign), one edge from vk to vj at a time.
+void PolygonEdge(Vec2 vk, Vec2 vj, const float* x, const float* y, float* d, float* sign, std::size_t count) {
+  const Vec2 e = vj - vk;
+  const float len2 = Dot(e, e);
+  for (std::size_t i = 0; i < count; ++i) {
+    const float wx = x[i] - vk.x, wy = y[i] - vk.y;
+    const float along = (wx * e.x + wy * e.y) / len2;
+    const float h = len2 > 0 ? Clamp(along, 0.0f, 1.0f) : 0.0f;
+    const float bx = wx - e.x * h, by = wy - e.y * h;
+    d[i] = Min(d[i], bx * bx + by * by);
+    const bool c1 = y[i] >= vk.y, c2 = y[i] < vj.y, c3 = e.x * wy > e.y * wx;
+    const bool flips = (c1 && c2 && c3) || (!c1 && !c2 && !c3);
+    sign[i] = flips ? -sign[i] : sign[i];
+  }
+}
+
+void Evaluate(const ShapeNode& n, const float* x, const float* y, float* out, std::size_t count, float* room) {
   using K = ShapeNode::Kind;
   switch (n.kind) {
     case K::Circle:
-      for (std::size_t i = 0; i < count; ++i) out[i] = Length(p[i] - n.at) - n.r;
+      for (std::size_t i = 0; i < count; ++i) {
+        const float qx = x[i] - n.at.x, qy = y[i] - n.at.y;
+        out[i] = std::sqrt(qx * qx + qy * qy) - n.r;
+      }
       return;
     case K::Ellipse: {
       const float rx = n.a, ry = n.b;
+      const float rx2 = rx * rx, ry2 = ry * ry, inside = -Min(rx, ry);
       for (std::size_t i = 0; i < count; ++i) {
-        const Vec2 q = p[i] - n.at;
-        const float k0 = Length({q.x / rx, q.y / ry});
-        const float k1 = Length({q.x / (rx * rx), q.y / (ry * ry)});
-        out[i] = k1 < 1e-6f ? -Min(rx, ry) : k0 * (k0 - 1.0f) / k1;
+        const float qx = x[i] - n.at.x, qy = y[i] - n.at.y;
+        const float ax = qx / rx, ay = qy / ry;
+        const float k0 = std::sqrt(ax * ax + ay * ay);
+        const float bx = qx / rx2, by = qy / ry2;
+        const float k1 = std::sqrt(bx * bx + by * by);
+        const float d = k0 * (k0 - 1.0f) / k1;
+        out[i] = k1 < 1e-6f ? inside : d;
       }
       return;
     }
     case K::RoundBox: {
       const float hw = n.a, hh = n.b, r = n.r;
       for (std::size_t i = 0; i < count; ++i) {
-        const float qx = Abs(p[i].x - n.at.x) - hw + r;
-        const float qy = Abs(p[i].y - n.at.y) - hh + r;
-        const float outside = Length({Max(qx, 0.0f), Max(qy, 0.0f)});
+        const float qx = Abs(x[i] - n.at.x) - hw + r;
+        const float qy = Abs(y[i] - n.at.y) - hh + r;
+        const float ox = Max(qx, 0.0f), oy = Max(qy, 0.0f);
+        const float outside = std::sqrt(ox * ox + oy * oy);
         out[i] = outside + Min(Max(qx, qy), 0.0f) - r;
       }
       return;
     }
     case K::Stroke: {
-      const auto& points = n.points;
-      const auto& radius = n.radius;
       for (std::size_t i = 0; i < count; ++i) out[i] = 1e30f;
-      for (std::size_t s = 0; s + 1 < points.size(); ++s) {
-        const Vec2 ba = points[s + 1] - points[s];
-        const float len2 = Dot(ba, ba);
-        for (std::size_t i = 0; i < count; ++i) {
-          const Vec2 pa = p[i] - points[s];
-          const float h = len2 > 0 ? Clamp(Dot(pa, ba) / len2, 0.0f, 1.0f) : 0.0f;
-          const float d = Length(pa - ba * h) - Mix(radius[s], radius[s + 1], h);
-          out[i] = Min(out[i], d);
-        }
+      for (std::size_t s = 0; s + 1 < n.points.size(); ++s) {
+        StrokeSegment(n.points[s], n.points[s + 1] - n.points[s], n.radius[s], n.radius[s + 1], x, y, out, count);
       }
       return;
     }
     case K::Polygon: {
       const auto& v = n.points;
+      float* sign = room;
       for (std::size_t i = 0; i < count; ++i) {
-        const Vec2 pt = p[i];
-        float d = Dot(pt - v[0], pt - v[0]);
-        float sign = 1.0f;
-        for (std::size_t k = 0, j = v.size() - 1; k < v.size(); j = k, ++k) {
-          const Vec2 e = v[j] - v[k];
-          const Vec2 w = pt - v[k];
-          const float len2 = Dot(e, e);
-          const float h = len2 > 0 ? Clamp(Dot(w, e) / len2, 0.0f, 1.0f) : 0.0f;
-          const Vec2 b = w - e * h;
-          d = Min(d, Dot(b, b));
-          const bool c1 = pt.y >= v[k].y, c2 = pt.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
-          if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) sign = -sign;
-        }
-        out[i] = sign * std::sqrt(d) - n.r;
+        const float wx = x[i] - v[0].x, wy = y[i] - v[0].y;
+        out[i] = wx * wx + wy * wy;
+        sign[i] = 1.0f;
       }
+      for (std::size_t k = 0, j = v.size() - 1; k < v.size(); j = k, ++k) PolygonEdge(v[k], v[j], x, y, out, sign, count);
+      for (std::size_t i = 0; i < count; ++i) out[i] = sign[i] * std::sqrt(out[i]) - n.r;
       return;
     }
     case K::Union:
     case K::SmoothUnion:
     case K::Subtract:
     case K::Intersect: {
-      std::vector<float> other(count);
-      n.first.Distances(p, out, count);
-      n.second.Distances(p, other.data(), count);
-      for (std::size_t i = 0; i < count; ++i) {
-        const float da = out[i], db = other[i];
-        if (n.kind == K::Union) {
-          out[i] = Min(da, db);
-        } else if (n.kind == K::SmoothUnion) {
-          const float k = n.r;
+      float* other = room;
+      EvaluateShape(n.first, x, y, out, count, room);
+      EvaluateShape(n.second, x, y, other, count, room + count);
+      if (n.kind == K::Union) {
+        for (std::size_t i = 0; i < count; ++i) out[i] = Min(out[i], other[i]);
+      } else if (n.kind == K::SmoothUnion) {
+        const float k = n.r;
+        for (std::size_t i = 0; i < count; ++i) {
+          const float da = out[i], db = other[i];
           const float h = Clamp(0.5f + 0.5f * (db - da) / k, 0.0f, 1.0f);
           out[i] = Mix(db, da, h) - k * h * (1.0f - h);
-        } else if (n.kind == K::Subtract) {
-          out[i] = Max(da, -db);
-        } else {
-          out[i] = Max(da, db);
         }
+      } else if (n.kind == K::Subtract) {
+        for (std::size_t i = 0; i < count; ++i) out[i] = Max(out[i], -other[i]);
+      } else {
+        for (std::size_t i = 0; i < count; ++i) out[i] = Max(out[i], other[i]);
       }
       return;
     }
     case K::Ring:
-      n.first.Distances(p, out, count);
+      EvaluateShape(n.first, x, y, out, count, room);
       for (std::size_t i = 0; i < count; ++i) out[i] = Abs(out[i]) - n.r;
       return;
     case K::Grow:
-      n.first.Distances(p, out, count);
+      EvaluateShape(n.first, x, y, out, count, room);
       for (std::size_t i = 0; i < count; ++i) out[i] = out[i] - n.r;
       return;
-    case K::Mirror:
-    case K::Rotate:
-    case K::Move: {
-      std::vector<Vec2> moved(count);
+    case K::Mirror: {
+      const float axis = n.r;
+      float* mx = room;
       for (std::size_t i = 0; i < count; ++i) {
-        if (n.kind == K::Mirror) {
-          const float axis = n.r;
-          const float dx = Abs(p[i].x - axis);
-          moved[i] = {n.flag ? axis + dx : axis - dx, p[i].y};
-        } else if (n.kind == K::Rotate) {
-          const Vec2 q = p[i] - n.at;
-          moved[i] = {n.at.x + q.x * n.a + q.y * n.b, n.at.y - q.x * n.b + q.y * n.a};
-        } else {
-          moved[i] = p[i] - n.at;
-        }
+        const float dx = Abs(x[i] - axis);
+        mx[i] = n.flag ? axis + dx : axis - dx;
       }
-      n.first.Distances(moved.data(), out, count);
+      EvaluateShape(n.first, mx, y, out, count, room + count);
+      return;
+    }
+    case K::Rotate: {
+      float* mx = room;
+      float* my = room + count;
+      for (std::size_t i = 0; i < count; ++i) {
+        const float qx = x[i] - n.at.x, qy = y[i] - n.at.y;
+        mx[i] = n.at.x + qx * n.a + qy * n.b;
+        my[i] = n.at.y - qx * n.b + qy * n.a;
+      }
+      EvaluateShape(n.first, mx, my, out, count, room + 2 * count);
+      return;
+    }
+    case K::Move: {
+      float* mx = room;
+      float* my = room + count;
+      for (std::size_t i = 0; i < count; ++i) {
+        mx[i] = x[i] - n.at.x;
+        my[i] = y[i] - n.at.y;
+      }
+      EvaluateShape(n.first, mx, my, out, count, room + 2 * count);
       return;
     }
   }
@@ -156,13 +240,16 @@ void Evaluate(const ShapeNode& n, const Vec2* p, float* out, std::size_t count) 
 
 }  // namespace
 
+void Shape::Distances(const float* xs, const float* ys, float* out, std::size_t count, std::vector<float>& room) const {
+  const std::size_t need = RowsOf(*this) * count;
+  if (room.size() < need) room.resize(need);
+  EvaluateShape(*this, xs, ys, out, count, room.data());
+}
+
 void Shape::Distances(const Vec2* points, float* out, std::size_t count) const {
-  if (node == nullptr) {
-    // An empty shape holds nothing: every point is far outside it.
-    for (std::size_t i = 0; i < count; ++i) out[i] = 1e30f;
-    return;
-  }
-  Evaluate(*node, points, out, count);
+  std::vector<float> xs(count), ys(count), room;
+  for (std::size_t i = 0; i < count; ++i) xs[i] = points[i].x, ys[i] = points[i].y;
+  Distances(xs.data(), ys.data(), out, count, room);
 }
 
 Shape Circle(Vec2 c, float r) {

@@ -2,7 +2,8 @@
 // picture being drawn, with a box that holds everything inside them. The
 // painter draws them with anti-aliased edges, outlines and shading. A shape
 // is a tree of primitives and combinations, walked once for a whole row of
-// points rather than once per point.
+// points rather than once per point, each step a plain loop over the points'
+// x and y kept apart.
 #pragma once
 
 #include <cstddef>
@@ -28,6 +29,9 @@ struct Shape {
   Box box;
   // The distances at `count` points, into `out`.
   void Distances(const Vec2* points, float* out, std::size_t count) const;
+  // The same at the points (xs[i], ys[i]); `room` is working space the
+  // caller keeps from one call to the next, so that a row costs no allocation.
+  void Distances(const float* xs, const float* ys, float* out, std::size_t count, std::vector<float>& room) const;
   float operator()(Vec2 p) const {
     float d = 0;
     Distances(&p, &d, 1);
