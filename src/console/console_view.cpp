@@ -110,6 +110,7 @@ ConsoleView::ConsoleView(Engine& engine, LayoutBook layout, FontBook fonts, std:
       surface_(surface),
       renderer_(renderer) {
   view_ = std::make_unique<SceneView>(engine, layout_, fonts_, renderer_, sprites_.get());
+  view_->renderer().DrawStraightInto(surface_);
 }
 
 ConsoleView::~ConsoleView() {

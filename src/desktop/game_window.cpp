@@ -95,6 +95,8 @@ class Loop {
   // that came in together act in their order, as they would one frame apart.
   void RunFrame();
   void CatchUp();
+  // Whether the window is drawn by SDL's software renderer, into the window's own surface.
+  bool Software() const;
   // Shows what the view drew: on the software renderer only the rectangles it drew are sent to the screen.
   void Present();
   // Window points to output pixels (they differ on a HiDPI screen).
@@ -159,9 +161,13 @@ std::pair<float, float> Loop::FingerAt(float x, float y) const {
   return {x * static_cast<float>(width), y * static_cast<float>(height)};
 }
 
-void Loop::Present() {
+bool Loop::Software() const {
   SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.name != nullptr && std::string_view(info.name) == "software") {
+  return SDL_GetRendererInfo(renderer_, &info) == 0 && info.name != nullptr && std::string_view(info.name) == "software";
+}
+
+void Loop::Present() {
+  if (Software()) {
     const auto& rects = view_.renderer().drawnRects();
     SDL_RenderFlush(renderer_);
     if (!rects.empty() && SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) == 0) {
@@ -299,6 +305,7 @@ bool Loop::Turn(FrameTurn turn) {
   }
   const bool changed = view_.Prepare(static_cast<float>(engine_.time().DeltaTime()));
   if (changed) {
+    if (Software()) view_.renderer().DrawStraightInto(SDL_GetWindowSurface(window_));
     view_.Draw();
     Present();
     if (frameTimes_.is_open()) frameTimes_ << (Seconds() - now) * 1000 << std::endl;

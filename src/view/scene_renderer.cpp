@@ -1443,7 +1443,77 @@ void SceneRenderer::DrawPicture(SpritePicture& sprite, const SDL_FRect& rect, Co
   SDL_SetTextureColorMod(texture, 255, 255, 255);  // the colour is in the texture
   SDL_SetTextureAlphaMod(texture, color.a);
   const SDL_Rect to{x0, y0, x1 - x0, y1 - y0};
+  if (BlitStraight(texture, to)) return;
   SDL_RenderCopy(renderer_, texture, nullptr, &to);
+}
+
+bool SceneRenderer::BlitStraight(SDL_Texture* texture, const SDL_Rect& to) {
+  // One to one, as the renderer blits it, and large enough to be worth the helpers.
+  SDL_Surface* output = straightOutput_;
+  if (output == nullptr || output->format == nullptr || output->format->BytesPerPixel != 4) return false;
+  Uint32 format = 0;
+  int width = 0, height = 0;
+  if (SDL_QueryTexture(texture, &format, nullptr, &width, &height) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
+      width != to.w || height != to.h) {
+    return false;
+  }
+  const SDL_Rect bounds{0, 0, output->w, output->h};
+  SDL_Rect shown{};
+  SDL_Rect clipped{};
+  if (!SDL_IntersectRect(&clip_, &bounds, &clipped) || !SDL_IntersectRect(&to, &clipped, &shown) ||
+      static_cast<long>(shown.w) * shown.h < kSpreadPixels) {
+    return false;
+  }
+  SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+  Uint8 alpha = 255, red = 255, green = 255, blue = 255;
+  SDL_GetTextureBlendMode(texture, &blend);
+  SDL_GetTextureAlphaMod(texture, &alpha);
+  SDL_GetTextureColorMod(texture, &red, &green, &blue);
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
+  SDL_RenderFlush(renderer_);  // what the renderer was asked to draw before lies under it
+  // Each band is blitted by SDL's own blitter between surfaces of its own over
+  // the same pixels, so every byte is the one the renderer would have written.
+  auto* from = static_cast<std::uint8_t*>(pixels);
+  auto* into = static_cast<std::uint8_t*>(output->pixels);
+  const Uint32 outputFormat = output->format->format;
+  const auto bands = static_cast<std::size_t>((shown.h + kBandRows - 1) / kBandRows);
+  const auto band = [&](std::size_t i) {
+    const int first = shown.y + static_cast<int>(i) * kBandRows;
+    return SDL_Rect{shown.x, first, shown.w, std::min(shown.y + shown.h, first + kBandRows) - first};
+  };
+  std::vector<char> failed(bands, 0);
+  ParallelFor(bands, [&](std::size_t i) {
+    const SDL_Rect rows = band(i);
+    const int first = rows.y;
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+        from + static_cast<std::ptrdiff_t>(first - to.y) * pitch + static_cast<std::ptrdiff_t>(shown.x - to.x) * 4,
+        shown.w, rows.h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormatFrom(
+        into + static_cast<std::ptrdiff_t>(first) * output->pitch + static_cast<std::ptrdiff_t>(shown.x) * 4, shown.w,
+        rows.h, 32, output->pitch, outputFormat);
+    bool blitted = false;
+    if (source != nullptr && target != nullptr) {
+      SDL_SetSurfaceBlendMode(source, blend);
+      SDL_SetSurfaceAlphaMod(source, alpha);
+      SDL_SetSurfaceColorMod(source, red, green, blue);
+      blitted = SDL_BlitSurface(source, nullptr, target, nullptr) == 0;
+    }
+    failed[i] = blitted ? 0 : 1;
+    if (source != nullptr) SDL_FreeSurface(source);
+    if (target != nullptr) SDL_FreeSurface(target);
+  });
+  SDL_UnlockTexture(texture);
+  // A band that could not be blitted so (no memory for its surfaces) is left to the renderer.
+  for (std::size_t i = 0; i < bands; ++i) {
+    if (failed[i] == 0) continue;
+    const SDL_Rect rows = band(i);
+    SDL_RenderSetClipRect(renderer_, &rows);
+    SDL_RenderCopy(renderer_, texture, nullptr, &to);
+    SDL_RenderSetClipRect(renderer_, &clip_);
+  }
+  return true;
 }
 
 void SceneRenderer::DrawStep(const Step& step) {
@@ -1587,6 +1657,7 @@ void SceneRenderer::FindDamage() {
 
 void SceneRenderer::DrawArea(const SDL_Rect& area) {
   SDL_RenderSetClipRect(renderer_, &area);
+  clip_ = area;
   if (!covered_) {
     // Under a picture that covers the output every pixel is its own.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -1599,7 +1670,10 @@ void SceneRenderer::DrawArea(const SDL_Rect& area) {
     const Step& step = steps_[i];
     if (step.kind == Step::Kind::Clip || step.kind == Step::Kind::Unclip) {
       clip = Common(placed_[i].clip, area);
-      if (clip.w > 0 && clip.h > 0) SDL_RenderSetClipRect(renderer_, &clip);
+      if (clip.w > 0 && clip.h > 0) {
+        SDL_RenderSetClipRect(renderer_, &clip);
+        clip_ = clip;
+      }
       continue;
     }
     if (!Meets(placed_[i].bounds, clip)) continue;

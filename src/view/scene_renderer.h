@@ -77,6 +77,10 @@ class SceneRenderer {
                  const std::map<const GameObject*, std::string>& languages = {});
   // Draws the prepared list.
   void Draw();
+  // The picture the software renderer draws into, when the caller holds it
+  // (null: none, or another renderer): a large picture drawn one to one is
+  // then blitted into it on all cores, rather than by the renderer on one.
+  void DrawStraightInto(SDL_Surface* output) { straightOutput_ = inPlace_ ? output : nullptr; }
   // Draws the prepared list without its texts, all of it: what lies under
   // each text, to measure how the text stands out. The next Draw draws all again.
   void DrawWithoutTexts();
@@ -176,6 +180,9 @@ class SceneRenderer {
   SDL_Texture* NameTexture(SpritePicture& sprite);
   void DrawCard(const SDL_FRect& rect, Color color, float radius);
   void DrawPicture(SpritePicture& sprite, const SDL_FRect& rect, Color color);
+  // Blits a texture of `to`'s size into the straight output within the clip,
+  // on all cores, as the renderer would; false where it may not (nothing is drawn then).
+  bool BlitStraight(SDL_Texture* texture, const SDL_Rect& to);
   SDL_Texture* SizedPicture(SpritePicture& sprite, int width, int height, Color tint);
   // The picture at its own size, read from the bank unless it was read lately; null if it cannot be.
   SDL_Surface* Source(SpritePicture& sprite);
@@ -229,6 +236,8 @@ class SceneRenderer {
   enum class Keeping { Output, Frame, Nowhere };
   Keeping keeping_ = Keeping::Nowhere;
   bool inPlace_ = false;  // textures are pictures in memory, drawn into in place (the software renderer)
+  SDL_Surface* straightOutput_ = nullptr;  // see DrawStraightInto
+  SDL_Rect clip_{};                        // where the drawing is clipped now
   SDL_Texture* frame_ = nullptr;
   int frameWidth_ = 0, frameHeight_ = 0;
   std::uint64_t versions_ = 0;  // every label picture made gets a new one

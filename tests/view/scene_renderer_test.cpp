@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <optional>
 #include <string>
@@ -260,6 +261,71 @@ TEST(SceneRenderer, ALabelTooLongForItsBoxDrawsItsShorterFormAndKeepsItsText) {
       EXPECT_EQ(label->text, c.text) << "the text itself stays as set";
     }
   }
+}
+
+// A picture whose every pixel differs from its neighbours, opaque or faded.
+class PatternedPictures : public SpriteBank {
+ public:
+  std::optional<SpriteImage> Load(const std::string& name) override {
+    SpriteImage image;
+    image.width = 90;
+    image.height = 160;
+    for (int y = 0; y < image.height; ++y) {
+      for (int x = 0; x < image.width; ++x) {
+        image.rgba.insert(image.rgba.end(), {static_cast<std::uint8_t>(x * 37 + y), static_cast<std::uint8_t>(y * 11),
+                                             static_cast<std::uint8_t>(x ^ y), static_cast<std::uint8_t>(
+                                                 name == "faded" ? 120 : 255)});
+      }
+    }
+    return image;
+  }
+};
+
+TEST(SceneRenderer, APictureBlittedStraightIntoTheOutputGetsTheRenderersOwnBytes) {
+  const RendererTools tools = Tools();
+  ASSERT_TRUE(tools.ready());
+  PatternedPictures pictures;
+  GameObject* over = nullptr;
+  auto engine = testing::MakeEngine([&](Scene& scene) {
+    GameObject& canvas = scene.CreateObject("Canvas");
+    const auto place = [](GameObject& object, Rect rect) {
+      auto& placement = object.Add<RectTransform>();
+      placement.position = {rect.x, rect.y};
+      placement.size = {rect.width, rect.height};
+    };
+    // Beyond the output on the left, the right and the bottom, as a cave's backdrop is.
+    GameObject& backdrop = canvas.AddChild("Backdrop");
+    place(backdrop, {-230, 0, 1540, 2000});
+    backdrop.Add<Image>("opaque");
+    GameObject& label = canvas.AddChild("Label");
+    place(label, {100, 300, 800, 200});
+    label.Add<Label>("on the picture");
+    GameObject& faded = canvas.AddChild("Faded");
+    place(faded, {0, 700, 1080, 1200});
+    faded.Add<Image>("faded");
+    over = &faded;
+  });
+  engine->Launch();
+  // The same frames drawn through the renderer alone, and with the straight copy.
+  const Output plain(540, 960), straight(540, 960);
+  SceneRenderer through(plain.renderer, *tools.fonts, *tools.layout, &pictures);
+  SceneRenderer copied(straight.renderer, *tools.fonts, *tools.layout, &pictures);
+  copied.DrawStraightInto(straight.surface);
+  const auto same = [&](const char* frame) {
+    for (SceneRenderer* renderer : {&through, &copied}) {
+      renderer->Prepare(engine->scene(), 0, 0);
+      renderer->Draw();
+    }
+    const std::size_t bytes = static_cast<std::size_t>(plain.surface->pitch) * static_cast<std::size_t>(plain.surface->h);
+    ASSERT_EQ(plain.surface->pitch, straight.surface->pitch);
+    EXPECT_EQ(std::memcmp(plain.surface->pixels, straight.surface->pixels, bytes), 0) << frame;
+  };
+  same("the whole first frame");
+  // Only the part the faded picture covered is drawn again: the copy keeps within it.
+  over->SetActive(false);
+  same("the faded picture gone");
+  over->SetActive(true);
+  same("the faded picture back");
 }
 
 }  // namespace
