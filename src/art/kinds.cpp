@@ -16,8 +16,8 @@ namespace {
 using T = Knob::Type;
 
 // A picture of more pixels than this is drawn in bands of about this many, at most kMostBands of them.
-constexpr std::size_t kPixelsPerBand = 1 << 16;
-constexpr std::size_t kMostBands = 16;
+constexpr std::size_t kPixelsPerBand = 1 << 15;
+constexpr std::size_t kMostBands = 48;
 
 std::vector<std::string> With(std::vector<std::string> list, std::vector<std::string> more) {
   list.insert(list.end(), more.begin(), more.end());

@@ -2,8 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace cavetap::art {
+namespace {
+
+// A pixel's four channels worked on at once, in one instruction where the
+// machine has one (each channel rounds as it would alone).
+using Four = float __attribute__((vector_size(16)));
+
+}  // namespace
 
 Rgb MixRgb(Rgb a, Rgb b, float t) { return {Mix(a.r, b.r, t), Mix(a.g, b.g, t), Mix(a.b, b.b, t)}; }
 Rgb Lighter(Rgb c, float t) { return MixRgb(c, {1, 1, 1}, t); }
@@ -50,10 +58,12 @@ void Canvas::Blend(std::size_t at, Rgb c, float a) {
   if (a <= 0) return;
   float* p = &pixels_[at];
   const float keep = 1.0f - a;
-  p[0] = c.r * a + p[0] * keep;
-  p[1] = c.g * a + p[1] * keep;
-  p[2] = c.b * a + p[2] * keep;
-  p[3] = a + p[3] * keep;
+  // The four channels at once; the alpha's "colour" is 1, and 1 * a is a.
+  const Four colour = {c.r, c.g, c.b, 1.0f};
+  Four was;
+  std::memcpy(&was, p, sizeof was);
+  const Four now = colour * a + was * keep;
+  std::memcpy(p, &now, sizeof now);
 }
 
 void Canvas::Draw(const Shape& shape, const Style& style) {
@@ -81,7 +91,7 @@ void Canvas::Draw(const Shape& shape, const Style& style) {
   // centre in shape units: x for each column once, y for each row.
   const std::size_t across = static_cast<std::size_t>(x1 - x0);
   std::vector<float> xs(across), ys(across), d(across), lit(across), shaded(across), lookX(across), lookY(across);
-  std::vector<float> room;
+  std::vector<float> alpha(across), line(across), room;
   std::vector<std::size_t> filled;
   filled.reserve(across);
   for (int x = x0; x < x1; ++x) xs[static_cast<std::size_t>(x - x0)] = ((static_cast<float>(x) + 0.5f) / scale_ - frame.origin.x) / frame.zoom;
@@ -104,7 +114,8 @@ void Canvas::Draw(const Shape& shape, const Style& style) {
     if (style.vertical) colour = MixRgb(style.fill, style.fillBottom, Clamp((py - b.top) / tall, 0, 1));
     if (style.feather > 0) {
       const float f = style.feather * k;
-      for (std::size_t i = 0; i < across; ++i) Blend(rowStart + i * 4, colour, Smooth(0.5f - d[i] / f) * style.opacity);
+      for (std::size_t i = 0; i < across; ++i) alpha[i] = Smooth(0.5f - d[i] / f) * style.opacity;
+      for (std::size_t i = 0; i < across; ++i) Blend(rowStart + i * 4, colour, alpha[i]);
       continue;
     }
     if (style.gradient > 0) {
@@ -116,24 +127,29 @@ void Canvas::Draw(const Shape& shape, const Style& style) {
       for (std::size_t i = 0; i < across; ++i) {
         if (Clamp(0.5f - d[i], 0.0f, 1.0f) > 0) filled.push_back(i);
       }
-      if (style.light > 0) lookAt(py, {lightShift, lightShift}, lit);
-      if (style.shade > 0) lookAt(py, {shadeShift * 0.7f, shadeShift}, shaded);
+      // How much of the light and of the shade each filled pixel takes.
+      if (style.light > 0) {
+        lookAt(py, {lightShift, lightShift}, lit);
+        for (std::size_t j = 0; j < filled.size(); ++j) lit[j] = style.light * Smooth(0.5f + lit[j] * k / lightSpan);
+      }
+      if (style.shade > 0) {
+        lookAt(py, {shadeShift * 0.7f, shadeShift}, shaded);
+        for (std::size_t j = 0; j < filled.size(); ++j) shaded[j] = style.shade * Smooth(0.5f + shaded[j] * k / shadeSpan);
+      }
+    }
+    for (std::size_t i = 0; i < across; ++i) alpha[i] = Clamp(0.5f - d[i], 0.0f, 1.0f);  // the fill's cover
+    if (lw > 0) {
+      for (std::size_t i = 0; i < across; ++i) line[i] = Clamp(0.5f - (d[i] - lw), 0.0f, 1.0f) * lineAlpha;
     }
     std::size_t nextFilled = 0;
     for (std::size_t i = 0; i < across; ++i) {
       const std::size_t at = rowStart + i * 4;
-      if (lw > 0) Blend(at, style.line, Clamp(0.5f - (d[i] - lw), 0.0f, 1.0f) * lineAlpha);
-      const float cover = Clamp(0.5f - d[i], 0.0f, 1.0f);
+      if (lw > 0) Blend(at, style.line, line[i]);
+      const float cover = alpha[i];
       if (cover <= 0) continue;
       Rgb c = colour;
-      if (style.light > 0) {
-        const float dl = lit[nextFilled] * k;
-        c = MixRgb(c, lightColour, style.light * Smooth(0.5f + dl / lightSpan));
-      }
-      if (style.shade > 0) {
-        const float ds = shaded[nextFilled] * k;
-        c = MixRgb(c, shadeColour, style.shade * Smooth(0.5f + ds / shadeSpan));
-      }
+      if (style.light > 0) c = MixRgb(c, lightColour, lit[nextFilled]);
+      if (style.shade > 0) c = MixRgb(c, shadeColour, shaded[nextFilled]);
       ++nextFilled;
       Blend(at, c, cover * style.opacity);
     }
@@ -166,7 +182,11 @@ Picture Canvas::Finish() const {
   // A channel's byte: v * 255 + 0.5 rounded down, which for v clamped to 0..1
   // is what dropping the fraction gives. A pixel nothing covers stays clear.
   // Without branches, so that the loop runs on several pixels at once.
-  const auto byte = [](float v) { return static_cast<std::uint8_t>(static_cast<int>(Clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f)); };
+  const auto byte = [](float v) {
+    v = v > 1.0f ? 1.0f : v;
+    v = v < 0.0f ? 0.0f : v;
+    return static_cast<std::uint8_t>(static_cast<int>(v * 255.0f + 0.5f));
+  };
   const float* from = pixels_.data();
   std::uint8_t* to = picture.rgba.data();
   const std::size_t count = pixels_.size() / 4;
@@ -175,11 +195,11 @@ Picture Canvas::Finish() const {
     const float a = p[3];
     const bool clear = a <= 0.0f;
     const float by = clear ? 1.0f : a;
-    const std::uint8_t r = byte(p[0] / by), g = byte(p[1] / by), b = byte(p[2] / by), alpha = byte(a);
-    to[i * 4] = clear ? 0 : r;
-    to[i * 4 + 1] = clear ? 0 : g;
-    to[i * 4 + 2] = clear ? 0 : b;
-    to[i * 4 + 3] = clear ? 0 : alpha;
+    const float keep = clear ? 0.0f : 1.0f;
+    to[i * 4] = byte(p[0] / by * keep);
+    to[i * 4 + 1] = byte(p[1] / by * keep);
+    to[i * 4 + 2] = byte(p[2] / by * keep);
+    to[i * 4 + 3] = byte(a * keep);
   }
   return picture;
 }
