@@ -146,31 +146,41 @@ int TextWidth(TTF_Font* font, const std::string& text) {
 // Lays glyph coverage (the alpha of `glyphs`) in `color` over `picture`,
 // both in straight alpha, so the edges keep the text's own colour.
 void Compose(SDL_Surface& picture, SDL_Surface& glyphs, int left, int top, Color color) {
-  SDL_Surface* coverage = SDL_ConvertSurfaceFormat(&glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
-  if (coverage == nullptr) return;
-  for (int row = 0; row < coverage->h; ++row) {
-    const int y = top + row;
-    if (y < 0 || y >= picture.h) continue;
-    const auto* from = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(coverage->pixels) +
-                                                              row * coverage->pitch);
-    auto* to = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(picture.pixels) + y * picture.pitch);
-    for (int column = 0; column < coverage->w; ++column) {
-      const int x = left + column;
-      if (x < 0 || x >= picture.w) continue;
+  // The font library draws in this format already; anything else is converted first.
+  SDL_Surface* converted = nullptr;
+  if (glyphs.format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(&glyphs)) {
+    converted = SDL_ConvertSurfaceFormat(&glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (converted == nullptr) return;
+  }
+  const SDL_Surface& coverage = converted != nullptr ? *converted : glyphs;
+  const int firstRow = std::max(0, -top), lastRow = std::min(coverage.h, picture.h - top);
+  const int firstColumn = std::max(0, -left), lastColumn = std::min(coverage.w, picture.w - left);
+  const std::uint32_t rgb = (static_cast<std::uint32_t>(color.r) << 16) | (static_cast<std::uint32_t>(color.g) << 8) | color.b;
+  for (int row = firstRow; row < lastRow; ++row) {
+    const auto* from = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(coverage.pixels) +
+                                                              row * coverage.pitch);
+    auto* to = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(picture.pixels) + (top + row) * picture.pitch) +
+               left;
+    for (int column = firstColumn; column < lastColumn; ++column) {
       const std::uint32_t sourceAlpha = ((from[column] >> 24) * color.a + 127) / 255;
       if (sourceAlpha == 0) continue;
-      const std::uint32_t under = to[x];
+      const std::uint32_t under = to[column];
       const std::uint32_t underAlpha = under >> 24;
       const std::uint32_t keep = underAlpha * (255 - sourceAlpha) / 255;
+      if (keep == 0) {
+        // Nothing of what lies under shows: the text's own colour at its cover (the blend below gives the same).
+        to[column] = (sourceAlpha << 24) | rgb;
+        continue;
+      }
       const std::uint32_t alpha = sourceAlpha + keep;
       auto channel = [&](std::uint32_t source, int shift) {
         const std::uint32_t below = (under >> shift) & 0xFF;
         return (source * sourceAlpha + below * keep + alpha / 2) / alpha;
       };
-      to[x] = (alpha << 24) | (channel(color.r, 16) << 16) | (channel(color.g, 8) << 8) | channel(color.b, 0);
+      to[column] = (alpha << 24) | (channel(color.r, 16) << 16) | (channel(color.g, 8) << 8) | channel(color.b, 0);
     }
   }
-  SDL_FreeSurface(coverage);
+  if (converted != nullptr) SDL_FreeSurface(converted);
 }
 
 struct Line {
@@ -429,9 +439,9 @@ SDL_Surface* RenderRichText(FontBook& fonts, const std::vector<TextRun>& runs, c
   // Text still too big at the smallest size overflows its box rather than losing its edges.
   const int width = std::max({1, static_cast<int>(std::ceil(style.boxWidth)), layout.textWidth});
   const int height = std::max({1, static_cast<int>(std::ceil(style.boxHeight)), textHeight});
+  // A new picture is clear already.
   SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (picture == nullptr) return nullptr;
-  SDL_FillRect(picture, nullptr, 0);
 
   int y = 0;
   if (style.vertical == VerticalAlign::Middle) y = (height - textHeight) / 2;

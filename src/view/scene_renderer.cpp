@@ -46,7 +46,9 @@ struct SceneRenderer::LabelPicture {
   SDL_Rect ink{};  // where the texture lies in the text's picture
   std::vector<TextRun> runs;  // what it is made from, while it waits to be made
   bool pending = false;       // set anew and not made yet
-  SDL_Surface* set = nullptr;  // its text set ahead (see SetTexts), for MakeTexts to take
+  bool settled = false;        // set since (see SetText), its picture and ink waiting for MakeTexts
+  SDL_Surface* set = nullptr;  // the text's picture as set; null: nothing to draw
+  SDL_Rect setInk{};           // where the ink lies in it
   std::uint64_t version = 0;
   std::uint64_t lastUsed = 0;
   std::size_t bytes = 0;  // of the texture's pixels
@@ -135,16 +137,29 @@ SDL_Rect InkBounds(const SDL_Surface& picture) {
   for (int y = 0; y < picture.h; ++y) {
     const auto* row =
         reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(picture.pixels) + y * picture.pitch);
-    for (int x = 0; x < picture.w; ++x) {
-      if ((row[x] >> 24) == 0) continue;
-      left = std::min(left, x);
-      right = std::max(right, x);
-      top = std::min(top, y);
-      bottom = std::max(bottom, y);
-    }
+    // Most rows of a label's box are clear: a row is looked at whole first, without a branch per pixel.
+    std::uint32_t any = 0;
+    for (int x = 0; x < picture.w; ++x) any |= row[x];
+    if ((any >> 24) == 0) continue;
+    int first = 0, last = picture.w - 1;
+    while ((row[first] >> 24) == 0) ++first;
+    while ((row[last] >> 24) == 0) --last;
+    left = std::min(left, first);
+    right = std::max(right, last);
+    top = std::min(top, y);
+    bottom = y;
   }
   if (right < 0) return {0, 0, 0, 0};
   return {left, top, right - left + 1, bottom - top + 1};
+}
+
+// The fonts a label's text may be set in, one bit for each face and weight.
+unsigned FontsOf(FontFace face, const std::vector<TextRun>& runs, bool shorterForm) {
+  bool regular = false, bold = false;
+  for (const TextRun& run : runs) (run.bold ? bold : regular) = true;
+  if (shorterForm) regular = bold = true;  // its markup is read only if it is set
+  const unsigned at = 2 * static_cast<unsigned>(face);
+  return (regular ? 1u << at : 0u) | (bold ? 2u << at : 0u);
 }
 
 Color Multiply(Color a, Color b, float alpha) {
@@ -851,24 +866,52 @@ void SceneRenderer::AddLabel(GameObject& object, const Rect& rect, float alpha, 
                     picture.version});
 }
 
-void SceneRenderer::SetTexts(std::size_t begin, std::size_t end, bool evenOneFace) {
-  // A face is used by one thread at a time, so each face's texts are one piece of work.
-  std::vector<std::vector<LabelPicture*>> byFace;
-  std::vector<FontFace> faces;
-  for (const PendingText& text : texts_) {
-    if (text.step < begin || text.step >= end || !text.picture->pending || text.picture->set != nullptr) continue;
-    const auto face = static_cast<std::size_t>(
-        std::find(faces.begin(), faces.end(), text.picture->style.face) - faces.begin());
-    if (face == faces.size()) {
-      faces.push_back(text.picture->style.face);
-      byFace.emplace_back();
+void SceneRenderer::SetText(LabelPicture& picture) const {
+  SDL_Surface* surface = RenderRichText(fonts_, picture.runs, picture.style);
+  if (surface != nullptr && !picture.compact.empty() &&
+      (surface->w > picture.width + 1 || surface->h > picture.height + 1)) {
+    // Too long for its box even at the smallest size: the shorter form instead.
+    if (SDL_Surface* shorter =
+            RenderRichText(fonts_, Runs(picture.compact, picture.size, picture.color), picture.style)) {
+      SDL_FreeSurface(surface);
+      surface = shorter;
     }
-    byFace[face].push_back(text.picture);
   }
-  if (byFace.empty() || (byFace.size() < 2 && !evenOneFace)) return;  // set where they are made
-  FontBook& fonts = fonts_;
-  ParallelFor(byFace.size(), [&byFace, &fonts](std::size_t face) {
-    for (LabelPicture* picture : byFace[face]) picture->set = RenderRichText(fonts, picture->runs, picture->style);
+  picture.set = surface;
+  picture.setInk = surface != nullptr ? InkBounds(*surface) : SDL_Rect{0, 0, 0, 0};
+  picture.settled = true;
+}
+
+void SceneRenderer::SetTexts(std::size_t begin, std::size_t end, bool evenOneGroup) {
+  // A font (a face and weight) is used by one thread at a time, so texts that
+  // share one are one piece of work: each a set of fonts no other piece uses.
+  struct Piece {
+    unsigned fonts = 0;
+    std::vector<LabelPicture*> pictures;
+  };
+  std::vector<Piece> pieces;
+  for (const PendingText& text : texts_) {
+    LabelPicture* picture = text.picture;
+    if (text.step < begin || text.step >= end || !picture->pending || picture->settled) continue;
+    Piece joined{FontsOf(picture->style.face, picture->runs, !picture->compact.empty()), {picture}};
+    // The pieces it shares a font with become one with it.
+    for (auto piece = pieces.begin(); piece != pieces.end();) {
+      if ((piece->fonts & joined.fonts) == 0) {
+        ++piece;
+        continue;
+      }
+      joined.fonts |= piece->fonts;
+      joined.pictures.insert(joined.pictures.begin(), piece->pictures.begin(), piece->pictures.end());
+      piece = pieces.erase(piece);
+    }
+    pieces.push_back(std::move(joined));
+  }
+  if (pieces.empty() || (pieces.size() < 2 && !evenOneGroup)) return;  // set where they are made
+  // The piece with the most texts first, so that it is not the one left to start last.
+  std::stable_sort(pieces.begin(), pieces.end(),
+                   [](const Piece& a, const Piece& b) { return a.pictures.size() > b.pictures.size(); });
+  ParallelFor(pieces.size(), [this, &pieces](std::size_t i) {
+    for (LabelPicture* picture : pieces[i].pictures) SetText(*picture);
   });
 }
 
@@ -879,22 +922,14 @@ void SceneRenderer::MakeTexts(std::size_t begin, std::size_t end) {
     LabelPicture& picture = *text.picture;
     if (picture.pending) {
       picture.pending = false;
+      if (!picture.settled) SetText(picture);
+      picture.settled = false;
       SDL_Surface* surface = std::exchange(picture.set, nullptr);
-      if (surface == nullptr) surface = RenderRichText(fonts_, picture.runs, picture.style);
-      if (surface != nullptr && !picture.compact.empty() &&
-          (surface->w > picture.width + 1 || surface->h > picture.height + 1)) {
-        // Too long for its box even at the smallest size: the shorter form instead.
-        if (SDL_Surface* shorter = RenderRichText(fonts_, Runs(picture.compact, picture.size, picture.color),
-                                                  picture.style)) {
-          SDL_FreeSurface(surface);
-          surface = shorter;
-        }
-      }
       if (surface != nullptr) {
         picture.textureWidth = surface->w;
         picture.textureHeight = surface->h;
         // Only the part with ink becomes the texture: a label's box is mostly empty.
-        const SDL_Rect ink = InkBounds(*surface);
+        const SDL_Rect ink = picture.setInk;
         picture.ink = ink;
         if (ink.w > 0 && ink.h > 0) {
           SDL_Surface* inked = SDL_CreateRGBSurfaceWithFormatFrom(

@@ -198,10 +198,13 @@ class SceneRenderer {
   SDL_Texture* TakeMadeAhead(const SpritePicture& sprite, int width, int height, Color tint, bool& opaque);
   // Makes the pictures of the texts whose steps lie from `begin` to `end` and puts the steps where their ink is.
   void MakeTexts(std::size_t begin, std::size_t end);
-  // Sets those texts that wait to be made, each face's on a thread of its own,
-  // where they are in more than one face or `evenOneFace` (the textures are made
-  // after, on the renderer's thread). Safe beside the work on pictures.
-  void SetTexts(std::size_t begin, std::size_t end, bool evenOneFace = false);
+  // Sets those texts that wait to be made, the texts of each set of fonts
+  // they share on a thread of its own, where there is more than one such set
+  // or `evenOneGroup` (the textures are made after, on the renderer's thread).
+  // Safe beside the work on pictures.
+  void SetTexts(std::size_t begin, std::size_t end, bool evenOneGroup = false);
+  // Sets one label's text for MakeTexts to take; it uses only the fonts of its face.
+  void SetText(LabelPicture& picture) const;
   // The last step that draws a picture over the whole output, unclipped and not faded; kNoStep if none.
   static constexpr std::size_t kNoStep = static_cast<std::size_t>(-1);
   std::size_t CoverCandidate() const;
