@@ -410,6 +410,23 @@ Layout FittedLayout(FontBook& fonts, const std::vector<TextRun>& runs, const Tex
 
 }  // namespace
 
+std::size_t DrawGlyphsAhead(FontBook& fonts, const std::vector<TextRun>& runs, FontFace face) {
+  std::size_t drawn = 0;
+  for (const TextRun& run : runs) {
+    if (run.lineBreak || run.text.empty()) continue;
+    TTF_Font* font = fonts.Get(face, run.bold, static_cast<int>(std::lround(run.size)));
+    if (font == nullptr) continue;
+    if (SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, run.text.c_str(), SDL_Color{255, 255, 255, 255})) {
+      SDL_FreeSurface(glyphs);
+    }
+    // Its characters: the bytes that do not go on one before.
+    drawn += static_cast<std::size_t>(std::count_if(run.text.begin(), run.text.end(), [](char c) {
+      return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+  }
+  return drawn;
+}
+
 SetText SetLines(FontBook& fonts, const std::vector<TextRun>& runs, const TextStyle& style) {
   SetText set;
   const Layout layout = FittedLayout(fonts, runs, style, set.scale);

@@ -47,6 +47,12 @@ struct TextStyle {
 // bigger than the box, so that no letter loses its top.
 SDL_Surface* RenderRichText(FontBook& fonts, const std::vector<TextRun>& runs, const TextStyle& style);
 
+// Readies the fonts for RenderRichText of `runs` in `face` at the runs' own
+// sizes: each face and weight is opened and the runs' text drawn once, so
+// that the font library keeps their glyphs; the text is then set without
+// loading them. Returns how many characters were drawn.
+std::size_t DrawGlyphsAhead(FontBook& fonts, const std::vector<TextRun>& runs, FontFace face);
+
 // How RenderRichText sets the text: each line's characters without the
 // markup (its trailing spaces kept), and the scale it draws them at, which is
 // less than the style's when the text was made smaller to fit. Breaks follow

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -893,17 +894,18 @@ void SceneRenderer::SetTexts(std::size_t begin, std::size_t end, bool evenOneGro
   for (const PendingText& text : texts_) {
     LabelPicture* picture = text.picture;
     if (text.step < begin || text.step >= end || !picture->pending || picture->settled) continue;
-    Piece joined{FontsOf(picture->style.face, picture->runs, !picture->compact.empty()), {picture}};
-    // The pieces it shares a font with become one with it.
+    Piece joined{FontsOf(picture->style.face, picture->runs, !picture->compact.empty()), {}};
+    // The pieces it shares a font with become one with it, their texts in the order they were met.
     for (auto piece = pieces.begin(); piece != pieces.end();) {
       if ((piece->fonts & joined.fonts) == 0) {
         ++piece;
         continue;
       }
       joined.fonts |= piece->fonts;
-      joined.pictures.insert(joined.pictures.begin(), piece->pictures.begin(), piece->pictures.end());
+      joined.pictures.insert(joined.pictures.end(), piece->pictures.begin(), piece->pictures.end());
       piece = pieces.erase(piece);
     }
+    joined.pictures.push_back(picture);
     pieces.push_back(std::move(joined));
   }
   if (pieces.empty() || (pieces.size() < 2 && !evenOneGroup)) return;  // set where they are made
@@ -1049,13 +1051,12 @@ void SceneRenderer::ReadAhead(const Scene& scene, int language,
 void SceneRenderer::OpenFacesAhead(const Scene& scene, int language,
                                    const std::map<const GameObject*, std::string>& languages) {
   TakeOpenedFaces();
-  // Each face and weight the shown labels' texts are set in, in the order they are met, at a size one of them uses.
-  struct Wanted {
+  // The shown labels' texts, each in the face it is set in, at the sizes it is set at.
+  struct Shown {
     FontFace face;
-    bool bold;
-    int pixels;
+    std::vector<TextRun> runs;
   };
-  std::vector<Wanted> wanted;
+  std::vector<Shown> shown;
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
   const float scale = static_cast<float>(std::min(width, height * 9 / 16)) / kReferenceWidth;
@@ -1067,13 +1068,15 @@ void SceneRenderer::OpenFacesAhead(const Scene& scene, int language,
       const auto code = languages.find(&node);
       const std::string& own = code != languages.end() ? code->second : label->language;
       if (!own.empty()) face = FaceForCode(own).value_or(face);
-      const int pixels = std::max(1, static_cast<int>(std::lround(label->fontSize * layout_.textScale() * scale)));
-      for (const TextRun& run : ParseRichText(text, 1, label->color)) {
-        if (run.text.empty()) continue;
-        const bool known = std::any_of(wanted.begin(), wanted.end(), [&](const Wanted& each) {
-          return each.face == face && each.bold == run.bold;
-        });
-        if (!known) wanted.push_back({face, run.bold, pixels});
+      // As Runs makes them, at this scale; no run smaller than a pixel.
+      const float size = label->fontSize * layout_.textScale() * scale;
+      std::vector<TextRun> runs = ParseRichText(text, size, label->color);
+      for (TextRun& run : runs) {
+        if (run.size != size) run.size = run.size * layout_.textScale() * scale;
+        run.size = std::max(1.0f, run.size);
+      }
+      if (std::any_of(runs.begin(), runs.end(), [](const TextRun& run) { return !run.text.empty(); })) {
+        shown.push_back({face, std::move(runs)});
       }
     }
     for (const auto& child : node.children()) collect(*child);
@@ -1081,14 +1084,63 @@ void SceneRenderer::OpenFacesAhead(const Scene& scene, int language,
   for (const auto& root : scene.roots()) {
     if (IsInterfaceRoot(root->name())) collect(*root);
   }
-  if (wanted.empty()) return;
-  opening_ = std::make_unique<Ahead>([&fonts = fonts_, wanted = std::move(wanted)] {
-    for (const Wanted& each : wanted) fonts.Get(each.face, each.bold, each.pixels);
-  });
+  if (shown.empty()) return;
+  // Each face and weight the texts are set in, in the order they are met, at a size one of them uses.
+  struct Wanted {
+    FontFace face;
+    bool bold;
+    int pixels;
+  };
+  std::vector<Wanted> wanted;
+  // The texts that share a font (a face and weight) go together, in the order they were met.
+  struct Piece {
+    unsigned fonts = 0;
+    std::vector<Shown> texts;
+  };
+  std::vector<Piece> pieces;
+  for (Shown& text : shown) {
+    for (const TextRun& run : text.runs) {
+      if (run.text.empty()) continue;
+      const bool known = std::any_of(wanted.begin(), wanted.end(), [&](const Wanted& each) {
+        return each.face == text.face && each.bold == run.bold;
+      });
+      if (!known) wanted.push_back({text.face, run.bold, static_cast<int>(std::lround(run.size))});
+    }
+    Piece joined{FontsOf(text.face, text.runs, false), {}};
+    for (auto piece = pieces.begin(); piece != pieces.end();) {
+      if ((piece->fonts & joined.fonts) == 0) {
+        ++piece;
+        continue;
+      }
+      joined.fonts |= piece->fonts;
+      std::move(piece->texts.begin(), piece->texts.end(), std::back_inserter(joined.texts));
+      piece = pieces.erase(piece);
+    }
+    joined.texts.push_back(std::move(text));
+    pieces.push_back(std::move(joined));
+  }
+  // The faces open one at a time (they share the font library's lists); then,
+  // until the texts are set, the glyphs of each font's texts are drawn ahead
+  // on threads of their own: work done ahead is work the setting does not do,
+  // and none of it is waited for once the setting begins.
+  drawingAhead_ = std::make_shared<std::atomic<bool>>(true);
+  opening_ = std::make_unique<Ahead>(
+      [&fonts = fonts_, wanted = std::move(wanted), pieces = std::move(pieces), going = drawingAhead_] {
+        for (const Wanted& each : wanted) fonts.Get(each.face, each.bold, each.pixels);
+        ParallelFor(pieces.size(), [&](std::size_t i) {
+          // The texts met first, up to as many glyphs as the font library keeps.
+          std::size_t drawn = 0;
+          for (const Shown& text : pieces[i].texts) {
+            if (drawn >= kGlyphsDrawnAhead || !going->load(std::memory_order_relaxed)) break;
+            drawn += DrawGlyphsAhead(fonts, text.runs, text.face);
+          }
+        });
+      });
 }
 
 void SceneRenderer::TakeOpenedFaces() {
   if (opening_ == nullptr) return;
+  drawingAhead_->store(false, std::memory_order_relaxed);
   opening_->Wait();
   opening_.reset();
 }

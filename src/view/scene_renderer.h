@@ -19,6 +19,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -270,6 +271,7 @@ class SceneRenderer {
   std::vector<std::pair<SpritePicture*, SDL_Surface*>> readAhead_;
   std::unique_ptr<Ahead> reading_;
   std::unique_ptr<Ahead> opening_;  // faces opened ahead
+  std::shared_ptr<std::atomic<bool>> drawingAhead_;  // their glyphs drawn ahead until this goes false
   std::vector<MadeAhead> madeAhead_;
   std::size_t sourceBytes_ = 0;  // of sources_
   std::size_t sizedBytes_ = 0;   // of the sprites' sized pictures

@@ -66,6 +66,10 @@ inline constexpr int kLargestPicture = 8192;
 // Faces kept open (a face and weight, set to any size) between drawings: a
 // language's regular and bold, and two more.
 inline constexpr std::size_t kFontsKept = 2;
+// Characters of the labels a new scene shows drawn ahead in each face and weight
+// while the interface is laid out, so that their glyphs wait in the font
+// library's cache (which keeps about this many a font) when the texts are set.
+inline constexpr std::size_t kGlyphsDrawnAhead = 256;
 
 // What changed is drawn again in at most this many rectangles (more become their
 // bounding box); rectangles closer than the gap (output pixels) are merged; and
