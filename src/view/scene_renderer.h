@@ -73,7 +73,8 @@ class SceneRenderer {
   // take: a new scene's first picture need not wait for them. On another, it
   // opens the faces the scene's shown labels are set in, in `language` or in
   // the language `languages` gives a label's object (faces open one at a
-  // time, a millisecond each: the language choice sets texts in five).
+  // time, a millisecond each: the language choice sets texts in five), and
+  // draws their texts' glyphs ahead until the texts are set.
   void ReadAhead(const Scene& scene, int language = 0,
                  const std::map<const GameObject*, std::string>& languages = {});
   // Draws the prepared list.

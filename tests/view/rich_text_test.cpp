@@ -4,6 +4,8 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "view/fonts.h"
 
 namespace cavetap {
@@ -123,6 +125,45 @@ TEST_F(RichTextDrawing, EmptyTextDrawsNothing) {
   TextStyle style{FontFace::Default, 1, HorizontalAlign::Center, VerticalAlign::Middle, true, 100, 100};
   EXPECT_EQ(RenderRichText(*fonts_, ParseRichText("", 30, kWhite), style), nullptr);
   EXPECT_EQ(RenderRichText(*fonts_, ParseRichText("<b></b>\n", 30, kWhite), style), nullptr);
+}
+
+TEST(RichTextAhead, GlyphsDrawnAheadChangeNothingInTheTextSetAfter) {
+  struct Case {
+    const char* text;
+    FontFace face;
+    std::size_t characters;  // drawn ahead
+  };
+  const Case cases[] = {
+      {"<b>cavetap</b>", FontFace::Default, 7},
+      {"<size=50>Добро</size> пожаловать\n<color=#FFCC00>золото</color>", FontFace::Default, 22},
+      {"コインを見つけて、<b>二度と</b>離さなくなった", FontFace::Japanese, 19},
+      {"한국어", FontFace::Korean, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    // Each picture from fonts of its own, so that only the drawing ahead put glyphs in the readied one's cache.
+    std::string error;
+    auto cold = FontBook::Open(error);
+    auto readied = FontBook::Open(error);
+    ASSERT_TRUE(cold && readied) << error;
+    const auto runs = ParseRichText(c.text, 36, kWhite);
+    const TextStyle style{c.face, 1, HorizontalAlign::Center, VerticalAlign::Middle, true, 320, 140, 26};
+    EXPECT_EQ(DrawGlyphsAhead(*readied, runs, c.face), c.characters);
+    SDL_Surface* plain = RenderRichText(*cold, runs, style);
+    SDL_Surface* ahead = RenderRichText(*readied, runs, style);
+    ASSERT_TRUE(plain != nullptr && ahead != nullptr);
+    ASSERT_EQ(plain->w, ahead->w);
+    ASSERT_EQ(plain->h, ahead->h);
+    int rowsDiffering = 0;
+    for (int y = 0; y < plain->h; ++y) {
+      rowsDiffering += std::memcmp(static_cast<const std::uint8_t*>(plain->pixels) + y * plain->pitch,
+                                   static_cast<const std::uint8_t*>(ahead->pixels) + y * ahead->pitch,
+                                   static_cast<std::size_t>(plain->w) * 4) != 0;
+    }
+    EXPECT_EQ(rowsDiffering, 0);
+    SDL_FreeSurface(plain);
+    SDL_FreeSurface(ahead);
+  }
 }
 
 TEST(Fonts, EachLanguageHasItsFace) {

@@ -328,5 +328,80 @@ TEST(SceneRenderer, APictureBlittedStraightIntoTheOutputGetsTheRenderersOwnBytes
   same("the faded picture back");
 }
 
+TEST(SceneRenderer, TextsSetTogetherOnAFirstFrameAreTheTextsSetOneByOne) {
+  // Texts in every face, in both weights and mixed, with colour and size tags and
+  // a shorter form: a first frame sets them side by side, each set of fonts on a
+  // thread of its own (with what glyphs were drawn ahead by then); a later frame
+  // that shows one new label sets it where the textures are made. Same pictures.
+  struct Shown {
+    const char* text;
+    const char* language;
+    const char* compact;
+  };
+  const Shown texts[] = {
+      {"<b>cavetap</b>", "", ""},
+      {"English", "", ""},
+      {"日本語", "ja", ""},
+      {"한국어", "ko", ""},
+      {"繁體中文", "zh-Hant", ""},
+      {"<b>critical tap</b> — <size=40>twice</size> <color=#FFCC00>gold</color>", "", ""},
+      {"88,000,000,000,000,000", "", "88Qi"},
+      {"コインを<b>見つけて</b>", "ja", ""},
+  };
+  const RendererTools tools = Tools();
+  ASSERT_TRUE(tools.ready());
+  TwoPictures pictures;
+  std::vector<GameObject*> labels;
+  auto engine = testing::MakeEngine([&](Scene& scene) {
+    GameObject& canvas = scene.CreateObject("Canvas");
+    float y = 40;
+    for (const Shown& shown : texts) {
+      GameObject& object = canvas.AddChild("Text");
+      auto& placement = object.Add<RectTransform>();
+      placement.position = {40, y};
+      placement.size = {500, 160};
+      y += 200;
+      auto& label = object.Add<Label>(shown.text);
+      label.fontSize = 36;
+      label.color = {40, 30, 20, 255};
+      label.language = shown.language;
+      label.compact = shown.compact;
+      labels.push_back(&object);
+    }
+  });
+  engine->Launch();
+  const Output together(540, 960);
+  {
+    SceneRenderer renderer(together.renderer, *tools.fonts, *tools.layout, &pictures);
+    renderer.ReadAhead(engine->scene());
+    renderer.Prepare(engine->scene(), 0, 0);
+    renderer.Draw();
+  }
+  const Output oneByOne(540, 960);
+  {
+    // The fonts trimmed first, so that the first frame's glyphs are not in their cache.
+    tools.fonts->Trim(0);
+    SceneRenderer renderer(oneByOne.renderer, *tools.fonts, *tools.layout, &pictures);
+    for (GameObject* label : labels) label->SetActive(false);
+    renderer.Prepare(engine->scene(), 0, 0);
+    renderer.Draw();
+    for (GameObject* label : labels) {
+      label->SetActive(true);
+      renderer.Prepare(engine->scene(), 0, 0);
+      renderer.Draw();
+    }
+  }
+  int rowsDiffering = 0;
+  bool anyInk = false;
+  for (int y = 0; y < together.surface->h; ++y) {
+    const auto* a = static_cast<const std::uint8_t*>(together.surface->pixels) + y * together.surface->pitch;
+    const auto* b = static_cast<const std::uint8_t*>(oneByOne.surface->pixels) + y * oneByOne.surface->pitch;
+    rowsDiffering += std::memcmp(a, b, static_cast<std::size_t>(together.surface->w) * 4) != 0;
+    for (int x = 0; x < together.surface->w * 4 && !anyInk; x += 4) anyInk = a[x] != a[0] || a[x + 1] != a[1];
+  }
+  EXPECT_TRUE(anyInk) << "the texts were drawn";
+  EXPECT_EQ(rowsDiffering, 0);
+}
+
 }  // namespace
 }  // namespace cavetap
