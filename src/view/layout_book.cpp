@@ -2,7 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <functional>
+#include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/game_object.h"
 #include "engine/inspector.h"
@@ -246,6 +250,14 @@ PathSegment ReadSegment(std::string_view segment) {
   return read;
 }
 
+// The path of a moving panel, ready to match names; its first segment names its root as it is written.
+std::vector<PathSegment> ReadPanelPath(std::string_view path) {
+  std::vector<PathSegment> pattern;
+  for (const std::string_view segment : SplitPath(path)) pattern.push_back(ReadSegment(segment));
+  pattern.front() = PathSegment{std::string(SplitPath(path).front()), "", PathSegment::Hole::None};
+  return pattern;
+}
+
 // Whether `name` matches the segment; a "{n}" in it takes the digits into
 // `number`, a "{name}" any run of characters (a view into `name`).
 bool SegmentMatches(const PathSegment& segment, std::string_view name, std::string_view& number) {
@@ -273,33 +285,43 @@ std::string Substitute(std::string text, std::string_view number) {
   return text;
 }
 
-void ApplyEntry(const LayoutEntry& entry, GameObject& object, std::string_view number) {
+// Gives the object what the entry says, looking up (through `kinds`) only the
+// components the entry sets; `with` and `without` are the moving panels the
+// entry names, found before. The object's button, when the entry binds one.
+template <typename Kinds>
+Button* ApplyEntry(const LayoutEntry& entry, GameObject& object, std::string_view number, GameObject* with,
+                   const std::vector<const GameObject*>& without, Kinds& kinds) {
   if (entry.rect) {
-    auto* rect = object.Get<RectTransform>();
+    auto* rect = kinds.template Get<RectTransform>(object);
     if (rect == nullptr) rect = &object.Add<RectTransform>();
     static_cast<Placement&>(*rect) = *entry.rect;
   }
-  if (auto* label = object.Get<Label>()) {
-    if (entry.fontSize) label->fontSize = *entry.fontSize;
-    if (entry.horizontal) label->horizontal = *entry.horizontal;
-    if (entry.vertical) label->vertical = *entry.vertical;
-    if (entry.wrap) label->wrap = *entry.wrap;
-    if (entry.language) label->language = *entry.language;
-    if (entry.color) label->color = *entry.color;
+  if (entry.fontSize || entry.horizontal || entry.vertical || entry.wrap || entry.language || entry.color) {
+    if (auto* label = kinds.template Get<Label>(object)) {
+      if (entry.fontSize) label->fontSize = *entry.fontSize;
+      if (entry.horizontal) label->horizontal = *entry.horizontal;
+      if (entry.vertical) label->vertical = *entry.vertical;
+      if (entry.wrap) label->wrap = *entry.wrap;
+      if (entry.language) label->language = *entry.language;
+      if (entry.color) label->color = *entry.color;
+    }
   }
+  Button* button = nullptr;
   if (entry.bind) {
-    if (auto* button = object.Get<Button>()) button->operation = Substitute(*entry.bind, number);
+    button = kinds.template Get<Button>(object);
+    if (button != nullptr) button->operation = Substitute(*entry.bind, number);
   }
-  if (entry.image && object.Get<Image>() == nullptr) {
-    auto& image = object.Add<Image>(*entry.image);
-    if (entry.tint) image.color = *entry.tint;
-  }
-  if (entry.hit) {
-    if (auto* image = object.Get<Image>()) image->raycastTarget = *entry.hit;
+  if (entry.image || entry.hit) {
+    auto* image = kinds.template Get<Image>(object);
+    if (entry.image && image == nullptr) {
+      image = &object.Add<Image>(*entry.image);
+      if (entry.tint) image->color = *entry.tint;
+    }
+    if (entry.hit && image != nullptr) image->raycastTarget = *entry.hit;
   }
   if (entry.motion || entry.dim || entry.list || entry.order || entry.span || entry.pulse || entry.inset ||
       entry.cover || entry.waits || entry.with || !entry.without.empty()) {
-    auto* look = object.Get<LayoutLook>();
+    auto* look = kinds.template Get<LayoutLook>(object);
     if (look == nullptr) look = &object.Add<LayoutLook>();
     if (entry.motion) look->motion = *entry.motion;
     look->dim = look->dim || entry.dim;
@@ -310,7 +332,10 @@ void ApplyEntry(const LayoutEntry& entry, GameObject& object, std::string_view n
     look->cover = look->cover || entry.cover;
     look->waits = look->waits || entry.waits;
     if (entry.inset) look->inset = *entry.inset;
+    if (with != nullptr) look->with = with;
+    if (!without.empty()) look->without = without;
   }
+  return button;
 }
 
 // Every object under `root` (itself included) that the path's segments after the first match.
@@ -327,13 +352,97 @@ void Match(GameObject& node, const std::vector<PathSegment>& parts, std::size_t 
   }
 }
 
+// The objects that the first segments of entries' paths lead to from one
+// root, while those segments hold no hole: found once for all the entries
+// that begin alike (most share their first few segments), in the order Match
+// meets them.
+class Prefixes {
+ public:
+  explicit Prefixes(GameObject& root) : root_{&root} {}
+
+  // What segments 1 to depth - 1 of the entry lead to (none of them with a hole).
+  const std::vector<GameObject*>& Under(const LayoutEntry& entry, std::size_t depth) {
+    if (depth <= 1) return root_;
+    std::size_t length = depth - 2;  // the slashes between the segments
+    for (std::size_t i = 0; i < depth; ++i) length += entry.segments[i].size();
+    const std::string_view prefix = std::string_view(entry.path).substr(0, length + 1);
+    if (const auto known = found_.find(prefix); known != found_.end()) return known->second;
+    std::vector<GameObject*> reached;
+    const std::string& name = entry.pattern[depth - 1].before;
+    for (GameObject* parent : Under(entry, depth - 1)) {
+      for (const auto& child : parent->children()) {
+        if (child->name() == name) reached.push_back(child.get());
+      }
+    }
+    return found_.emplace(prefix, std::move(reached)).first->second;
+  }
+
+ private:
+  std::vector<GameObject*> root_;
+  std::unordered_map<std::string_view, std::vector<GameObject*>> found_;
+};
+
 template <typename Visit>
 void EachObject(GameObject& root, Visit& visit) {
   visit(root);
   for (const auto& child : root.children()) EachObject(*child, visit);
 }
 
+// The copies that templates placed under `node` (itself included), each laid
+// out by `place`; with `buttons`, also every button met on the way.
+template <typename Place, typename Kinds>
+void LayOutPlaced(GameObject& node, Place& place, std::vector<const Button*>* buttons, Kinds& kinds) {
+  if (!node.templateName().empty()) place(node);
+  if (buttons != nullptr) {
+    if (const auto* button = kinds.template Get<Button>(node)) buttons->push_back(button);
+  }
+  for (const auto& child : node.children()) LayOutPlaced(*child, place, buttons, kinds);
+}
+
 }  // namespace
+
+// Asking an object for a component of a class (GameObject::Get) casts each of
+// its components in turn, and a cast that fails walks the bases of the
+// component's class: laying out a scene of thousands of objects asked for
+// tens of thousands. What a component is depends on its class alone, so each
+// class met is asked once, for every kind an entry sets.
+class LayoutBook::Kinds {
+ public:
+  // The object's first component of class T, as GameObject::Get finds it.
+  template <typename T>
+  T* Get(const GameObject& object) {
+    for (const auto& component : object.components()) {
+      if ((Of(*component) & Bit<T>()) != 0) return dynamic_cast<T*>(component.get());
+    }
+    return nullptr;
+  }
+
+ private:
+  template <typename T>
+  static constexpr unsigned Bit() {
+    if constexpr (std::is_same_v<T, RectTransform>) return 1;
+    else if constexpr (std::is_same_v<T, Label>) return 2;
+    else if constexpr (std::is_same_v<T, Button>) return 4;
+    else if constexpr (std::is_same_v<T, Image>) return 8;
+    else {
+      static_assert(std::is_same_v<T, LayoutLook>);
+      return 16;
+    }
+  }
+  unsigned Of(const Component& component) {
+    const auto [known, added] = kinds_.try_emplace(&typeid(component), 0);
+    if (added) {
+      known->second = (dynamic_cast<const RectTransform*>(&component) != nullptr ? Bit<RectTransform>() : 0) |
+                      (dynamic_cast<const Label*>(&component) != nullptr ? Bit<Label>() : 0) |
+                      (dynamic_cast<const Button*>(&component) != nullptr ? Bit<Button>() : 0) |
+                      (dynamic_cast<const Image*>(&component) != nullptr ? Bit<Image>() : 0) |
+                      (dynamic_cast<const LayoutLook*>(&component) != nullptr ? Bit<LayoutLook>() : 0);
+    }
+    return known->second;
+  }
+
+  std::unordered_map<const std::type_info*, unsigned> kinds_;
+};
 
 std::string ObjectPath(const GameObject& object) {
   std::string path = object.name();
@@ -362,10 +471,21 @@ std::optional<LayoutBook> LayoutBook::Parse(const std::string& text, std::string
     }
     if (!json.contains("objects") || !json["objects"].is_object()) throw Failure{"objects must map paths to settings"};
     for (const auto& [path, entry] : json["objects"].items()) {
-      book.entries_.push_back(ReadEntry(path, entry));
+      LayoutEntry& read = book.entries_.emplace_back(ReadEntry(path, entry));
       for (const std::string_view segment : SplitPath(path)) {
-        book.entries_.back().segments.emplace_back(segment);
-        book.entries_.back().pattern.push_back(ReadSegment(segment));
+        read.segments.emplace_back(segment);
+        read.pattern.push_back(ReadSegment(segment));
+      }
+      if (read.with) read.withPattern = ReadPanelPath(*read.with);
+      for (const std::string& panel : read.without) read.withoutPatterns.push_back(ReadPanelPath(panel));
+      const std::size_t index = book.entries_.size() - 1;
+      const auto group = std::find_if(book.byFirst_.begin(), book.byFirst_.end(), [&](const FirstSegment& first) {
+        return first.text == read.segments.front();
+      });
+      if (group != book.byFirst_.end()) {
+        group->entries.push_back(index);
+      } else {
+        book.byFirst_.push_back({read.segments.front(), read.pattern.front(), {index}});
       }
     }
     return book;
@@ -410,56 +530,75 @@ Point2 LayoutBook::WorldSize(std::string_view sprite) const {
   return size;
 }
 
-std::optional<std::string> LayoutBook::ApplyUnder(GameObject& root, std::string_view first, bool check,
+std::span<const std::size_t> LayoutBook::EntriesFor(std::string_view first, std::vector<std::size_t>& merged) const {
+  std::span<const std::size_t> chosen;
+  bool several = false;
+  for (const FirstSegment& group : byFirst_) {
+    std::string_view ignored;
+    if (!SegmentMatches(group.pattern, first, ignored)) continue;
+    if (chosen.empty() && !several) {
+      chosen = group.entries;
+      continue;
+    }
+    if (!several) merged.assign(chosen.begin(), chosen.end());
+    several = true;
+    merged.insert(merged.end(), group.entries.begin(), group.entries.end());
+  }
+  if (!several) return chosen;
+  std::sort(merged.begin(), merged.end());
+  return merged;
+}
+
+std::optional<std::string> LayoutBook::ApplyUnder(GameObject& root, std::string_view first, bool check, Kinds& kinds,
                                                   const Inspector* operations, const Inspector* fallback,
                                                   const std::vector<const Button*>* buttons) const {
-  for (const LayoutEntry& entry : entries_) {
-    const auto& parts = entry.pattern;
+  Prefixes prefixes(root);
+  // The moving panels an entry shows with or without: objects of the same root.
+  const auto panelAt = [&](const std::vector<PathSegment>& pattern) -> GameObject* {
+    GameObject* panel = nullptr;
+    std::string_view ignored;
+    if (SegmentMatches(pattern.front(), root.name(), ignored)) {
+      auto taken = [&](GameObject& found, std::string_view) { panel = &found; };
+      Match(root, pattern, 1, "", taken);
+    }
+    return panel;
+  };
+  std::vector<std::size_t> merged;
+  for (const std::size_t index : EntriesFor(first, merged)) {
+    const LayoutEntry& entry = entries_[index];
     std::string_view number;
-    if (!SegmentMatches(parts.front(), first, number)) continue;
-    bool any = false;
-    std::optional<std::string> problem;
-    // The moving panels it shows with or without: objects of the same root.
-    const auto panelAt = [&](const std::string& path) -> GameObject* {
-      const std::vector<std::string_view> segments = SplitPath(path);
-      std::vector<PathSegment> pattern;
-      for (const std::string_view segment : segments) pattern.push_back(ReadSegment(segment));
-      GameObject* panel = nullptr;
-      if (segments.front() == root.name()) {
-        auto taken = [&](GameObject& found, std::string_view) { panel = &found; };
-        Match(root, pattern, 1, "", taken);
-      }
-      return panel;
-    };
-    GameObject* with = entry.with ? panelAt(*entry.with) : nullptr;
+    SegmentMatches(entry.pattern.front(), first, number);
+    GameObject* with = entry.with ? panelAt(entry.withPattern) : nullptr;
     std::vector<const GameObject*> without;
-    for (const std::string& path : entry.without) {
-      without.push_back(panelAt(path));
+    for (std::size_t i = 0; i < entry.without.size(); ++i) {
+      without.push_back(panelAt(entry.withoutPatterns[i]));
       if (check && without.back() == nullptr) {
-        return fileName_ + ": " + entry.path + ": without " + path + " names no object";
+        return fileName_ + ": " + entry.path + ": without " + entry.without[i] + " names no object";
       }
     }
     if (check && entry.with && with == nullptr) {
       return fileName_ + ": " + entry.path + ": with " + *entry.with + " names no object";
     }
+    bool any = false;
+    std::optional<std::string> problem;
     auto found = [&](GameObject& object, std::string_view taken) {
       any = true;
-      ApplyEntry(entry, object, taken);
-      if (with != nullptr) object.Get<LayoutLook>()->with = with;
-      if (!without.empty()) object.Get<LayoutLook>()->without = without;
+      const Button* button = ApplyEntry(entry, object, taken, with, without, kinds);
       if (!check || problem || !entry.bind) return;
-      if (object.Get<Button>() == nullptr) {
+      if (button == nullptr) {
         problem = fileName_ + ": " + entry.path + ": " + ObjectPath(object) + " is not a button, so it cannot be bound";
         return;
       }
-      const std::string operation = Substitute(*entry.bind, taken);
+      const std::string& operation = button->operation;
       const Inspector::Member* member = operations != nullptr ? operations->Find(operation) : nullptr;
       if (member == nullptr && fallback != nullptr) member = fallback->Find(operation);
       if (member == nullptr || !std::holds_alternative<Inspector::Operation>(*member)) {
         problem = fileName_ + ": " + entry.path + ": " + operation + " is not an operation of the game";
       }
     };
-    Match(root, parts, 1, number, found);
+    std::size_t depth = 1;
+    while (depth < entry.pattern.size() && entry.pattern[depth].hole == PathSegment::Hole::None) ++depth;
+    for (GameObject* node : prefixes.Under(entry, depth)) Match(*node, entry.pattern, depth, number, found);
     if (problem) return problem;
     if (check && !any && !MayBeGone(entry.path)) return fileName_ + ": " + entry.path + " names no object of the scene";
   }
@@ -467,7 +606,7 @@ std::optional<std::string> LayoutBook::ApplyUnder(GameObject& root, std::string_
   if (buttons == nullptr) {
     std::vector<const Button*> found;
     auto visit = [&](GameObject& object) {
-      if (const auto* button = object.Get<Button>()) found.push_back(button);
+      if (const auto* button = kinds.Get<Button>(object)) found.push_back(button);
     };
     EachObject(root, visit);
     return Unbound(found);
@@ -484,27 +623,30 @@ std::optional<std::string> LayoutBook::Unbound(const std::vector<const Button*>&
   return std::nullopt;
 }
 
-std::optional<std::string> LayoutBook::Apply(Scene& scene) const {
+std::optional<std::string> LayoutBook::Apply(Scene& scene, bool check) const {
+  Kinds kinds;
+  auto place = [&](GameObject& copy) { ApplyUnder(copy, copy.name(), false, kinds, nullptr, nullptr); };
+  if (!check) {
+    for (const auto& root : scene.roots()) LayOutPlaced(*root, place, nullptr, kinds);
+    for (const auto& root : scene.roots()) ApplyUnder(*root, root->name(), false, kinds, nullptr, nullptr);
+    return std::nullopt;
+  }
   // Every entry must name a scene root or a template.
-  for (const LayoutEntry& entry : entries_) {
-    const std::string& first = entry.segments.front();
-    bool known = scene.templates().Find(first) != nullptr;
-    for (const auto& root : scene.roots()) known = known || root->name() == first;
-    if (!known) return fileName_ + ": " + entry.path + " names no object of the scene";
+  for (const FirstSegment& group : byFirst_) {
+    bool known = scene.templates().Find(group.text) != nullptr;
+    for (const auto& root : scene.roots()) known = known || root->name() == group.text;
+    if (!known) return fileName_ + ": " + entries_[group.entries.front()].path + " names no object of the scene";
   }
   // Copies that templates placed while the scene started are laid out first, so
   // that their buttons are bound; the same walk finds each root's buttons (the
   // entries add none), to be checked once the root is laid out.
   std::vector<std::vector<const Button*>> buttons(scene.roots().size());
-  std::function<void(GameObject&, std::vector<const Button*>&)> placed = [&](GameObject& node, auto& found) {
-    if (!node.templateName().empty()) ApplyToPlaced(node);
-    if (const auto* button = node.Get<Button>()) found.push_back(button);
-    for (const auto& child : node.children()) placed(*child, found);
-  };
-  for (std::size_t i = 0; i < scene.roots().size(); ++i) placed(*scene.roots()[i], buttons[i]);
+  for (std::size_t i = 0; i < scene.roots().size(); ++i) LayOutPlaced(*scene.roots()[i], place, &buttons[i], kinds);
   for (std::size_t i = 0; i < scene.roots().size(); ++i) {
     const auto& root = scene.roots()[i];
-    if (auto problem = ApplyUnder(*root, root->name(), true, &scene.inspector(), nullptr, &buttons[i])) return problem;
+    if (auto problem = ApplyUnder(*root, root->name(), true, kinds, &scene.inspector(), nullptr, &buttons[i])) {
+      return problem;
+    }
   }
   // Each template is built once, apart from the scene, to check what its copies will be.
   std::optional<std::string> problem;
@@ -517,7 +659,7 @@ std::optional<std::string> LayoutBook::Apply(Scene& scene) const {
       for (const auto& component : object.components()) component->Expose(scratch.inspector());
     };
     EachObject(root, expose);
-    problem = ApplyUnder(root, source.name, true, &scratch.inspector(), &scene.inspector());
+    problem = ApplyUnder(root, source.name, true, kinds, &scratch.inspector(), &scene.inspector());
   });
   return problem;
 }
@@ -536,6 +678,9 @@ std::map<const GameObject*, std::string> LayoutBook::Languages(Scene& scene) con
   return languages;
 }
 
-void LayoutBook::ApplyToPlaced(GameObject& root) const { ApplyUnder(root, root.name(), false, nullptr, nullptr); }
+void LayoutBook::ApplyToPlaced(GameObject& root) const {
+  Kinds kinds;
+  ApplyUnder(root, root.name(), false, kinds, nullptr, nullptr);
+}
 
 }  // namespace cavetap

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,8 @@ struct LayoutEntry {
   std::optional<std::array<float, 4>> inset;  // the label's text kept this far inside: left, top, right, bottom
   std::optional<std::string> with;   // the path of a moving panel it comes and goes with
   std::vector<std::string> without;  // the paths of moving panels it hides under
+  std::vector<PathSegment> withPattern;                  // `with`, ready to match names
+  std::vector<std::vector<PathSegment>> withoutPatterns;  // each of `without`, ready to match names
 };
 
 // What the view keeps on an object beyond its widgets; it goes with the object.
@@ -106,11 +109,20 @@ class LayoutBook {
   // data/layout.jsonc under the game's data folder.
   static std::filesystem::path DefaultFile(const std::filesystem::path& dataFolder);
 
-  // Lays out a freshly started scene: every entry must name an object, every
-  // button must end up bound, and every binding must name an operation that
-  // the scene's inspector (or, inside a template, the template's own
-  // components) offers. The first problem, naming the file and the entry.
-  std::optional<std::string> Apply(Scene& scene) const;
+  // Lays out a freshly started scene, and checks it unless the book is taken as
+  // checked: every entry must name an object, every button must end up bound,
+  // and every binding must name an operation that the scene's inspector (or,
+  // inside a template, the template's own components) offers. The first
+  // problem, naming the file and the entry. What every object gets is the same
+  // either way.
+  std::optional<std::string> Apply(Scene& scene) const { return Apply(scene, !checked_); }
+  // The same, checked only with `check`.
+  std::optional<std::string> Apply(Scene& scene, bool check) const;
+  // From now on Apply lays out without checking: the book passed its checks
+  // against this game's data on this program before (this run checked it, or
+  // the player's cache says so), and they would give the same answer again.
+  void TakeAsChecked() { checked_ = true; }
+  bool checked() const { return checked_; }
   // Lays out a copy of a template just placed (its root keeps the template's name).
   void ApplyToPlaced(GameObject& root) const;
   // The objects of the scene's roots whose entries give their label a language
@@ -125,10 +137,13 @@ class LayoutBook {
   const std::string& fileName() const { return fileName_; }
 
  private:
+  // What each class of component met is, of the kinds an entry sets.
+  class Kinds;
+
   // Applies the entries that start with `first` to the tree under `root`;
   // with `check`, also reports entries that name nothing and buttons without bindings.
   // `buttons`, when given, are the buttons under `root`, found before.
-  std::optional<std::string> ApplyUnder(GameObject& root, std::string_view first, bool check,
+  std::optional<std::string> ApplyUnder(GameObject& root, std::string_view first, bool check, Kinds& kinds,
                                         const class Inspector* operations, const class Inspector* fallback,
                                         const std::vector<const class Button*>* buttons = nullptr) const;
   // The first of the buttons without a binding, as a problem.
@@ -137,9 +152,22 @@ class LayoutBook {
   // Whether an optional entry covers the path: the object may be gone.
   bool MayBeGone(std::string_view path) const;
 
+  // The indices of the entries whose first segment matches `first` (a root's
+  // or a template's name), in the file's order; `merged` holds them when the
+  // entries of several first segments match.
+  std::span<const std::size_t> EntriesFor(std::string_view first, std::vector<std::size_t>& merged) const;
+
   std::string fileName_ = "layout.jsonc";
+  bool checked_ = false;
   float textScale_ = 1;
   std::vector<LayoutEntry> entries_;
+  // The entries by the first segment of their path (its text, as written), each in the file's order.
+  struct FirstSegment {
+    std::string text;
+    PathSegment pattern;
+    std::vector<std::size_t> entries;
+  };
+  std::vector<FirstSegment> byFirst_;
   std::vector<std::pair<std::string, Point2>> worldSizes_;
 };
 

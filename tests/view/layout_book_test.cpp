@@ -4,11 +4,14 @@
 
 #include <functional>
 #include <map>
+#include <sstream>
+#include <typeinfo>
 
 #include "engine/scene.h"
 #include "engine/text_file.h"
 #include "test_support.h"
 #include "toolkit/button.h"
+#include "toolkit/image.h"
 #include "toolkit/label.h"
 #include "toolkit/rect_transform.h"
 
@@ -171,6 +174,74 @@ TEST(LayoutBook, TheLanguagesKnownBeforeTheLayoutAreTheOnesItGivesTheLabels) {
   for (const auto& root : scene.roots()) walk(*root);
   EXPECT_FALSE(given.empty());
   EXPECT_EQ(before, given);
+}
+
+// What the layout gave every object of the scene, component by component, in order.
+std::string LaidOut(const Scene& scene) {
+  std::ostringstream out;
+  const auto color = [&](const Color& c) { out << ' ' << +c.r << ',' << +c.g << ',' << +c.b << ',' << +c.a; };
+  std::function<void(const GameObject&)> walk = [&](const GameObject& node) {
+    out << ObjectPath(node) << '\n';
+    for (const auto& component : node.components()) {
+      out << "  " << typeid(*component).name();
+      if (const auto* rect = dynamic_cast<const RectTransform*>(component.get())) {
+        for (const Point2 p : {rect->anchorMin, rect->anchorMax, rect->pivot, rect->position, rect->size}) {
+          out << ' ' << p.x << ',' << p.y;
+        }
+      }
+      if (const auto* label = dynamic_cast<const Label*>(component.get())) {
+        out << ' ' << label->fontSize << ' ' << static_cast<int>(label->horizontal) << ' '
+            << static_cast<int>(label->vertical) << ' ' << label->wrap << " [" << label->language << ']';
+        color(label->color);
+      }
+      if (const auto* button = dynamic_cast<const Button*>(component.get())) out << ' ' << button->operation;
+      if (const auto* image = dynamic_cast<const Image*>(component.get())) {
+        out << ' ' << image->sprite << ' ' << image->raycastTarget;
+        color(image->color);
+      }
+      if (const auto* look = dynamic_cast<const LayoutLook*>(component.get())) {
+        out << ' ' << static_cast<int>(look->motion) << look->dim << look->pulse << look->cover << look->waits << ' '
+            << (look->list ? look->list->rowHeight : -1) << ' ' << look->order << ' ' << look->span;
+        for (const float side : look->inset) out << ' ' << side;
+        out << " with " << (look->with != nullptr ? ObjectPath(*look->with) : "-");
+        for (const GameObject* panel : look->without) out << " without " << (panel ? ObjectPath(*panel) : "-");
+      }
+      out << '\n';
+    }
+    for (const auto& child : node.children()) walk(*child);
+  };
+  for (const auto& root : scene.roots()) walk(*root);
+  return out.str();
+}
+
+// Once the book passed its checks it lays out without them, and every object
+// gets the same as a checked laying out gives it: on a new game, and on one
+// played on, whose templates placed copies on the field.
+TEST(LayoutBook, TakenAsCheckedItLaysOutEveryObjectAsTheCheckedBookDoes) {
+  std::string error;
+  const auto checked = LayoutBook::Load(LayoutBook::DefaultFile(GameData::DefaultFolder()), error);
+  ASSERT_TRUE(checked) << error;
+  LayoutBook trusted = *checked;
+  trusted.TakeAsChecked();
+  for (const char* played : {"", "set FirstlangsChecks 2\nreload\ncall InstateManager.GroundUnlock1\nwait 3\n"
+                                  "call Interface.Createpn\ncall Interface.Unitpa\nwait 1\n"}) {
+    std::string laidOut[2];
+    for (const LayoutBook* book : {&*checked, static_cast<const LayoutBook*>(&trusted)}) {
+      ConsoleDriver game(testing::GameAt("2026-12-22T18:00:00"), testing::Data());
+      testing::Script(game, played);
+      ASSERT_EQ(book->Apply(game.engine().scene()), std::nullopt);
+      laidOut[book == &trusted] = LaidOut(game.engine().scene());
+    }
+    EXPECT_NE(laidOut[0].find("Buildbutton[12].PurchaseBuild"), std::string::npos);
+    EXPECT_EQ(laidOut[0], laidOut[1]) << played;
+  }
+  // Taken as checked, a book lays out what it can and reports nothing.
+  auto broken = LayoutBook::Parse(ShippedWith(R"("Canvas/NoSuchPanel": {"rect": [0, 0, 10, 10]})"), error);
+  ASSERT_TRUE(broken) << error;
+  ConsoleDriver game(testing::GameAt("2026-12-22T18:00:00"), testing::Data());
+  ASSERT_TRUE(broken->Apply(game.engine().scene(), true));
+  broken->TakeAsChecked();
+  EXPECT_EQ(broken->Apply(game.engine().scene()), std::nullopt);
 }
 
 TEST(LayoutBook, WorldSizesGoByTheLongestPrefix) {
