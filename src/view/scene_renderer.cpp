@@ -1402,9 +1402,16 @@ void SceneRenderer::FinishSteps() {
   // are set beside while the cave's pictures are still being read.
   const std::size_t cover = CoverCandidate();
   const std::size_t from = cover == kNoStep ? 0 : cover;
-  TakeOpenedFaces();
   std::optional<Ahead> setting;
-  if (!drewOnce_) setting.emplace([this, from, end = steps_.size()] { SetTexts(from, end, true); });
+  if (drewOnce_) {
+    TakeOpenedFaces();
+  } else {
+    // The faces still opening are waited for beside too: nothing on this thread uses the fonts until the setting is.
+    setting.emplace([this, from, end = steps_.size()] {
+      TakeOpenedFaces();
+      SetTexts(from, end, true);
+    });
+  }
   TakeReadAhead();
   const auto make = [&](std::size_t begin, std::size_t end) {
     if (drewOnce_) {
