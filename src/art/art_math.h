@@ -6,6 +6,16 @@
 
 #include <cmath>
 
+// The loops over a row of points or pixels are built twice on x86-64 with
+// GCC: as usual and for AVX2, taken at run time where the processor has it.
+// Both do the same IEEE operations on each float, four or eight at a time
+// (AVX2 brings no fused multiply-adds), so the bytes are the same either way.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__)
+#define CAVETAP_ART_ROWS __attribute__((target_clones("avx2", "default")))
+#else
+#define CAVETAP_ART_ROWS
+#endif
+
 namespace cavetap::art {
 
 inline constexpr float kPi = 3.14159265358979f;

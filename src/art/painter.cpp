@@ -66,7 +66,7 @@ void Canvas::Blend(std::size_t at, Rgb c, float a) {
   std::memcpy(p, &now, sizeof now);
 }
 
-void Canvas::Draw(const Shape& shape, const Style& style) {
+CAVETAP_ART_ROWS void Canvas::Draw(const Shape& shape, const Style& style) {
   const Frame frame = frames_.back();
   const float k = scale_ * frame.zoom;  // pixels per shape unit
   const float reach = style.lineWidth + style.feather + 1.5f / k;
@@ -156,7 +156,7 @@ void Canvas::Draw(const Shape& shape, const Style& style) {
   }
 }
 
-void Canvas::ClipTo(const Shape& shape) {
+CAVETAP_ART_ROWS void Canvas::ClipTo(const Shape& shape) {
   const Frame frame = frames_.back();
   const float k = scale_ * frame.zoom;
   const std::size_t across = static_cast<std::size_t>(width_);
@@ -174,7 +174,7 @@ void Canvas::ClipTo(const Shape& shape) {
   }
 }
 
-Picture Canvas::Finish() const {
+CAVETAP_ART_ROWS Picture Canvas::Finish() const {
   Picture picture;
   picture.width = width_;
   picture.height = rows_;

@@ -72,7 +72,7 @@ ShapeNode Of(ShapeNode::Kind kind, Shape first = {}, Shape second = {}) {
   return node;
 }
 
-void Evaluate(const ShapeNode& n, const float* x, const float* y, float* out, std::size_t count, float* room);
+CAVETAP_ART_ROWS void Evaluate(const ShapeNode& n, const float* x, const float* y, float* out, std::size_t count, float* room);
 
 void EvaluateShape(const Shape& shape, const float* x, const float* y, float* out, std::size_t count, float* room) {
   if (shape.node == nullptr) {
@@ -84,7 +84,7 @@ void EvaluateShape(const Shape& shape, const float* x, const float* y, float* ou
 }
 
 // The distance to a stroke's segment from a to a + ba, its thickness going from r0 to r1, where closer than out.
-void StrokeSegment(Vec2 a, Vec2 ba, float r0, float r1, const float* x, const float* y, float* out, std::size_t count) {
+CAVETAP_ART_ROWS void StrokeSegment(Vec2 a, Vec2 ba, float r0, float r1, const float* x, const float* y, float* out, std::size_t count) {
   const float len2 = Dot(ba, ba);
   if (len2 > 0) {
     for (std::size_t i = 0; i < count; ++i) {
@@ -105,7 +105,7 @@ void StrokeSegment(Vec2 a, Vec2 ba, float r0, float r1, const float* x, const fl
 }
 
 // A polygon's squared distance (into d) and inside sign (into sign), one edge from vk to vj at a time.
-void PolygonEdge(Vec2 vk, Vec2 vj, const float* x, const float* y, float* d, float* sign, std::size_t count) {
+CAVETAP_ART_ROWS void PolygonEdge(Vec2 vk, Vec2 vj, const float* x, const float* y, float* d, float* sign, std::size_t count) {
   const Vec2 e = vj - vk;
   const float len2 = Dot(e, e);
   for (std::size_t i = 0; i < count; ++i) {
@@ -120,7 +120,7 @@ void PolygonEdge(Vec2 vk, Vec2 vj, const float* x, const float* y, float* d, flo
   }
 }
 
-void Evaluate(const ShapeNode& n, const float* x, const float* y, float* out, std::size_t count, float* room) {
+CAVETAP_ART_ROWS void Evaluate(const ShapeNode& n, const float* x, const float* y, float* out, std::size_t count, float* room) {
   using K = ShapeNode::Kind;
   switch (n.kind) {
     case K::Circle:
