@@ -68,6 +68,17 @@ void BM_GenerateEveryPicture(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerateEveryPicture)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The picture a first launch waits for longest: the first cave's backdrop, drawn in bands on all cores.
+void BM_GenerateFirstBackdrop(benchmark::State& state) {
+  const cavetap::ArtLibrary library = Open({});
+  const cavetap::art::Recipe& recipe = *library.Find("backdrop_0");
+  for (auto _ : state) {
+    const auto picture = cavetap::art::Generate(recipe);
+    benchmark::DoNotOptimize(picture.rgba.data());
+  }
+}
+BENCHMARK(BM_GenerateFirstBackdrop)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_FillAsManyPixels(benchmark::State& state) {
   const cavetap::ArtLibrary library = Open({});
   std::size_t pixels = 0;
