@@ -22,6 +22,7 @@
 #include "console/console_view.h"
 #include "lang/languages.h"
 #include "view/layout_book.h"
+#include "view/layout_mark.h"
 
 namespace cavetap {
 namespace {
@@ -48,11 +49,14 @@ std::unique_ptr<ConsoleDriver> GameWithCharacterPage() {
   return game;
 }
 
+// The view of a game as a launch shows it: its layout checked unless the
+// player's cache holds the mark that it passed before.
 std::unique_ptr<ConsoleView> Shown(std::unique_ptr<ConsoleView> view, const std::string& error) {
   if (!view) {
     std::fprintf(stderr, "%s\n", error.c_str());
     std::abort();
   }
+  view->view().KeepLayoutMark(LayoutMark::DefaultFile(), bench::Data().digest);
   view->Update();
   return view;
 }

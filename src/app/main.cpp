@@ -8,6 +8,7 @@
 //   cavetap export | import | backups | restore   the save commands (commands/save_commands.h)
 //   cavetap simulate [...]  the balance simulator
 //   cavetap --help | --version
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -42,6 +43,7 @@
 #include "view/art_sprites.h"
 #include "view/fonts.h"
 #include "view/layout_book.h"
+#include "view/layout_mark.h"
 
 namespace {
 
@@ -173,24 +175,37 @@ bool TakeWindowOptions(std::vector<std::string>& arguments, cavetap::WindowOptio
 // Every data file is checked before the saved game is touched: the layout is
 // laid over a game in memory (every entry, binding and template checked, as the
 // view lays it out; nothing is drawn), and a start it refuses writes nothing.
-bool DataFilesHold(const cavetap::ConsoleOptions& options, const cavetap::GameData& data) {
-  cavetap::ConsoleOptions scratch;
-  scratch.seed = options.seed;
-  scratch.clock = options.clock;
-  scratch.screen = options.screen;
-  cavetap::ConsoleDriver game(scratch, data);
+// The checks give the same answer for the same layout, data and program: once
+// they passed, the mark they leave in the player's cache (options.layoutMarks)
+// spares them, and the game in memory, until one of the three changes.
+// `passed` is the digest of the layout that passed, checked now or before.
+bool DataFilesHold(const cavetap::ConsoleOptions& options, const cavetap::GameData& data,
+                   std::optional<std::uint64_t>& passed) {
   std::string error;
   std::optional<std::string> problem;
-  if (auto layout = cavetap::LayoutBook::Load(cavetap::LayoutBook::DefaultFile(cavetap::GameData::DefaultFolder()),
-                                              error)) {
-    problem = layout->Apply(game.engine().scene());
-  } else {
+  auto layout = cavetap::LayoutBook::Load(cavetap::LayoutBook::DefaultFile(cavetap::GameData::DefaultFolder()), error);
+  const auto mark = layout ? cavetap::LayoutMark::For(layout->digest(), data.digest) : std::nullopt;
+  if (!layout) {
     problem = error;
+  } else if (!mark || !mark->HeldBy(options.layoutMarks)) {
+    cavetap::ConsoleOptions scratch;
+    scratch.seed = options.seed;
+    scratch.clock = options.clock;
+    scratch.screen = options.screen;
+    cavetap::ConsoleDriver game(scratch, data);
+    problem = layout->Apply(game.engine().scene());
+    game.engine().Quit();
+    if (!problem && mark) {
+      if (auto unkept = mark->Keep(options.layoutMarks)) {
+        std::cerr << "cavetap: the mark that the layout passed its checks cannot be kept (" << *unkept
+                  << "); the next launch checks it again\n";
+      }
+    }
   }
   // The fonts the view will draw with are there too (their faces open when first drawn).
   if (!problem && !cavetap::FontBook::Open(error)) problem = error;
-  game.engine().Quit();
   if (problem) std::cerr << "cavetap: " << *problem << '\n';
+  if (!problem) passed = layout->digest();
   return !problem;
 }
 
@@ -221,8 +236,10 @@ void GiveBackLargeBlocks() {
 #endif
 }
 
-// Plays on the saved game in a window, on real time.
-int PlayInWindow(const cavetap::ConsoleOptions& options, cavetap::WindowOptions window, const cavetap::GameData& data) {
+// Plays on the saved game in a window, on real time. `passed`: the digest of
+// the layout that passed its checks against this data on this program.
+int PlayInWindow(const cavetap::ConsoleOptions& options, cavetap::WindowOptions window, const cavetap::GameData& data,
+                 std::optional<std::uint64_t> passed) {
   if (auto missing = cavetap::MissingDisplay()) {
     std::cerr << "cavetap: " << *missing << '\n';
     return 1;
@@ -263,12 +280,16 @@ int PlayInWindow(const cavetap::ConsoleOptions& options, cavetap::WindowOptions 
     engine.Quit();
     return 1;
   }
-  // The layout is checked whole before the window opens.
-  if (auto problem = layout->Apply(engine.scene())) {
-    std::cerr << "cavetap: " << *problem << '\n';
-    engine.Quit();
-    return 1;
+  // The layout was checked whole before the saved game was opened, unless the
+  // file changed since: then it is checked here, before the window opens.
+  if (passed != layout->digest()) {
+    if (auto problem = layout->Apply(engine.scene())) {
+      std::cerr << "cavetap: " << *problem << '\n';
+      engine.Quit();
+      return 1;
+    }
   }
+  layout->TakeAsChecked();
   // The window's size and place are kept beside the saved game, not in it.
   window.geometryFile = options.store->parent_path() / "window.txt";
   std::unique_ptr<cavetap::ArtSprites> sprites;
@@ -350,8 +371,11 @@ int main(int argc, char** argv) {
     std::cerr << "cavetap: the game's data cannot be read: " << error << '\n';
     return 1;
   }
-  if (options->store && !DataFilesHold(*options, *data)) return 1;
-  if (playing) return PlayInWindow(*options, window, *data);
+  // The layout is checked when the player's cache holds no mark that it passed before.
+  options->layoutMarks = cavetap::LayoutMark::DefaultFile();
+  std::optional<std::uint64_t> passed;
+  if (options->store && !DataFilesHold(*options, *data, passed)) return 1;
+  if (playing) return PlayInWindow(*options, window, *data, passed);
 
   cavetap::ConsoleDriver driver(*options, *data);
   // The layout is checked whole before anything is played.

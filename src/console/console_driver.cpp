@@ -235,6 +235,8 @@ ConsoleDriver::ConsoleDriver(const ConsoleOptions& options, const GameData& data
                         .unseen = options.unseen}) {
   mostFrames_ = options.mostFrames;
   keptViews_ = options.keptViews;
+  layoutMarks_ = options.layoutMarks;
+  dataDigest_ = data.digest;
   engine_.AddScene([&data, checkWiring = options.checkWiring](Scene& scene) {
     BuildGameScene(scene, data, checkWiring);
     AddServiceStandIns(scene);
@@ -522,11 +524,14 @@ std::optional<std::string> ConsoleDriver::CheckLayout() {
 }
 
 ConsoleView& ConsoleDriver::View() {
-  if (!view_ && keptViews_) view_ = keptViews_->Take(engine_);
   if (!view_) {
-    std::string error;
-    view_ = ConsoleView::Open(engine_, LayoutBook::DefaultFile(GameData::DefaultFolder()), error);
-    if (!view_) Fail(error);
+    if (keptViews_) view_ = keptViews_->Take(engine_);
+    if (!view_) {
+      std::string error;
+      view_ = ConsoleView::Open(engine_, LayoutBook::DefaultFile(GameData::DefaultFolder()), error);
+      if (!view_) Fail(error);
+    }
+    if (!layoutMarks_.empty()) view_->view().KeepLayoutMark(layoutMarks_, dataDigest_);
   }
   if (auto problem = view_->Update()) Fail(*problem);
   return *view_;

@@ -46,6 +46,10 @@ struct ConsoleOptions {
   // many from one data draw from the pictures and texts the first ones made.
   // Empty: the view is the game's own.
   std::shared_ptr<KeptViews> keptViews;
+  // Where the mark is kept that the layout passed its checks against the
+  // game's data on this program (see LayoutMark): the view checks the layout
+  // only when no such mark is there. Empty: it checks each new scene.
+  std::filesystem::path layoutMarks;
 
   // Reads "--store PATH", "--seed N", "--clock YYYY-MM-DDTHH:MM:SS", "--screen WxH", "--cloud FOLDER", "--audio".
   static std::optional<ConsoleOptions> Parse(const std::vector<std::string>& arguments, std::string& error);
@@ -186,6 +190,8 @@ class ConsoleDriver {
   std::uint64_t framesPlayed_ = 0;
   Engine engine_;
   std::shared_ptr<KeptViews> keptViews_;
+  std::filesystem::path layoutMarks_;
+  std::uint64_t dataDigest_ = 0;
   std::unique_ptr<ConsoleView> view_;  // made (or taken from keptViews_) by the first command that needs the picture
 };
 

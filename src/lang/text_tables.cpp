@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "engine/digest.h"
 #include "engine/text_file.h"
 
 namespace cavetap {
@@ -30,10 +31,11 @@ std::optional<GivenForms> FormsOf(const nlohmann::json& value) {
 }
 
 // The texts of one language file; `problem` tells what is wrong with it.
-LanguageFile ReadLanguage(const std::filesystem::path& file, std::string& problem) {
+LanguageFile ReadLanguage(const std::filesystem::path& file, std::string& problem, Digest* bytes) {
   LanguageFile read;
   const auto content = ReadTextFile(file, problem);
   if (!content) return read;
+  if (bytes != nullptr) bytes->Add(*content);
   const nlohmann::json json = nlohmann::json::parse(*content, nullptr, false);
   if (json.is_discarded() || !json.is_object()) {
     problem = "is not a JSON object of texts";
@@ -131,13 +133,14 @@ std::optional<std::string> MarkupProblem(std::string_view text, std::string_view
 
 }  // namespace
 
-TextTables TextTables::Load(const std::filesystem::path& folder) {
+TextTables TextTables::Load(const std::filesystem::path& folder, Digest* read) {
   TextTables tables;
   std::array<LanguageFile, kLanguageCount> languages;
   for (int language = 0; language < kLanguageCount; ++language) {
     const auto file = folder / (std::string(kLanguageCodes[language]) + ".json");
     std::string problem;
-    languages[language] = ReadLanguage(file, problem);
+    if (read != nullptr) read->Add(file.filename().string());
+    languages[language] = ReadLanguage(file, problem, read);
     if (!problem.empty()) tables.fileProblems_.push_back(file.string() + " " + problem);
     if (!problem.empty() && language == 0) tables.englishProblem_ = tables.fileProblems_.back();
   }

@@ -21,6 +21,8 @@
 
 namespace cavetap {
 
+class Digest;
+
 class TextTables {
  public:
   using Table = std::array<std::string, kLanguageCount>;
@@ -29,7 +31,8 @@ class TextTables {
 
   // Reads every language's file from `folder`. A file that is missing or not
   // valid JSON is listed in Problems() and its language falls back to English.
-  static TextTables Load(const std::filesystem::path& folder);
+  // The bytes read are added to `read`, when given.
+  static TextTables Load(const std::filesystem::path& folder, Digest* read = nullptr);
 
   // The table of that name; every entry empty when there is none.
   const Table& operator[](std::string_view name) const;

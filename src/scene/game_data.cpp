@@ -5,16 +5,17 @@
 namespace cavetap {
 
 std::optional<GameData> GameData::Load(const std::filesystem::path& folder, std::string& error) {
-  auto tuning = Tuning::Load(folder / "tuning.jsonc", error);
+  Digest read;
+  auto tuning = Tuning::Load(folder / "tuning.jsonc", error, &read);
   if (!tuning) return std::nullopt;
-  auto services = ServiceSettings::Load(folder / "services.json", error);
+  auto services = ServiceSettings::Load(folder / "services.json", error, &read);
   if (!services) return std::nullopt;
-  auto texts = TextTables::Load(folder / "lang");
+  auto texts = TextTables::Load(folder / "lang", &read);
   if (const auto& problem = texts.englishProblem()) {
     error = *problem;
     return std::nullopt;
   }
-  return GameData{std::move(texts), std::move(*tuning), std::move(*services)};
+  return GameData{std::move(texts), std::move(*tuning), std::move(*services), read.value()};
 }
 
 std::filesystem::path GameData::FindFolder(const Places& places) {

@@ -3,6 +3,7 @@
 // settings of the outside services.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,6 +18,10 @@ struct GameData {
   TextTables texts;
   Tuning tuning;
   ServiceSettings services;
+  // A digest of every byte read from the files, telling this data from any
+  // other that was read (a mark that the layout was checked against the game
+  // names it); 0 for data that was not read from files.
+  std::uint64_t digest = 0;
 
   // Reads data/lang/, data/tuning.jsonc and data/services.json under `folder`.
   static std::optional<GameData> Load(const std::filesystem::path& folder, std::string& error);

@@ -15,13 +15,15 @@ void Override(std::string& setting, const std::string& variable) {
 
 }  // namespace
 
-std::optional<ServiceSettings> ServiceSettings::Load(const std::filesystem::path& file, std::string& error) {
+std::optional<ServiceSettings> ServiceSettings::Load(const std::filesystem::path& file, std::string& error,
+                                                     Digest* read) {
   std::string problem;
   const auto content = ReadTextFile(file, problem);
   if (!content) {
     error = file.string() + " " + problem;
     return std::nullopt;
   }
+  if (read != nullptr) read->Add(*content);
   const auto json = nlohmann::json::parse(*content, nullptr, false);
   auto text = [&](const char* name) -> std::optional<std::string> {
     if (!json.is_object() || !json.contains(name) || !json[name].is_string()) return std::nullopt;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/digest.h"
 #include "services/purchase_service.h"
 
 namespace cavetap {
@@ -23,8 +24,10 @@ struct ServiceSettings {
   // What the store lists each pack for, as the store writes it ("US$0.99"); a pack may have none.
   std::map<std::string, std::string, std::less<>> prices;
 
-  // Reads the file, then the environment's overrides; nothing and a message if the file is unusable.
-  static std::optional<ServiceSettings> Load(const std::filesystem::path& file, std::string& error);
+  // Reads the file, then the environment's overrides; nothing and a message if
+  // the file is unusable. The bytes read are added to `read`, when given.
+  static std::optional<ServiceSettings> Load(const std::filesystem::path& file, std::string& error,
+                                             Digest* read = nullptr);
 };
 
 }  // namespace cavetap

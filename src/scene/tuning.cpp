@@ -236,13 +236,14 @@ std::optional<Tuning> Tuning::Parse(const std::string& text, std::string& error)
   return ReadJson(text, error, Read);
 }
 
-std::optional<Tuning> Tuning::Load(const std::filesystem::path& file, std::string& error) {
+std::optional<Tuning> Tuning::Load(const std::filesystem::path& file, std::string& error, Digest* read) {
   std::string problem;
   const auto content = ReadTextFile(file, problem);
   if (!content) {
     error = file.string() + " " + problem;
     return std::nullopt;
   }
+  if (read != nullptr) read->Add(*content);
   auto tuning = Parse(*content, error);
   if (!tuning) error = file.string() + ": " + error;
   return tuning;

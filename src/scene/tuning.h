@@ -12,6 +12,7 @@
 
 #include "cloud/cloud_record.h"
 #include "engine/color.h"
+#include "engine/digest.h"
 #include "field/stages.h"
 #include "state/data_controller.h"
 
@@ -59,7 +60,8 @@ struct Tuning {
   CaveColours caveColours;
 
   // Reads the tuning file; on any fault, nothing and a message saying where.
-  static std::optional<Tuning> Load(const std::filesystem::path& file, std::string& error);
+  // The bytes read are added to `read`, when given.
+  static std::optional<Tuning> Load(const std::filesystem::path& file, std::string& error, Digest* read = nullptr);
   static std::optional<Tuning> Parse(const std::string& text, std::string& error);
 
   // The highest level of every row: what a record brought in from outside

@@ -8,6 +8,7 @@
 #include <typeinfo>
 #include <unordered_map>
 
+#include "engine/digest.h"
 #include "engine/game_object.h"
 #include "engine/inspector.h"
 #include "engine/json_data.h"
@@ -457,9 +458,12 @@ std::filesystem::path LayoutBook::DefaultFile(const std::filesystem::path& dataF
 }
 
 std::optional<LayoutBook> LayoutBook::Parse(const std::string& text, std::string& error) {
-  return ReadJson<Json>(text, error, [](const Json& json) {
+  return ReadJson<Json>(text, error, [&text](const Json& json) {
     if (!json.is_object()) throw Failure{"the file is not a JSON object"};
     LayoutBook book;
+    Digest read;
+    read.Add(text);
+    book.digest_ = read.value();
     if (json.contains("textScale")) book.textScale_ = Number(json["textScale"], "textScale");
     if (book.textScale_ <= 0) throw Failure{"textScale must be above 0"};
     if (json.contains("world")) {

@@ -7,10 +7,12 @@
 // rectangle, its label's font size and alignment, the operation its button
 // calls, a picture behind it, how its panel moves (or which panel it moves
 // with), or that it is a scrolling page of rows. Entries apply in the file's order, so a later one for the
-// same object wins. The whole book is checked against the scene at start.
+// same object wins. The whole book is checked against the scene at start, once
+// for each layout, data and program (see LayoutMark).
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -135,6 +137,8 @@ class LayoutBook {
   Point2 WorldSize(std::string_view sprite) const;
   const std::vector<LayoutEntry>& entries() const { return entries_; }
   const std::string& fileName() const { return fileName_; }
+  // A digest of the text the book was read from.
+  std::uint64_t digest() const { return digest_; }
 
  private:
   // What each class of component met is, of the kinds an entry sets.
@@ -158,6 +162,7 @@ class LayoutBook {
   std::span<const std::size_t> EntriesFor(std::string_view first, std::vector<std::size_t>& merged) const;
 
   std::string fileName_ = "layout.jsonc";
+  std::uint64_t digest_ = 0;
   bool checked_ = false;
   float textScale_ = 1;
   std::vector<LayoutEntry> entries_;

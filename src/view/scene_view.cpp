@@ -21,6 +21,10 @@ SceneView::SceneView(Engine& engine, const LayoutBook& layout, FontBook& fonts, 
 
 void SceneView::Rebind(Engine& engine) {
   engine_ = &engine;
+  // Another game may be made from other data.
+  mark_.reset();
+  markFile_.clear();
+  passed_ = false;
   laidOut_ = nullptr;
   gesture_ = {};
   coasting_ = false;
@@ -46,10 +50,24 @@ std::optional<std::string> SceneView::Sync() {
   const LayoutBook& book = layout_;
   renderer_.ReadAhead(scene, Language(), book.Languages(scene));
   if (canvas != nullptr) canvas->Add<LayoutLook>();
-  if (auto problem = book.Apply(scene)) return problem;
+  if (!passed_ && mark_ && mark_->HeldBy(markFile_)) passed_ = true;
+  const bool check = !book.checked() && !passed_;
+  if (auto problem = book.Apply(scene, check)) return problem;
+  if (check && mark_) {
+    passed_ = true;
+    if (auto unkept = mark_->Keep(markFile_)) {
+      engine_->log().Warning("The mark that the layout passed its checks cannot be kept (" + *unkept +
+                             "); the next launch checks it again.");
+    }
+  }
   // Every copy a template places from now on.
   scene.OnPlaced([&book](GameObject& root) { book.ApplyToPlaced(root); });
   return std::nullopt;
+}
+
+void SceneView::KeepLayoutMark(std::filesystem::path file, std::uint64_t dataDigest) {
+  mark_ = LayoutMark::For(layout_.digest(), dataDigest);
+  markFile_ = std::move(file);
 }
 
 int SceneView::Language() const {

@@ -11,11 +11,14 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/vec3.h"
+#include "view/layout_mark.h"
 #include "view/scene_renderer.h"
 
 namespace cavetap {
@@ -32,6 +35,12 @@ class SceneView {
 
   // Lays out the live scene if it is new since the last call; a problem of the layout, or nothing.
   std::optional<std::string> Sync();
+  // From now on the layout is checked only when `file` holds no mark that it
+  // passed its checks against this game's data (`dataDigest`, see GameData)
+  // on this program, and checks that pass leave that mark there (a mark that
+  // cannot be written is only logged); once it passed, this view checks it no
+  // more. Without a mark, every new scene is checked.
+  void KeepLayoutMark(std::filesystem::path file, std::uint64_t dataDigest);
   // Walks the scene; `seconds` of play passed since the last walk. True when the picture changed.
   bool Prepare(float seconds);
   void Draw() { renderer_.Draw(); }
@@ -84,6 +93,10 @@ class SceneView {
 
   Engine* engine_;
   const LayoutBook& layout_;
+  // The mark of the layout's checks against this game and where it is kept; none: no mark is kept.
+  std::optional<LayoutMark> mark_;
+  std::filesystem::path markFile_;
+  bool passed_ = false;  // the layout passed its checks against this game: the mark says so, or this view checked it
   SceneRenderer renderer_;
   Gesture gesture_;
   const Scene* laidOut_ = nullptr;

@@ -11,9 +11,11 @@
 #include <unistd.h>
 
 #include "desktop/stored_keys.h"
+#include "engine/digest.h"
 #include "engine/text_file.h"
 #include "scene/game_data.h"
 #include "test_support.h"
+#include "view/layout_mark.h"
 
 namespace cavetap {
 namespace {
@@ -102,6 +104,86 @@ TEST_F(LayoutCheck, ARefusedStartLeavesTheSavedGameUntouched) {
     EXPECT_NE(run.output.find("layout.jsonc"), std::string::npos) << run.output;
     EXPECT_EQ(keys(), before) << "the Time stamp and every other key as the last game left them";
   }
+}
+
+// The checks run once per layout, data and program: a launch that passed them
+// leaves its mark in the player's cache, and a launch on the same three lays
+// the layout out without them. A changed layout byte, a changed data file,
+// another program or a damaged mark each make them run again, so that a bad
+// layout is still refused, before the saved game is opened.
+TEST_F(LayoutCheck, TheChecksRunAgainWhenTheLayoutTheDataOrTheProgramChanged) {
+  const fs::path cache = folder_.string() + "-cache", copies = folder_.string() + "-program";
+  const fs::path mark = cache / "cavetap" / "layout-checked", store = copies / "store.db";
+  const auto launch = [&](const std::string& program, bool stored) {
+    return testing::RunCommand("printf 'get Gold\\n' | CAVETAP_DATA_DIR='" + folder_.string() + "' XDG_CACHE_HOME='" +
+                               cache.string() + "' " + program + " console" +
+                               (stored ? " --store '" + store.string() + "'" : ""));
+  };
+  const auto markOf = [&](const std::string& layout, const std::string& program) {
+    std::string error;
+    const auto data = GameData::Load(folder_, error);
+    EXPECT_TRUE(data) << error;
+    Digest digest;
+    digest.Add(layout);
+    return LayoutMark::For(digest.value(), data->digest, LayoutMark::ProgramStamp(program));
+  };
+  fs::remove_all(cache);
+  fs::remove_all(copies);
+  fs::create_directories(copies);
+
+  const std::string good = *ReadTextFile(folder_ / "layout.jsonc");
+  ASSERT_EQ(launch(CAVETAP_BINARY, false).status, 0);
+  ASSERT_TRUE(markOf(good, CAVETAP_BINARY));
+  EXPECT_EQ(ReadTextFile(mark), markOf(good, CAVETAP_BINARY)->text()) << "a launch that passed the checks marks them";
+
+  std::string bad = good;
+  bad.replace(bad.find("\"Canvas/Menu/Build\":"), 20, "\"Canvas/Menu/Bild\":");
+  const std::string english = *ReadTextFile(folder_ / "lang" / "en.json");
+  // A bad layout with a mark of its own, as if it had passed: nothing checks it.
+  const auto markedBad = [&] {
+    std::ofstream(folder_ / "layout.jsonc", std::ios::trunc) << bad;
+    std::ofstream(folder_ / "lang" / "en.json", std::ios::trunc) << english;
+    ASSERT_EQ(markOf(bad, CAVETAP_BINARY)->Keep(mark), std::nullopt);
+  };
+  markedBad();
+  for (const bool stored : {false, true}) {
+    const auto run = launch(CAVETAP_BINARY, stored);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.find("layout.jsonc"), std::string::npos) << run.output;
+  }
+  fs::remove(store);
+
+  fs::copy_file(CAVETAP_BINARY, copies / "cavetap");
+  fs::permissions(copies / "cavetap", fs::perms::owner_all);
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    std::string program = CAVETAP_BINARY;
+  };
+  const Case cases[] = {
+      {"a layout byte changed", [&] { std::ofstream(folder_ / "layout.jsonc", std::ios::app) << ' '; }},
+      {"a data file changed", [&] { std::ofstream(folder_ / "lang" / "en.json", std::ios::app) << ' '; }},
+      {"the mark damaged",
+       [&] {
+         std::string damaged = *ReadTextFile(mark);
+         damaged[damaged.size() - 2] ^= 1;
+         std::ofstream(mark, std::ios::trunc) << damaged;
+       }},
+      {"another program", [] {}, (copies / "cavetap").string()},
+  };
+  for (const Case& c : cases) {
+    for (const bool stored : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (stored ? ", on a saved game" : ""));
+      markedBad();
+      c.change();
+      const auto run = launch(c.program, stored);
+      EXPECT_EQ(run.status, 1) << run.output;
+      EXPECT_NE(run.output.find("Canvas/Menu/Bild names no object"), std::string::npos) << run.output;
+      EXPECT_FALSE(fs::exists(store)) << "the saved game was opened";
+    }
+  }
+  fs::remove_all(cache);
+  fs::remove_all(copies);
 }
 
 // English is what every other language falls back to: without a readable

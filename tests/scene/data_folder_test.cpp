@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "art/art_test_support.h"
+#include "engine/text_file.h"
 #include "scene/game_data.h"
 #include "test_support.h"
 
@@ -92,6 +93,30 @@ TEST(DataFolder, TheInstalledLayoutIsFoundByTheProgram) {
   EXPECT_EQ(wrong.status, 1);
   EXPECT_NE(wrong.output.find((root / "none").string()), std::string::npos) << wrong.output;
   fs::remove_all(root);
+}
+
+// The data's digest tells one version of its files from another: a copy of
+// the folder reads as the same data, and a byte more in any file it reads
+// does not.
+TEST(DataFolder, ItsDigestChangesWithAnyFileTheGameReads) {
+  testing::TempFolder temp;
+  const fs::path copy = temp.path() / "data";
+  fs::copy(GameData::DefaultFolder(), copy, fs::copy_options::recursive);
+  std::string error;
+  const auto shipped = GameData::Load(copy, error);
+  ASSERT_TRUE(shipped) << error;
+  EXPECT_NE(shipped->digest, 0u);
+  EXPECT_EQ(shipped->digest, testing::Data().digest);
+  for (const char* file : {"tuning.jsonc", "services.json", "lang/en.json", "lang/ko.json"}) {
+    SCOPED_TRACE(file);
+    const std::string before = *ReadTextFile(copy / file);
+    std::ofstream(copy / file, std::ios::app) << ' ';
+    const auto changed = GameData::Load(copy, error);
+    ASSERT_TRUE(changed) << error;
+    EXPECT_NE(changed->digest, shipped->digest);
+    std::ofstream(copy / file, std::ios::trunc) << before;
+    EXPECT_EQ(GameData::Load(copy, error)->digest, shipped->digest);
+  }
 }
 
 }  // namespace
