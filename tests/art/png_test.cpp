@@ -1,6 +1,7 @@
 #include "art/png.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <array>
 
@@ -21,7 +22,9 @@ Picture Gradient(int w, int h) {
 }
 
 TEST(Png, RoundTripKeepsEveryByte) {
-  for (const auto& [w, h] : {std::pair{1, 1}, std::pair{3, 2}, std::pair{37, 19}, std::pair{128, 64}}) {
+  // Up to a strip of rows, several, and several with a short last one.
+  for (const auto& [w, h] : {std::pair{1, 1}, std::pair{3, 2}, std::pair{37, 19}, std::pair{128, 64},
+                             std::pair{20, 128}, std::pair{37, 201}}) {
     const Picture p = Gradient(w, h);
     std::string error;
     const auto back = DecodePng(EncodePng(p), error);
@@ -29,6 +32,74 @@ TEST(Png, RoundTripKeepsEveryByte) {
     EXPECT_EQ(back->width, w);
     EXPECT_EQ(back->height, h);
     EXPECT_EQ(back->rgba, p.rgba) << w << "x" << h;
+  }
+}
+
+// The file's chunks, each as its type and data.
+std::vector<std::pair<std::string, std::vector<std::uint8_t>>> Chunks(const std::vector<std::uint8_t>& file) {
+  std::vector<std::pair<std::string, std::vector<std::uint8_t>>> chunks;
+  for (std::size_t at = 8; at + 12 <= file.size();) {
+    const std::size_t length = (std::size_t{file[at]} << 24) | (std::size_t{file[at + 1]} << 16) |
+                               (std::size_t{file[at + 2]} << 8) | file[at + 3];
+    chunks.emplace_back(std::string(file.begin() + static_cast<long>(at) + 4, file.begin() + static_cast<long>(at) + 8),
+                        std::vector<std::uint8_t>(file.begin() + static_cast<long>(at) + 8,
+                                                  file.begin() + static_cast<long>(at + 8 + length)));
+    at += 12 + length;
+  }
+  return chunks;
+}
+
+// The file made again from chunks, with their checksums.
+std::vector<std::uint8_t> FileOf(const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& chunks) {
+  std::vector<std::uint8_t> file = {137, 80, 78, 71, 13, 10, 26, 10};
+  const auto put32 = [&](std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) file.push_back(static_cast<std::uint8_t>(v >> shift));
+  };
+  for (const auto& [type, data] : chunks) {
+    put32(static_cast<std::uint32_t>(data.size()));
+    const std::size_t start = file.size();
+    file.insert(file.end(), type.begin(), type.end());
+    file.insert(file.end(), data.begin(), data.end());
+    put32(static_cast<std::uint32_t>(crc32(0L, file.data() + start, static_cast<uInt>(file.size() - start))));
+  }
+  return file;
+}
+
+TEST(Png, APictureInStripsIsOneStreamAnyReaderTakesAndItsStripsAreCheckedWhenRead) {
+  const Picture p = Gradient(37, 201);
+  const auto chunks = Chunks(EncodePng(p));
+  ASSERT_EQ(chunks.size(), 4u);
+  ASSERT_EQ(chunks[1].first, "stRP");
+  // The pixels as one zlib stream, as a reader that knows nothing of the strips unpacks them.
+  std::vector<std::uint8_t> raw((37 * 4 + 1) * 201);
+  uLongf size = static_cast<uLongf>(raw.size());
+  ASSERT_EQ(uncompress(raw.data(), &size, chunks[2].second.data(), static_cast<uLong>(chunks[2].second.size())), Z_OK);
+  EXPECT_EQ(size, raw.size());
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> chunks;
+    const char* error;  // empty: the picture comes back whole
+  };
+  auto without = chunks;
+  without.erase(without.begin() + 1);
+  auto shifted = chunks;
+  shifted[1].second[11] += 3;  // the second strip said to begin three bytes later
+  auto short_ = chunks;
+  short_[1].second.resize(12);  // fewer strips than the rows make
+  const Case cases[] = {{"as written", chunks, ""},
+                        {"without the strips' chunk", without, ""},
+                        {"a strip said to begin elsewhere", shifted, "cannot be unpacked"},
+                        {"a chunk of the wrong number of strips", short_, ""}};
+  for (const Case& c : cases) {
+    std::string error;
+    const auto back = DecodePng(FileOf(c.chunks), error);
+    if (*c.error == '\0') {
+      ASSERT_TRUE(back) << c.what << ": " << error;
+      EXPECT_EQ(back->rgba, p.rgba) << c.what;
+    } else {
+      EXPECT_FALSE(back) << c.what;
+      EXPECT_NE(error.find(c.error), std::string::npos) << c.what << ": " << error;
+    }
   }
 }
 
@@ -70,7 +141,7 @@ struct Pixels {
 };
 
 TEST(Png, DecodingIntoPixelsPutsEachByteInTheOrderAsked) {
-  const Picture p = Gradient(37, 19);
+  const Picture p = Gradient(37, 150);
   const std::vector<std::uint8_t> file = EncodePng(p);
   for (const auto order : {PixelsOut::Order::Rgba, PixelsOut::Order::Bgra}) {
     Pixels pixels(p.width, p.height);
