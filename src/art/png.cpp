@@ -278,13 +278,19 @@ template <typename RowAt, typename Finish>
 bool Unpacked(const Packed& packed, std::string& error, RowAt rowAt, Finish finish) {
   const std::size_t stride = static_cast<std::size_t>(packed.width) * 4;
   const std::size_t rowBytes = stride + 1;
-  // Every byte of it is unpacked into before it is read: it is not cleared first.
-  const std::size_t rawSize = rowBytes * static_cast<std::size_t>(packed.height);
-  const std::unique_ptr<std::uint8_t[]> raw(new std::uint8_t[rawSize]);
+  // A file in one stream is unpacked whole at once; a strip into a buffer its
+  // thread keeps (fresh pages for every picture cost more than the unpacking,
+  // and more still when threads take them at once). Every byte of either is
+  // unpacked into before it is read: neither is cleared first.
   const bool inStrips = !packed.strips.empty();
-  if (!inStrips && !Unpack(packed.data, raw.get(), rawSize)) {
-    error = "the PNG's pixels cannot be unpacked";
-    return false;
+  std::unique_ptr<std::uint8_t[]> whole;
+  if (!inStrips) {
+    const std::size_t rawSize = rowBytes * static_cast<std::size_t>(packed.height);
+    whole.reset(new std::uint8_t[rawSize]);
+    if (!Unpack(packed.data, whole.get(), rawSize)) {
+      error = "the PNG's pixels cannot be unpacked";
+      return false;
+    }
   }
   const int stripRows = inStrips ? packed.stripRows : packed.height;
   const auto strips = static_cast<std::size_t>((packed.height + stripRows - 1) / stripRows);
@@ -292,13 +298,16 @@ bool Unpacked(const Packed& packed, std::string& error, RowAt rowAt, Finish fini
   const auto strip = [&](std::size_t index) {
     const int first = static_cast<int>(index) * stripRows;
     const int end = std::min(packed.height, first + stripRows);
-    std::uint8_t* in = raw.get() + static_cast<std::size_t>(first) * rowBytes;
+    std::uint8_t* in = whole.get();
     if (inStrips) {
       const std::size_t from = packed.strips[index];
       // The last strip's data ends before the stream's check value.
       const std::size_t to = index + 1 < strips ? packed.strips[index + 1] : packed.data.size() - 4;
-      if (to <= from || !UnpackStrip(packed.data.data() + from, to - from, in,
-                                     static_cast<std::size_t>(end - first) * rowBytes)) {
+      const std::size_t size = static_cast<std::size_t>(end - first) * rowBytes;
+      thread_local std::vector<std::uint8_t> kept;
+      if (kept.size() < size) kept.resize(size);
+      in = kept.data();
+      if (to <= from || !UnpackStrip(packed.data.data() + from, to - from, in, size)) {
         problems[index] = "the PNG's pixels cannot be unpacked";
         return;
       }
