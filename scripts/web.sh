@@ -185,6 +185,9 @@ if [ "$testing" = true ]; then
     # a file size limit (setrlimit), and time zones (the browser's zone is used, TZ is not)
     'SqliteStoreTest.AFullDiskIsSaidOnceAndSoIsTheEndOfIt' 'DeviceClock.LocalReadingFollowsTheTimeZoneRules'
     'PlayClock.AbsenceAcrossADaylightSavingChangeCountsTheWallClock'
+    # the running program's file and file times finer than a second, which tell builds apart for the
+    # layout's mark (a page has neither, so it makes no mark and checks its layout at every launch)
+    'LayoutMark.NoneIsMadeForAProgramOrDataThatCannotBeToldApart' 'LayoutMark.AProgramsStampFollowsItsFile'
   )
   cmake --build "$out/game" --target cavetap_node_tests
   filter="-$(IFS=:; echo "${native_only[*]}")"
