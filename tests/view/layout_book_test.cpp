@@ -182,24 +182,26 @@ std::string LaidOut(const Scene& scene) {
   const auto color = [&](const Color& c) { out << ' ' << +c.r << ',' << +c.g << ',' << +c.b << ',' << +c.a; };
   std::function<void(const GameObject&)> walk = [&](const GameObject& node) {
     out << ObjectPath(node) << '\n';
-    for (const auto& component : node.components()) {
-      out << "  " << typeid(*component).name();
-      if (const auto* rect = dynamic_cast<const RectTransform*>(component.get())) {
+    for (const auto& owned : node.components()) {
+      const Component& kind = *owned;
+      const Component* component = &kind;
+      out << "  " << typeid(kind).name();
+      if (const auto* rect = dynamic_cast<const RectTransform*>(component)) {
         for (const Point2 p : {rect->anchorMin, rect->anchorMax, rect->pivot, rect->position, rect->size}) {
           out << ' ' << p.x << ',' << p.y;
         }
       }
-      if (const auto* label = dynamic_cast<const Label*>(component.get())) {
+      if (const auto* label = dynamic_cast<const Label*>(component)) {
         out << ' ' << label->fontSize << ' ' << static_cast<int>(label->horizontal) << ' '
             << static_cast<int>(label->vertical) << ' ' << label->wrap << " [" << label->language << ']';
         color(label->color);
       }
-      if (const auto* button = dynamic_cast<const Button*>(component.get())) out << ' ' << button->operation;
-      if (const auto* image = dynamic_cast<const Image*>(component.get())) {
+      if (const auto* button = dynamic_cast<const Button*>(component)) out << ' ' << button->operation;
+      if (const auto* image = dynamic_cast<const Image*>(component)) {
         out << ' ' << image->sprite << ' ' << image->raycastTarget;
         color(image->color);
       }
-      if (const auto* look = dynamic_cast<const LayoutLook*>(component.get())) {
+      if (const auto* look = dynamic_cast<const LayoutLook*>(component)) {
         out << ' ' << static_cast<int>(look->motion) << look->dim << look->pulse << look->cover << look->waits << ' '
             << (look->list ? look->list->rowHeight : -1) << ' ' << look->order << ' ' << look->span;
         for (const float side : look->inset) out << ' ' << side;
