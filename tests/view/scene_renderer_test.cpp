@@ -88,6 +88,13 @@ SDL_Rect Covered(SDL_Surface* surface) {
   return {left, top, right - left + 1, bottom - top + 1};
 }
 
+// Gives the object its rectangle in reference pixels.
+void Place(GameObject& object, Rect rect) {
+  auto& placement = object.Add<RectTransform>();
+  placement.position = {rect.x, rect.y};
+  placement.size = {rect.width, rect.height};
+}
+
 TEST(SceneRenderer, APictureKeepsItsShapeUnlessItStretchesByItsBorders) {
   struct Case {
     const char* picture;
@@ -107,9 +114,7 @@ TEST(SceneRenderer, APictureKeepsItsShapeUnlessItStretchesByItsBorders) {
     auto engine = testing::MakeEngine([&](Scene& scene) {
       GameObject& canvas = scene.CreateObject("Canvas");
       GameObject& thing = canvas.AddChild("Thing");
-      auto& placement = thing.Add<RectTransform>();
-      placement.position = {c.rect.x, c.rect.y};
-      placement.size = {c.rect.width, c.rect.height};
+      Place(thing, c.rect);
       thing.Add<Image>(c.picture);
     });
     engine->Launch();
@@ -165,20 +170,15 @@ TEST(SceneRenderer, WhatLiesUnderAPictureOverTheWholeOutputIsNotMadeUntilItShows
     GameObject* cover = nullptr;
     auto engine = testing::MakeEngine([&](Scene& scene) {
       GameObject& canvas = scene.CreateObject("Canvas");
-      const auto place = [](GameObject& object, Rect rect) {
-        auto& placement = object.Add<RectTransform>();
-        placement.position = {rect.x, rect.y};
-        placement.size = {rect.width, rect.height};
-      };
       GameObject& under = canvas.AddChild("Under");
-      place(under, {100, 100, 600, 200});
+      Place(under, {100, 100, 600, 200});
       under.Add<Label>("under");
       GameObject& screen = canvas.AddChild("Cover");
-      place(screen, c.rect);
+      Place(screen, c.rect);
       screen.Add<Image>(c.picture).color.a = c.alpha;
       cover = &screen;
       GameObject& over = canvas.AddChild("Over");
-      place(over, {100, 500, 600, 200});
+      Place(over, {100, 500, 600, 200});
       over.Add<Label>("over");
     });
     engine->Launch();
@@ -288,20 +288,15 @@ TEST(SceneRenderer, APictureBlittedStraightIntoTheOutputGetsTheRenderersOwnBytes
   GameObject* over = nullptr;
   auto engine = testing::MakeEngine([&](Scene& scene) {
     GameObject& canvas = scene.CreateObject("Canvas");
-    const auto place = [](GameObject& object, Rect rect) {
-      auto& placement = object.Add<RectTransform>();
-      placement.position = {rect.x, rect.y};
-      placement.size = {rect.width, rect.height};
-    };
     // Beyond the output on the left, the right and the bottom, as a cave's backdrop is.
     GameObject& backdrop = canvas.AddChild("Backdrop");
-    place(backdrop, {-230, 0, 1540, 2000});
+    Place(backdrop, {-230, 0, 1540, 2000});
     backdrop.Add<Image>("opaque");
     GameObject& label = canvas.AddChild("Label");
-    place(label, {100, 300, 800, 200});
+    Place(label, {100, 300, 800, 200});
     label.Add<Label>("on the picture");
     GameObject& faded = canvas.AddChild("Faded");
-    place(faded, {0, 700, 1080, 1200});
+    Place(faded, {0, 700, 1080, 1200});
     faded.Add<Image>("faded");
     over = &faded;
   });
