@@ -244,15 +244,10 @@ int PlayInWindow(const cavetap::ConsoleOptions& options, cavetap::WindowOptions 
     std::cerr << "cavetap: " << *missing << '\n';
     return 1;
   }
-  // The layout and the pictures' recipes are read while the game is built.
   std::string error;
   std::optional<cavetap::LayoutBook> layout;
-  cavetap::Ahead layoutReading([&] {
-    layout = cavetap::LayoutBook::Load(cavetap::LayoutBook::DefaultFile(cavetap::GameData::DefaultFolder()), error);
-  });
   std::string artError;
   std::optional<cavetap::ArtLibrary> library;
-  cavetap::Ahead artReading([&] { library = OpenArt(artError); });
   cavetap::Engine engine(
       cavetap::EngineServices{
           .store = [&](cavetap::Log& log) {
@@ -272,6 +267,15 @@ int PlayInWindow(const cavetap::ConsoleOptions& options, cavetap::WindowOptions 
     cavetap::BuildGameScene(scene, data);
     cavetap::AddServiceStandIns(scene, /*answersLoads=*/true);
   });
+  // The layout and the pictures' recipes are read while the game is built.
+  // Not before the services open: the sound's may start a process of the
+  // session bus, forked from this one, and a fork taken while other threads
+  // allocate can leave the allocator locked in the child, which then hangs
+  // (seen under the address sanitizer), and the game with it.
+  cavetap::Ahead layoutReading([&] {
+    layout = cavetap::LayoutBook::Load(cavetap::LayoutBook::DefaultFile(cavetap::GameData::DefaultFolder()), error);
+  });
+  cavetap::Ahead artReading([&] { library = OpenArt(artError); });
   engine.audio().KeepPlays(false);  // nobody reads the record of plays here: it keeps none
   engine.Launch();
   layoutReading.Wait();
