@@ -130,14 +130,11 @@ bool ArtLibrary::LoadInto(std::string_view sprite, const PixelsOut& out, std::st
     return false;
   }
   const std::filesystem::path file = CacheFile(*recipe);
-  std::error_code code;
-  if (!file.empty() && std::filesystem::exists(file, code)) {
-    std::string ignored;
-    if (auto bytes = art::ReadFileBytes(file, ignored); bytes && art::DecodePngInto(*bytes, out, ignored)) return true;
-  }
+  std::string ignored;
+  if (auto bytes = CachedBytes(file); bytes && art::DecodePngInto(*bytes, out, ignored)) return true;
   auto made = MakeAfresh(*recipe, file, false);
   if (!made) return false;
-  PutPicture(made->picture, out);
+  PutPixels(made->picture.rgba.data(), out);
   return true;
 }
 
@@ -148,19 +145,23 @@ std::filesystem::path ArtLibrary::CacheFile(const art::Recipe& recipe) const {
   return cache_ / (recipe.name + "-" + hash + ".png");
 }
 
+std::optional<std::vector<std::uint8_t>> ArtLibrary::CachedBytes(const std::filesystem::path& file) {
+  std::error_code code;
+  if (file.empty() || !std::filesystem::exists(file, code)) return std::nullopt;
+  std::string ignored;
+  return art::ReadFileBytes(file, ignored);
+}
+
 std::optional<ArtLibrary::Made> ArtLibrary::Make(const art::Recipe& recipe, bool wantFile) {
   const std::filesystem::path file = CacheFile(recipe);
-  std::error_code code;
-  if (!file.empty() && std::filesystem::exists(file, code)) {
+  if (auto bytes = CachedBytes(file)) {
     std::string ignored;
-    if (auto bytes = art::ReadFileBytes(file, ignored)) {
-      if (auto cached = art::DecodePng(*bytes, ignored);
-          cached && cached->width == recipe.width && cached->height == recipe.height) {
-        cached->slice = recipe.slice;
-        Made made{std::move(*cached), {}};
-        if (wantFile) made.png = std::move(*bytes);  // the cache's file is the one the encoder makes
-        return made;
-      }
+    if (auto cached = art::DecodePng(*bytes, ignored);
+        cached && cached->width == recipe.width && cached->height == recipe.height) {
+      cached->slice = recipe.slice;
+      Made made{std::move(*cached), {}};
+      if (wantFile) made.png = std::move(*bytes);  // the cache's file is the one the encoder makes
+      return made;
     }
   }
   return MakeAfresh(recipe, file, wantFile);

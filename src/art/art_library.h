@@ -78,6 +78,8 @@ class ArtLibrary {
   std::optional<Made> MakeAfresh(const art::Recipe& recipe, const std::filesystem::path& file, bool wantFile);
   // Where the cache keeps the recipe's picture (empty without a cache).
   std::filesystem::path CacheFile(const art::Recipe& recipe) const;
+  // The bytes of a cache file; nothing when there is no cache, no such file, or it cannot be read.
+  static std::optional<std::vector<std::uint8_t>> CachedBytes(const std::filesystem::path& file);
 
   art::RecipeBook book_;
   std::filesystem::path cache_;

@@ -42,11 +42,12 @@ inline void PutRow(const std::uint8_t* rgba, int width, std::uint8_t* out, Pixel
   }
 }
 
-// The picture into `out`, which is of its size.
-inline void PutPicture(const Picture& picture, const PixelsOut& out) {
-  for (int y = 0; y < picture.height; ++y) {
-    PutRow(picture.rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) * 4,
-           picture.width, out.pixels + static_cast<std::size_t>(y) * out.pitch, out.order);
+// Straight RGBA pixels of `out`'s size, rows packed, into `out`.
+inline void PutPixels(const std::uint8_t* rgba, const PixelsOut& out) {
+  const std::size_t stride = static_cast<std::size_t>(out.width) * 4;
+  for (int y = 0; y < out.height; ++y) {
+    PutRow(rgba + static_cast<std::size_t>(y) * stride, out.width, out.pixels + static_cast<std::size_t>(y) * out.pitch,
+           out.order);
   }
 }
 

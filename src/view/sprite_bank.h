@@ -41,10 +41,7 @@ class SpriteBank {
         image->rgba.size() != static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 4) {
       return false;
     }
-    for (int y = 0; y < out.height; ++y) {
-      PutRow(image->rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) * 4, out.width,
-             out.pixels + static_cast<std::size_t>(y) * out.pitch, out.order);
-    }
+    PutPixels(image->rgba.data(), out);
     return true;
   }
   // Its size and borders, or nothing; cheaper than loading it where the bank knows them.
